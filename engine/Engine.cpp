@@ -1,0 +1,355 @@
+#include "engine/Engine.h"
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/MemorySettingsStore.h"
+#include "engine/Random.h"
+#include "engine/StaticRegistry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantor {
+
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+Engine::Engine(EngineOptions options) : settings_(std::move(options.settings)) {
+    if (!settings_) settings_ = std::make_unique<MemorySettingsStore>();
+    if (options.seed) Random::seed(*options.seed);
+    g_current = this;
+    StaticRegistry::resetAll();
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    // Quitting: every object gets its disable and destroy hooks, newest first.
+    // Walk a snapshot: a hook may still add roots.
+    std::vector<GameObject*> quitting;
+    for (const auto& r : roots_) quitting.push_back(r.get());
+    for (auto it = quitting.rbegin(); it != quitting.rend(); ++it) runDestroyHooks(*it);
+    registry_.clear();
+    roots_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    if (!g_current) throw std::logic_error("no Engine is running");
+    return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::setSettings(std::unique_ptr<SettingsStore> store) {
+    if (store) settings_ = std::move(store);
+}
+
+// ---- frame ---------------------------------------------------------------
+
+void Engine::frame(float dt) {
+    time_.advance(dt);
+    input_.beginFrame();
+
+    runStarts();
+    fixedAccumulator_ += time_.deltaTime();
+    while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        const std::size_t n = registry_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = registry_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        }
+    }
+
+    runStarts();
+    {
+        const std::size_t n = registry_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = registry_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+        }
+    }
+
+    routines_.step();
+
+    {
+        const std::size_t n = registry_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = registry_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        }
+    }
+
+    routines_.endOfFrame();
+    processDestroyQueue();
+    processSceneLoad();
+    compactRegistry();
+    input_.endFrame();
+}
+
+void Engine::runStarts() {
+    // start() may wake further components; they start in the same pass.
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        Component* c = registry_[i];
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Engine::compactRegistry() {
+    if (!registryHasHoles_) return;
+    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+    for (std::size_t i = 0; i < registry_.size(); ++i)
+        registry_[i]->registryIndex_ = static_cast<std::int64_t>(i);
+    registryHasHoles_ = false;
+}
+
+// ---- scenes --------------------------------------------------------------
+
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+int Engine::onSceneLoaded(std::function<void(const std::string&)> listener) {
+    int id = nextListenerId_++;
+    sceneLoadedListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Engine::removeSceneLoadedListener(int id) {
+    std::erase_if(sceneLoadedListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Engine::processSceneLoad() {
+    if (!pendingScene_) return;
+    std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+
+    std::vector<std::unique_ptr<GameObject>> leaving;
+    std::vector<std::unique_ptr<GameObject>> staying;
+    for (auto& r : roots_) (r->dontDestroyOnLoad_ ? staying : leaving).push_back(std::move(r));
+    roots_ = std::move(staying);
+    for (auto& r : leaving) runDestroyHooks(r.get());
+    leaving.clear();
+    processDestroyQueue();
+
+    Scene scene(name);
+    it->second(scene);
+    activeScene_ = name;
+    for (auto& r : scene.roots()) addRoot(std::move(r));
+
+    auto listeners = sceneLoadedListeners_;
+    for (auto& [id, fn] : listeners) fn(name);
+}
+
+// ---- objects -------------------------------------------------------------
+
+GameObject* Engine::addRoot(std::unique_ptr<GameObject> root) {
+    if (!root) return nullptr;
+    GameObject* raw = root.get();
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(root));
+    markInScene(raw, true);
+    if (raw->activeSelf()) activateTree(raw);
+    return raw;
+}
+
+GameObject* Engine::instantiate(const Template& tmpl, GameObject* parent) {
+    if (!tmpl) return nullptr;
+    auto tree = tmpl();
+    if (!tree) return nullptr;
+    return parent ? parent->addChild(std::move(tree)) : addRoot(std::move(tree));
+}
+
+void Engine::destroy(GameObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    if (!object->inScene_) {
+        Log::warning("Destroy of '" + object->name() + "' ignored: it is not in the scene");
+        return;
+    }
+    object->pendingDestroy_ = true;
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::destroy(Component* component) {
+    if (!component || component->pendingDestroy_) return;
+    component->pendingDestroy_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::dontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent_) object->setParent(nullptr, true);
+    object->dontDestroyOnLoad_ = true;
+}
+
+std::unique_ptr<GameObject> Engine::releaseRoot(GameObject* o) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == o; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(*it);
+    roots_.erase(it);
+    return out;
+}
+
+void Engine::processDestroyQueue() {
+    // Hooks may destroy more; keep going until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& p : comps) {
+            Component* c = p.get();
+            if (!c) continue;
+            runDestroyHooks(c);
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](const auto& u) { return u.get() == c; });
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& p : objs) {
+            GameObject* o = p.get();
+            if (!o) continue;
+            runDestroyHooks(o);
+            if (!p) continue;
+            std::unique_ptr<GameObject> owned =
+                o->parent_ ? o->parent_->releaseChild(o) : releaseRoot(o);
+            owned.reset();
+        }
+    }
+}
+
+void Engine::markInScene(GameObject* o, bool inScene) {
+    o->inScene_ = inScene;
+    for (auto& c : o->children_) markInScene(c.get(), inScene);
+}
+
+void Engine::activateTree(GameObject* o) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        if (!o->activeInHierarchy()) return;  // a hook deactivated it again
+        wake(o->components_[i].get());
+    }
+    for (std::size_t i = 0; i < o->children_.size(); ++i) {
+        GameObject* c = o->children_[i].get();
+        if (c->activeSelf()) activateTree(c);
+    }
+}
+
+void Engine::wake(Component* c) {
+    if (c->destroyed_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->registryIndex_ = static_cast<std::int64_t>(registry_.size());
+        registry_.push_back(c);
+        c->awake();
+    }
+    if (c->enabled_ && !c->enableState_ && c->owner_->activeInHierarchy()) {
+        c->enableState_ = true;
+        c->onEnable();
+    }
+}
+
+void Engine::deactivateTree(GameObject* o) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->enableState_) {
+            c->enableState_ = false;
+            c->onDisable();
+        }
+        routines_.stopAll(c);
+    }
+    for (std::size_t i = 0; i < o->children_.size(); ++i) deactivateTree(o->children_[i].get());
+}
+
+void Engine::runDestroyHooks(Component* c) {
+    if (c->destroyed_) return;
+    if (c->enableState_) {
+        c->enableState_ = false;
+        c->onDisable();
+    }
+    routines_.stopAll(c);
+    if (c->awoken_) c->onDestroy();
+    routines_.stopAll(c);  // onDestroy may have started one
+    c->destroyed_ = true;
+    if (c->registryIndex_ >= 0 && static_cast<std::size_t>(c->registryIndex_) < registry_.size() &&
+        registry_[static_cast<std::size_t>(c->registryIndex_)] == c) {
+        registry_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
+        registryHasHoles_ = true;
+    }
+    c->registryIndex_ = -1;
+}
+
+void Engine::runDestroyHooks(GameObject* o) {
+    o->pendingDestroy_ = true;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) runDestroyHooks(o->components_[i].get());
+    for (std::size_t i = 0; i < o->children_.size(); ++i) runDestroyHooks(o->children_[i].get());
+}
+
+// ---- lookup --------------------------------------------------------------
+
+namespace {
+
+GameObject* findIn(GameObject* o, std::string_view name) {
+    if (!o->activeSelf()) return nullptr;
+    if (o->name() == name) return o;
+    for (const auto& c : o->children())
+        if (auto* f = findIn(c.get(), name)) return f;
+    return nullptr;
+}
+
+void collectTagged(GameObject* o, std::string_view tag, std::vector<GameObject*>& out) {
+    if (!o->activeSelf()) return;
+    if (o->tag() == tag) out.push_back(o);
+    for (const auto& c : o->children()) collectTagged(c.get(), tag, out);
+}
+
+}  // namespace
+
+GameObject* Engine::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        auto slash = name.find('/');
+        std::string_view rootName = name.substr(0, slash);
+        for (const auto& r : roots_) {
+            if (!r->activeSelf() || r->name() != rootName) continue;
+            GameObject* f = r->findChild(name.substr(slash + 1));
+            if (f && f->activeInHierarchy()) return f;
+        }
+        return nullptr;
+    }
+    for (const auto& r : roots_)
+        if (auto* f = findIn(r.get(), name)) return f;
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    auto all = findGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& r : roots_) collectTagged(r.get(), tag, out);
+    return out;
+}
+
+std::vector<GameObject*> Engine::rootsInDrawOrder() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (const auto& r : roots_) out.push_back(r.get());
+    std::stable_sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    return out;
+}
+
+}  // namespace vantor

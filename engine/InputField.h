@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/Selectable.h"
+
+#include <string>
+
+namespace vantor {
+
+class Text;
+
+// A one-line text entry. A click focuses it; while focused, the text typed
+// each frame is appended (control characters dropped), Backspace removes the
+// last character and Enter ends the edit. An edit also ends when the field is
+// deactivated, made non-interactable, or the pointer goes down anywhere else;
+// ending it raises onEndEdit with the text. Disabling the field (hiding it,
+// unloading its scene) drops the focus without onEndEdit. characterLimit counts characters (UTF-8
+// code points), not bytes; 0 means no limit. The text is kept exactly as
+// typed and never interpreted.
+class InputField : public Selectable {
+public:
+    Ptr<Text> textComponent;  // shows the text
+    Ptr<Text> placeholder;    // shown while the text is empty
+    int characterLimit = 0;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    // Cut to characterLimit; raises onValueChanged when the text changes.
+    void setText(std::string text);
+    void setTextWithoutNotify(std::string text);
+
+    // Focus: only one field is focused at a time.
+    void activate();
+    void deactivate();
+    bool isFocused() const { return focused_; }
+
+    void onPointerClick(Vector2 canvasPoint) override;
+    bool isSelected() const override { return focused_; }
+
+protected:
+    void awake() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    void apply(std::string text, bool notify);
+    void endEdit(bool notify);
+    void refreshDisplay();
+
+    std::string text_;
+    bool focused_ = false;
+};
+
+}  // namespace vantor

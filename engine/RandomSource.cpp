@@ -1,0 +1,7 @@
+#include "engine/RandomSource.h"
+
+namespace vantor {
+
+RandomSource::~RandomSource() = default;
+
+}  // namespace vantor

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace vantor {
+
+// What the computer opponent may do at the table: read and set the trump
+// suit, play one of its own cards by number and report its trump choice.
+// GameController implements it; the opponent learns about cards only through
+// its bookkeeping calls, never through this interface.
+class BotHost {
+public:
+    virtual ~BotHost() = default;
+    virtual int trumpSuite() const = 0;
+    virtual void setTrumpSuite(int suite) = 0;
+    virtual void onClickComputerCards(int cardNumber) = 0;
+    virtual void checkSelectedTrump() = 0;
+};
+
+}  // namespace vantor

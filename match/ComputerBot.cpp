@@ -1,0 +1,242 @@
+#include "match/ComputerBot.h"
+
+#include "engine/Log.h"
+#include "match/BotHost.h"
+#include "rules/PlayRules.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantor {
+
+namespace {
+
+bool validSuite(int suite) { return suite >= 1 && suite <= 4; }
+
+std::size_t at(int suite) { return static_cast<std::size_t>(suite - 1); }
+
+bool checkCard(CardValue c, const char* call) {
+    if (validSuite(c.suite)) return true;
+    Log::warning(std::string("ComputerBot.") + call + ": ignoring card with suite " + std::to_string(c.suite));
+    return false;
+}
+
+}  // namespace
+
+void ComputerBot::awake() {
+    // Set by hand in tests; on the table the controller beside us is the host.
+    if (!host_) host_ = gameObject().getComponent<BotHost>();
+    if (!host_) Log::error("ComputerBot: no BotHost on '" + gameObject().name() + "'");
+}
+
+// ---- bookkeeping ----------------------------------------------------------------
+
+void ComputerBot::cardAdded(CardValue cardValue, int cardIndex) {
+    if (!checkCard(cardValue, "cardAdded")) return;
+    myCards[at(cardValue.suite)][cardValue.rank] = cardIndex;
+    cardOwner[at(cardValue.suite)][cardValue.rank] = kOwn;
+}
+
+void ComputerBot::cardRemoved(CardValue cardValue) {
+    if (!checkCard(cardValue, "cardRemoved")) return;
+    myCards[at(cardValue.suite)].erase(cardValue.rank);
+    cardOwner[at(cardValue.suite)][cardValue.rank] = kOutOfPlay;
+}
+
+void ComputerBot::addCardOwner(CardValue c, int owner) {
+    if (!checkCard(c, "addCardOwner")) return;
+    auto& owners = cardOwner[at(c.suite)];
+    if (auto [it, inserted] = owners.emplace(c.rank, owner); !inserted) it->second = owner;
+}
+
+void ComputerBot::setCardOwner(CardValue c, int owner) {
+    if (!checkCard(c, "setCardOwner")) return;
+    auto& owners = cardOwner[at(c.suite)];
+    if (auto it = owners.find(c.rank); it != owners.end())
+        it->second = owner;
+    else
+        owners.emplace(c.rank, owner);
+}
+
+void ComputerBot::personHandCount(int n) { personHandCount_ = n; }
+
+void ComputerBot::personPlayed(CardValue card) { personCard_ = card; }
+
+int ComputerBot::countCards(const std::array<Ptr<GameObject>, 5>& row) {
+    int n = 0;
+    for (const auto& slot : row)
+        if (slot) ++n;
+    return n;
+}
+
+// ---- helpers ----------------------------------------------------------------------
+
+bool ComputerBot::isThreat(int owner) const {
+    return owner == kPersonSeen || (owner == kUnseen && personHandCount_ != 0);
+}
+
+int ComputerBot::lowestCard(int suite) const {
+    if (!validSuite(suite)) return 0;
+    const auto& mine = myCards[at(suite)];
+    return mine.empty() ? 0 : mine.begin()->second;
+}
+
+int ComputerBot::trumpSuite() const { return host_ ? host_->trumpSuite() : 0; }
+
+bool ComputerBot::mayPlay(int cardNumber, int suitLed) const {
+    std::vector<rules::HeldCard> held;
+    std::size_t chosen = held.max_size();
+    for (int s = 1; s <= 4; ++s)
+        for (const auto& [rank, number] : myCards[at(s)]) {
+            if (number == cardNumber) chosen = held.size();
+            held.push_back({s, rank, true});  // everything in myCards is playable
+        }
+    return rules::isLegalPlay(held, chosen, suitLed);
+}
+
+// ---- choices ----------------------------------------------------------------------
+
+void ComputerBot::myTurn(bool second) {
+    if (!host_) {
+        Log::error("ComputerBot: cannot play, no BotHost");
+        return;
+    }
+    const int suitLed = second ? personCard_.suite : 0;
+    int card = second ? chooseCard2() : chooseCard1();
+    if (!mayPlay(card, suitLed)) {
+        // Only wrong bookkeeping gets here; play something the rules allow so
+        // the round can go on.
+        Log::error("ComputerBot: card " + std::to_string(card) + " may not be played now");
+        card = 0;
+        for (int s = 1; s <= 4 && card == 0; ++s)
+            for (const auto& [rank, number] : myCards[at(s)])
+                if (mayPlay(number, suitLed)) {
+                    card = number;
+                    break;
+                }
+        if (card == 0) return;
+    }
+    host_->onClickComputerCards(card);
+}
+
+int ComputerBot::chooseCard1() {
+    const int trump = trumpSuite();
+    int card = canWinTrick(trump);
+    Log::info("Can win trick using trump suite by playing " + std::to_string(card));
+    if (card != 0) return card;
+    for (int s = 1; s <= 4; ++s) {
+        if (s == trump) continue;
+        card = canWinTrick(s);
+        Log::info("Can win trick using suite: " + std::to_string(s) + " by playing " + std::to_string(card));
+        if (card != 0) return card;
+    }
+    card = chooseLowCard();
+    Log::info("Playing the card: " + std::to_string(card));
+    return card;
+}
+
+int ComputerBot::chooseCard2() {
+    int card = followSuit();
+    Log::info("Following the suite: " + std::to_string(card));
+    if (card != 0) return card;
+    const int trump = trumpSuite();
+    if (validSuite(trump) && !myCards[at(trump)].empty()) {
+        card = lowestCard(trump);
+        Log::info("Using trump to win the trick: " + std::to_string(card));
+        return card;
+    }
+    Log::info("Throwing a loose card: ");
+    return chooseLowCard2();
+}
+
+int ComputerBot::canWinTrick(int suite) {
+    if (!validSuite(suite)) {
+        Log::warning("ComputerBot.canWinTrick: no such suite " + std::to_string(suite));
+        return 0;
+    }
+    const auto& mine = myCards[at(suite)];
+    if (mine.empty()) return 0;
+    const int top = mine.rbegin()->first;
+    const auto& owners = cardOwner[at(suite)];
+    // A card above ours that the person holds or may hold can beat it.
+    for (const auto& [rank, owner] : owners) {
+        Log::info("cardOwner[suite - 1][r] " + std::to_string(owner));
+        if (rank > top && isThreat(owner)) return 0;
+    }
+    // Leading the top only pays when it draws out a lower card of the person's.
+    for (const auto& [rank, owner] : owners)
+        if (rank < top && isThreat(owner)) return mine.rbegin()->second;
+    return 0;
+}
+
+int ComputerBot::followSuit() {
+    const int led = personCard_.suite;
+    if (!validSuite(led)) {
+        Log::warning("ComputerBot.followSuit: no card of the person's in this trick");
+        return 0;
+    }
+    const auto& mine = myCards[at(led)];
+    if (mine.empty()) return 0;
+    // The cheapest card that wins, else the cheapest card that follows.
+    const auto above = mine.upper_bound(personCard_.rank);
+    return above != mine.end() ? above->second : mine.begin()->second;
+}
+
+int ComputerBot::chooseLowCard() {
+    const int trump = trumpSuite();
+    int chosen = 0;
+    std::size_t most = 0;
+    for (int s = 1; s <= 4; ++s) {
+        if (s == trump) continue;
+        if (myCards[at(s)].size() > most) {
+            most = myCards[at(s)].size();
+            chosen = s;
+        }
+    }
+    if (chosen == 0) chosen = trump;
+    return lowestCard(chosen);
+}
+
+int ComputerBot::chooseLowCard2() {
+    const int led = personCard_.suite;
+    const int trump = trumpSuite();
+    for (int s = 1; s <= 4; ++s) {
+        if (s == led || s == trump) continue;
+        const int m = findMinimumRank(s);
+        // Not worth throwing when the person is known to hold a lower card of it.
+        bool personLower = false;
+        for (const auto& [rank, owner] : cardOwner[at(s)])
+            if (rank < m && owner == kPersonSeen) personLower = true;
+        if (personLower) continue;
+        if (!myCards[at(s)].empty()) return lowestCard(s);
+        break;
+    }
+    return chooseLowCard();
+}
+
+int ComputerBot::findMinimumRank(int suite) {
+    if (!validSuite(suite) || myCards[at(suite)].empty()) return 15;
+    return myCards[at(suite)].begin()->first;
+}
+
+void ComputerBot::chooseTrumpSuite() {
+    for (int s = 1; s <= 4; ++s)
+        for (const auto& [rank, number] : myCards[at(s)])
+            if (number <= 5) suiteValues[at(s)] += rank + 1;  // hand cards only
+    // Descending, stable: on equal scores the lower suit stays in front.
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t i = 0; i < 3; ++i)
+            if (suiteValues[i] < suiteValues[i + 1]) {
+                std::swap(suiteValues[i], suiteValues[i + 1]);
+                std::swap(suiteNumber[i], suiteNumber[i + 1]);
+            }
+    if (!host_) {
+        Log::error("ComputerBot: cannot choose trump, no BotHost");
+        return;
+    }
+    host_->setTrumpSuite(suiteValues[0] > 20 ? suiteNumber[0] : 0);
+    host_->checkSelectedTrump();
+}
+
+}  // namespace vantor

@@ -1,0 +1,693 @@
+#include "match/GameController.h"
+
+#include "cards/Card.h"
+#include "cards/CardModel.h"
+#include "cards/Dealer.h"
+#include "engine/Color.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/StaticRegistry.h"
+#include "engine/Text.h"
+#include "match/ComputerBot.h"
+#include "match/GameRecord.h"
+#include "match/ScoreCardManager.h"
+#include "match/TrumpSelectionManager.h"
+#include "motion/MoveObject.h"
+#include "profile/AchievementInterface.h"
+#include "profile/UserProfileManager.h"
+#include "rules/PlayRules.h"
+#include "services/SoundManager.h"
+
+#include <exception>
+#include <string>
+
+namespace vantor {
+
+std::int32_t GameController::TrumpCaller = -1;
+std::int32_t GameController::betCoins = 500;
+
+namespace {
+
+const bool registered = StaticRegistry::add([] {
+    GameController::TrumpCaller = -1;
+    GameController::betCoins = 500;
+});
+
+constexpr float kDealFlight = 0.09f;
+constexpr float kPlayFlight = 0.25f;
+constexpr float kBlinkStep = 0.3f;
+
+void setText(const Ptr<Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+void setVisible(const Ptr<Text>& text, bool visible) {
+    if (text) text->setVisible(visible);
+}
+
+bool isCaller(int caller) { return caller == 1 || caller == 2; }
+
+// The person's streak counters, with the achievements a broken streak lowers.
+struct Streak {
+    const char* key;
+    int limit;
+    std::vector<int> lowered;
+};
+
+const std::vector<Streak>& streaks() {
+    static const std::vector<Streak> s = {
+        {"3roundOff", 3, {5, 107}},
+        {"6roundOff", 6, {6}},
+        {"9roundOff", 9, {7}},
+    };
+    return s;
+}
+
+}  // namespace
+
+// ---- helpers -----------------------------------------------------------------
+
+Card* GameController::cardOf(GameObject* slot) { return slot ? slot->getComponent<Card>() : nullptr; }
+
+CardValue GameController::valueOf(GameObject* slot) {
+    Card* card = cardOf(slot);
+    return card ? card->cardValue : CardValue{};
+}
+
+int GameController::cardsLeft(const Row& row) {
+    int n = 0;
+    for (const auto& slot : row)
+        if (slot && !slot->pendingDestroy()) ++n;
+    return n;
+}
+
+void GameController::hidePicture(const Ptr<GameObject>& object) {
+    if (!object) return;
+    if (auto* image = object->getComponent<Image>()) image->setVisible(false);
+}
+
+void GameController::showPicture(const Ptr<GameObject>& object) {
+    if (!object) return;
+    if (auto* image = object->getComponent<Image>()) image->setVisible(true);
+}
+
+ComputerBot* GameController::bot() const { return gameObject().getComponent<ComputerBot>(); }
+
+TrumpSelectionManager* GameController::trumpSelectionManager() const {
+    return gameObject().getComponent<TrumpSelectionManager>();
+}
+
+GameObject* GameController::slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber) {
+    if (cardNumber >= 1 && cardNumber <= 5) return hand[static_cast<std::size_t>(cardNumber - 1)].get();
+    if (cardNumber >= 6 && cardNumber <= 10) return closed[static_cast<std::size_t>(cardNumber - 6)].get();
+    if (cardNumber >= 11 && cardNumber <= 15) return open[static_cast<std::size_t>(cardNumber - 11)].get();
+    return nullptr;
+}
+
+GameObject* GameController::getPlayerSelectedCardObject(int cardNumber) const {
+    return slotOf(playerTwoHand, playerTwoClosed, playerTwoOpen, cardNumber);
+}
+
+GameObject* GameController::getComputerSelectedCardObject(int cardNumber) const {
+    return slotOf(playerOneHand, playerOneClosed, playerOneOpen, cardNumber);
+}
+
+bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite) {
+    std::vector<rules::HeldCard> held;
+    std::size_t chosen = 15;  // outside the list until the slot is found
+    for (int number = 1; number <= 15; ++number) {
+        GameObject* slot = slotOf(hand, closed, open, number);
+        if (!slot || slot->pendingDestroy()) continue;
+        Card* card = cardOf(slot);
+        if (!card) continue;
+        if (number == n) chosen = held.size();
+        held.push_back({card->cardValue.suite, card->cardValue.rank, card->isFaceUp});
+    }
+    return rules::isLegalPlay(held, chosen, ledSuite);
+}
+
+void GameController::PlaySound(int index) {
+    GameObject* object = Engine::current().find("SoundManager");
+    SoundManager* sound = object ? object->getComponent<SoundManager>() : nullptr;
+    if (!sound) {
+        Log::warning("GameController: no \"SoundManager\" in the scene for sound " + std::to_string(index));
+        return;
+    }
+    sound->Play(index);
+}
+
+// ---- lifecycle ---------------------------------------------------------------
+
+void GameController::awake() {
+    (void)registered;
+    // The balance must be known even when the round is opened without the menu.
+    UserProfileManager::loadProfile();
+    hideAllCards();
+    hidePicture(Sample);
+}
+
+void GameController::start() {
+    if (Sample) {
+        if (auto* image = Sample->getComponent<Image>()) {
+            if (CardModel::instance)
+                image->sprite = CardModel::instance->getCardBack();
+            else
+                Log::error("GameController: no CardModel for the deck picture");
+        }
+    }
+    initGame();
+}
+
+// ---- start of a round --------------------------------------------------------
+
+void GameController::initGame() {
+    AchievementInterface::Increment(1);
+    setVisible(gameOverText, false);
+    setVisible(turnStatusText, false);
+    setVisible(whoseTurnText, false);
+    hidePicture(handOne);
+    hidePicture(handTwo);
+
+    const int coinsBefore = UserProfileManager::Coins();
+    if (!CollectCoins()) return;
+
+    // The running score carries over from the score card: zero-sum, so the
+    // computer starts at s tricks and the person at -s.
+    const auto& scores = ScoreCardManager::playerOneScores();
+    int s = 0;
+    if (!scores.empty()) {
+        auto last = scores.find(static_cast<int>(scores.size()));
+        if (last != scores.end())
+            s = last->second;
+        else
+            Log::warning("GameController: the score card has no round " + std::to_string(scores.size()) +
+                         "; starting from 0");
+    }
+    carriedScore_ = s;
+    playerOneScore = s;
+    playerTwoScore = -s;
+    GameRecord::start(TrumpCaller, betCoins, coinsBefore, s);
+    showScore();
+    startRoutine(dealCardsInit());
+}
+
+bool GameController::CollectCoins() {
+    if (UserProfileManager::Coins() < betCoins) {
+        Log::warning("Sorry You Dont have Enough Coins to play");
+        Engine::current().loadScene("Menu");
+        return false;
+    }
+    UserProfileManager::setCoins(UserProfileManager::Coins() - betCoins);
+    DisplayCoins(2 * betCoins);
+    return true;
+}
+
+void GameController::DisplayCoins(int varbetCoins) {
+    setText(myCoin, "Coins : " + std::to_string(UserProfileManager::Coins()));
+    setText(betCoin, "Coins : " + std::to_string(varbetCoins));
+}
+
+void GameController::showScore() {
+    int computerTarget = 0;
+    int personTarget = 0;
+    if (TrumpCaller == 1) {
+        computerTarget = 8;
+        personTarget = 7;
+    } else if (TrumpCaller == 2) {
+        computerTarget = 7;
+        personTarget = 8;
+    } else {
+        return;
+    }
+    setText(playerOneScoreText,
+            "Tricks Won " + std::to_string(playerOneScore) + "/" + std::to_string(computerTarget));
+    setText(playerTwoScoreText,
+            "Tricks Won " + std::to_string(playerTwoScore) + "/" + std::to_string(personTarget));
+}
+
+// ---- the deal ----------------------------------------------------------------
+
+void GameController::reportDealt(int player, const char* rowName, int slot, CardValue value) {
+    GameRecord::deal(player, rowName, slot, value);
+    ComputerBot* b = bot();
+    if (!b) return;
+    const std::string row = rowName;
+    if (player == 1 && row == "hand")
+        b->cardAdded(value, slot + 1);
+    else if (player == 1 && row == "open")
+        b->cardAdded(value, slot + 11);
+    else if (player == 2 && row == "open")
+        b->addCardOwner(value, ComputerBot::kPersonSeen);
+    else
+        // The computer's own closed cards are as unknown to it as the person's
+        // hidden ones, until they turn face up.
+        b->addCardOwner(value, ComputerBot::kUnseen);
+}
+
+Routine GameController::dealDrawnRow(Row& row, int player, const char* rowName) {
+    Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* slot = row[static_cast<std::size_t>(i)].get();
+        Card* card = cardOf(slot);
+        if (!d || !card) {
+            Log::error("GameController: a slot or the dealer is missing; the deal stops");
+            co_return;
+        }
+        card->cardValue = d->DealACard();
+        reportDealt(player, rowName, i, card->cardValue);
+        card->viewCard();
+        co_await dealAnimation(slot);
+    }
+}
+
+void GameController::dealRow(Row& row, int player, const char* rowName) {
+    Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
+    for (int i = 0; i < 5; ++i) {
+        Card* card = cardOf(row[static_cast<std::size_t>(i)].get());
+        if (!d || !card) {
+            Log::error("GameController: a slot or the dealer is missing; the deal stops");
+            return;
+        }
+        // Open cards take their values now and stay hidden until the trump is known.
+        card->cardValue = d->DealACard();
+        reportDealt(player, rowName, i, card->cardValue);
+    }
+}
+
+Routine GameController::dealCardsInit() {
+    showPicture(Sample);
+    if (isCaller(TrumpCaller)) {
+        // The trump caller's rows come first.
+        const bool computerFirst = TrumpCaller == 1;
+        Row& firstHand = computerFirst ? playerOneHand : playerTwoHand;
+        Row& secondHand = computerFirst ? playerTwoHand : playerOneHand;
+        Row& firstClosed = computerFirst ? playerOneClosed : playerTwoClosed;
+        Row& secondClosed = computerFirst ? playerTwoClosed : playerOneClosed;
+        Row& firstOpen = computerFirst ? playerOneOpen : playerTwoOpen;
+        Row& secondOpen = computerFirst ? playerTwoOpen : playerOneOpen;
+        const int first = computerFirst ? 1 : 2;
+        const int second = computerFirst ? 2 : 1;
+
+        co_await dealDrawnRow(firstHand, first, "hand");
+        co_await dealDrawnRow(secondHand, second, "hand");
+        co_await dealDrawnRow(firstClosed, first, "closed");
+        co_await dealDrawnRow(secondClosed, second, "closed");
+        dealRow(firstOpen, first, "open");
+        dealRow(secondOpen, second, "open");
+        if (ComputerBot* b = bot()) b->personHandCount(cardsLeft(playerTwoHand));
+    }
+    hidePicture(Sample);
+    if (TrumpSelectionManager* tsm = trumpSelectionManager())
+        tsm->trumpSelection();
+    else
+        Log::error("GameController: no TrumpSelectionManager on '" + gameObject().name() + "'");
+}
+
+Routine GameController::dealAnimation(GameObject* g) {
+    if (!g) co_return;
+    const Vector3 slotPos = g->transform().position();
+    const Vector3 deckPos = Sample ? Sample->transform().position() : slotPos;
+    g->transform().setPosition(deckPos);
+    PlaySound(6);
+    if (!MoveObject::use) {
+        Log::error("GameController: no MoveObject in the scene; the card is put in place at once");
+        g->transform().setPosition(slotPos);
+        co_return;
+    }
+    co_await MoveObject::use->Translation(g->transform(), deckPos, slotPos, kDealFlight,
+                                          MoveObject::MoveType::Time);
+}
+
+Routine GameController::turnOpenRow(Row& row, bool skipFaceUp, bool wait) {
+    for (auto& slot : row) {
+        Card* card = cardOf(slot.get());
+        if (!card) continue;
+        if (skipFaceUp && card->isFaceUp) continue;
+        card->isFaceUp = true;
+        card->viewCard();
+        if (wait) co_await dealAnimation(slot.get());
+    }
+}
+
+Routine GameController::showOpenCards(bool wait) {
+    showPicture(Sample);
+    // The caller's row may already show the two cards of an automatic choice;
+    // those must not fly in again.
+    if (TrumpCaller == 1) {
+        co_await turnOpenRow(playerOneOpen, true, wait);
+        co_await turnOpenRow(playerTwoOpen, false, wait);
+    } else if (TrumpCaller == 2) {
+        co_await turnOpenRow(playerTwoOpen, true, wait);
+        co_await turnOpenRow(playerOneOpen, false, wait);
+    }
+    hidePicture(Sample);
+    beginPlay();
+}
+
+void GameController::beginPlay() {
+    setVisible(whoseTurnText, true);
+    setTurn(TrumpCaller);
+}
+
+void GameController::hideAllCards() {
+    for (Row* row : {&playerTwoClosed, &playerTwoOpen, &playerTwoHand, &playerOneClosed, &playerOneOpen,
+                     &playerOneHand})
+        for (const auto& slot : *row) hidePicture(slot);
+}
+
+void GameController::hideHandCards(int pid) {
+    Row* hidden = nullptr;
+    Row* shown = nullptr;
+    if (pid == 1) {
+        hidden = &playerOneHand;
+        shown = &playerTwoHand;
+    } else if (pid == 2) {
+        hidden = &playerTwoHand;
+        shown = &playerOneHand;
+    } else {
+        return;
+    }
+    for (const auto& slot : *hidden) hidePicture(slot);
+    for (const auto& slot : *shown) {
+        Card* card = cardOf(slot.get());
+        if (!card) continue;
+        showPicture(slot);
+        card->isFaceUp = true;
+        card->viewCard();
+    }
+}
+
+// ---- trick play --------------------------------------------------------------
+
+void GameController::setTurn(int t) {
+    whoseTurn = t;
+    if (t == 2) {
+        setText(whoseTurnText, "Your Turn");
+    } else if (t == 1) {
+        setText(whoseTurnText, "Computer's Turn");
+        // No thinking delay: the card's flight is the only pause.
+        if (ComputerBot* b = bot())
+            b->myTurn(playerTwoPlayed);
+        else
+            Log::error("GameController: no ComputerBot to play the computer's card");
+    }
+}
+
+bool GameController::isValidPlayerMove(int n) const {
+    const int ledSuite = playerOnePlayed ? valueOf(handOne.get()).suite : 0;
+    return mayPlay(playerTwoHand, playerTwoClosed, playerTwoOpen, n, ledSuite);
+}
+
+void GameController::onClickPlayerCards(int cardNumber) {
+    if (whoseTurn != 2) return;
+    if (cardNumber < 1 || cardNumber > 15) {
+        Log::warning("GameController: there is no card number " + std::to_string(cardNumber));
+        return;
+    }
+    if (!isValidPlayerMove(cardNumber)) {
+        setText(turnStatusText, "Illegal Move");
+        setVisible(turnStatusText, true);
+        // One blink at a time: a new illegal click starts it over.
+        if (blink_) stopRoutine(blink_);
+        blink_ = startRoutine(blinkTurnStatus());
+        return;
+    }
+    whoseTurn = -1;
+    setVisible(turnStatusText, false);
+
+    ComputerBot* b = bot();
+    if (cardNumber >= 11) {
+        GameObject* closed = getPlayerSelectedCardObject(cardNumber - 5);
+        if (Card* under = cardOf(closed)) {
+            under->isFaceUp = true;
+            under->viewCard();
+            if (b) b->setCardOwner(under->cardValue, ComputerBot::kPersonSeen);
+            GameRecord::reveal(2, cardNumber - 5, under->cardValue);
+        }
+    }
+    const CardValue played = valueOf(getPlayerSelectedCardObject(cardNumber));
+    if (Card* trick = cardOf(handTwo.get())) trick->cardValue = played;
+    GameRecord::play(2, cardNumber, played);
+    if (b) {
+        b->setCardOwner(played, ComputerBot::kPersonSeen);
+        b->personPlayed(played);
+        const bool fromHand = cardNumber <= 5;
+        b->personHandCount(cardsLeft(playerTwoHand) - (fromHand ? 1 : 0));
+    }
+    startRoutine(animateMovePlayer(cardNumber));
+}
+
+void GameController::onClickComputerCards(int cardNumber) {
+    if (whoseTurn != 1) return;
+    GameObject* slot = getComputerSelectedCardObject(cardNumber);
+    if (!slot || slot->pendingDestroy() || !cardOf(slot)) {
+        Log::error("GameController: the computer has no card number " + std::to_string(cardNumber));
+        return;
+    }
+    const int ledSuite = playerTwoPlayed ? valueOf(handTwo.get()).suite : 0;
+    if (!mayPlay(playerOneHand, playerOneClosed, playerOneOpen, cardNumber, ledSuite))
+        Log::warning("GameController: the computer plays card " + std::to_string(cardNumber) +
+                     ", which the rules do not allow");
+
+    setVisible(turnStatusText, false);
+    const CardValue played = valueOf(slot);
+    if (Card* trick = cardOf(handOne.get())) trick->cardValue = played;
+    Engine::current().destroy(slot);
+
+    ComputerBot* b = bot();
+    if (cardNumber >= 11) {
+        if (Card* under = cardOf(getComputerSelectedCardObject(cardNumber - 5))) {
+            under->isFaceUp = true;
+            if (b) b->cardAdded(under->cardValue, cardNumber - 5);
+            under->viewCard();
+            GameRecord::reveal(1, cardNumber - 5, under->cardValue);
+        }
+    }
+    playerOnePlayed = true;
+    if (b) b->cardRemoved(played);
+    GameRecord::play(1, cardNumber, played);
+    startRoutine(animateMoveComputer(cardNumber));
+}
+
+Routine GameController::flyToTrick(int player, int cardNumber) {
+    GameObject* slot = player == 1 ? getComputerSelectedCardObject(cardNumber)
+                                   : getPlayerSelectedCardObject(cardNumber);
+    GameObject* trick = player == 1 ? handOne.get() : handTwo.get();
+    if (!slot || !trick) {
+        Log::error("GameController: card " + std::to_string(cardNumber) + " of player " +
+                   std::to_string(player) + " can't be moved to the trick");
+        co_return;
+    }
+    // Removal happens at the end of this frame, so the slot still gives its
+    // position now.
+    const Vector3 from = slot->transform().position();
+    Engine::current().destroy(slot);
+
+    const Vector3 rest = trick->transform().position();
+    trick->transform().setPosition(from);
+    if (Card* card = cardOf(trick)) {
+        card->isFaceUp = true;
+        card->viewCard();
+    }
+    PlaySound(7);
+    if (MoveObject::use)
+        co_await MoveObject::use->Translation(trick->transform(), from, rest, kPlayFlight,
+                                              MoveObject::MoveType::Time);
+    else
+        trick->transform().setPosition(rest);
+
+    if (player == 1)
+        playerOnePlayed = true;
+    else
+        playerTwoPlayed = true;
+    startRoutine(evaluateTrick());
+}
+
+Routine GameController::animateMovePlayer(int cardNumber) { return flyToTrick(2, cardNumber); }
+
+Routine GameController::animateMoveComputer(int cardNumber) { return flyToTrick(1, cardNumber); }
+
+Routine GameController::evaluateTrick() {
+    if (!playerOnePlayed) {
+        setTurn(1);
+        co_return;
+    }
+    if (!playerTwoPlayed) {
+        setTurn(2);
+        co_return;
+    }
+    const CardValue computerCard = valueOf(handOne.get());
+    const CardValue personCard = valueOf(handTwo.get());
+    // whoseTurn 1: the computer played last, so the person led; -1: the
+    // person played last and the computer led.
+    const bool personLed = whoseTurn == 1;
+    const CardValue lead = personLed ? personCard : computerCard;
+    const CardValue follow = personLed ? computerCard : personCard;
+    const rules::TrickSide side = rules::trickWinner(lead, follow, TrumpSuite);
+    const int leader = personLed ? 2 : 1;
+    const int winner = side == rules::TrickSide::Leader ? leader : 3 - leader;
+
+    if (ComputerBot* b = bot()) b->setCardOwner(personCard, ComputerBot::kOutOfPlay);
+
+    if (whoseTurn == -1) {
+        updateScore(winner);
+        co_await Wait(1.0f);
+    } else {
+        co_await Wait(1.0f);
+        updateScore(winner);
+        co_await Wait(1.0f);
+    }
+    hidePicture(handOne);
+    hidePicture(handTwo);
+
+    if (isTerminal()) {
+        startRoutine(endGame());
+        co_return;
+    }
+    playerOnePlayed = false;
+    playerTwoPlayed = false;
+    setTurn(winner);
+}
+
+bool GameController::isTerminal() const {
+    for (const Row* row : {&playerOneHand, &playerTwoHand, &playerOneOpen, &playerTwoOpen, &playerOneClosed,
+                           &playerTwoClosed})
+        if (cardsLeft(*row) != 0) return false;
+    return true;
+}
+
+void GameController::updateScore(int winner) {
+    if (winner == 2)
+        ++playerTwoScore;
+    else if (winner == 1)
+        ++playerOneScore;
+    PlaySound(winner % 2);
+    showScore();
+    GameRecord::trick(winner, playerOneScore - carriedScore_, playerTwoScore + carriedScore_);
+}
+
+int GameController::chooseWinner() {
+    const rules::RoundResult result = rules::roundResult(playerOneScore, playerTwoScore, TrumpCaller);
+    playerOneScore = result.playerOneScore;
+    playerTwoScore = result.playerTwoScore;
+    setText(playerOneScoreText, "Score : " + std::to_string(playerOneScore));
+    setText(playerTwoScoreText, "Score : " + std::to_string(playerTwoScore));
+    return result.winner;
+}
+
+Routine GameController::endGame() {
+    setVisible(whoseTurnText, false);
+    const int r = chooseWinner();
+    SettingsStore& settings = Engine::current().settings();
+
+    UserProfileManager::setCoins(UserProfileManager::Coins() + rules::payout(r, 2, betCoins));
+    if (r == 0) {
+        setText(gameOverText, "Game Over!\nPerfect Play...");
+        PlaySound(4);
+        AchievementInterface::Increment(108);
+    } else if (r == 2) {
+        setText(gameOverText, "Game Over!\nYou Win...");
+        PlaySound(2);
+        for (int id : {2, 3, 4, 100, 5, 6, 7, 107}) AchievementInterface::Increment(id);
+        for (const Streak& s : streaks()) settings.setInt(s.key, settings.getInt(s.key) + 1);
+    } else {
+        setText(gameOverText, "Game Over!\nYou Lose...");
+        PlaySound(3);
+        // A streak that has reached its limit is kept at the limit (its
+        // achievement is earned); a shorter one starts over.
+        for (const Streak& s : streaks()) {
+            if (settings.getInt(s.key) < s.limit) {
+                settings.setInt(s.key, 0);
+                for (int id : s.lowered) AchievementInterface::Decrement(id);
+            } else {
+                settings.setInt(s.key, s.limit);
+            }
+        }
+    }
+
+    DisplayCoins(0);
+    hidePicture(handOne);
+    hidePicture(handTwo);
+    setVisible(gameOverText, true);
+    ScoreCardManager::AddScore(playerOneScore);
+    GameRecord::end(r, playerOneScore, playerTwoScore, UserProfileManager::Coins());
+
+    co_await Wait(2.0f);
+    Engine::current().loadScene("Scorecard");
+}
+
+Routine GameController::blinkTurnStatus() {
+    const Color colors[2] = {Color::black(), Color(0.85f, 0.1f, 0.1f, 1)};
+    int current = 0;
+    PlaySound(5);
+    while (whoseTurn == 2) {
+        if (turnStatusText) turnStatusText->color = colors[current];
+        co_await Wait(kBlinkStep);
+        current = 1 - current;
+    }
+}
+
+// ---- trump -------------------------------------------------------------------
+
+void GameController::checkSelectedTrump() {
+    TrumpSelectionManager* tsm = trumpSelectionManager();
+    if (isAutoTrumpSelect) {
+        startRoutine(showOpenCards(false));
+        if (tsm) tsm->showTrumpSuite(TrumpSuite);
+    } else if (TrumpSuite != 0) {
+        GameRecord::trump(TrumpSuite, false, {});
+        if (tsm) tsm->showTrumpSuite(TrumpSuite);
+        startRoutine(showOpenCards(true));
+    } else {
+        if (tsm) tsm->changeSuiteSymbols(false);
+        if (!suiteCards.empty() && suiteCards[0]) {
+            suiteCards[0]->transform().localPosition = Vector3(745, 20, 0);
+            showPicture(suiteCards[0]);
+        }
+        isAutoTrumpSelect = true;
+        startRoutine(automaticTrumpSelector());
+    }
+}
+
+Routine GameController::automaticTrumpSelector() {
+    // Two of the first four open cards; the fifth is never shown.
+    const int c1 = Random::Range(0, 4);
+    int c2 = Random::Range(0, 4);
+    while (c2 == c1) c2 = Random::Range(0, 4);
+
+    Row* row = TrumpCaller == 1 ? &playerOneOpen : TrumpCaller == 2 ? &playerTwoOpen : nullptr;
+    if (!row) {
+        Log::error("GameController: no trump caller for the automatic trump choice");
+        co_return;
+    }
+    showPicture(Sample);
+    for (int i = 0; i < 5; ++i) {
+        GameObject* slot = (*row)[static_cast<std::size_t>(i)].get();
+        Card* card = cardOf(slot);
+        if (!card) continue;
+        const bool revealed = i == c1 || i == c2;
+        card->isFaceUp = revealed;
+        card->viewCard();
+        co_await dealAnimation(slot);
+        co_await Wait(revealed ? 1.0f : 0.25f);
+    }
+    hidePicture(Sample);
+
+    const CardValue first = valueOf((*row)[static_cast<std::size_t>(c1)].get());
+    const CardValue second = valueOf((*row)[static_cast<std::size_t>(c2)].get());
+    if (first.rank > second.rank)
+        TrumpSuite = first.suite;
+    else if (second.rank > first.rank)
+        TrumpSuite = second.suite;
+    else
+        TrumpSuite = Random::Range(0, 2) == 0 ? first.suite : second.suite;
+    GameRecord::trump(TrumpSuite, true, {first, second});
+
+    if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);
+    co_await Wait(1.5f);
+    startRoutine(showOpenCards(false));
+}
+
+}  // namespace vantor

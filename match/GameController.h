@@ -1,0 +1,127 @@
+#pragma once
+
+#include "cards/CardValue.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "match/BotHost.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vantor {
+
+class Card;
+class ComputerBot;
+class Text;
+class TrumpSelectionManager;
+
+// One round between the computer (player one) and the person (player two) on
+// the table object of the scene "Game": taking the bet, the deal, trick play
+// and the settlement, ending with the scene "Scorecard".
+//
+// Card numbers name one player's slots: 1-5 hand, 6-10 closed, 11-15 open;
+// the closed card under open card c is c - 5.
+class GameController : public Component, public BotHost {
+public:
+    using Row = std::array<Ptr<GameObject>, 5>;
+
+    // ---- fields, wired by the scene builder ----
+    std::int32_t TrumpSuite = 0;            // 1-4 once chosen
+    std::vector<Ptr<GameObject>> suiteCards;  // [0]: picture of the automatic choice
+    bool isAutoTrumpSelect = false;
+    std::int32_t whoseTurn = -1;  // 1 computer, 2 person, -1 nobody
+    Ptr<Text> whoseTurnText;
+    std::int32_t playerOneScore = 0;
+    std::int32_t playerTwoScore = 0;
+    Ptr<Text> playerOneScoreText;
+    Ptr<Text> playerTwoScoreText;
+    Ptr<Text> gameOverText;
+    Ptr<Text> turnStatusText;
+    bool playerOnePlayed = false;
+    bool playerTwoPlayed = false;
+    Row playerOneHand;
+    Row playerTwoHand;
+    Row playerOneOpen;
+    Row playerTwoOpen;
+    Row playerOneClosed;
+    Row playerTwoClosed;
+    Ptr<GameObject> dealer;  // carries the Dealer and its CardValuesGroup
+    Ptr<GameObject> handOne;  // the computer's played card
+    Ptr<GameObject> handTwo;  // the person's played card
+    Ptr<GameObject> Sample;   // the deck picture
+    Ptr<Text> myCoin;
+    Ptr<Text> betCoin;
+
+    // ---- process-wide ----
+    static std::int32_t TrumpCaller;  // 1 computer, 2 person, -1 undecided
+    static std::int32_t betCoins;
+    static std::int32_t BetCoins() { return betCoins; }
+    static void setBetCoins(std::int32_t value) { betCoins = value; }
+
+    // ---- start of a round and the deal ----
+    void initGame();
+    // False (and a return to "Menu") when the balance is below the bet.
+    bool CollectCoins();
+    void DisplayCoins(int varbetCoins);
+    void showScore();
+    Routine dealCardsInit();
+    Routine dealAnimation(GameObject* g);
+    Routine showOpenCards(bool wait);
+    void beginPlay();
+    void hideAllCards();
+    void hideHandCards(int pid);
+
+    // ---- trick play ----
+    void setTurn(int t);
+    void onClickPlayerCards(int cardNumber);
+    void onClickComputerCards(int cardNumber) override;
+    bool isValidPlayerMove(int n) const;
+    GameObject* getPlayerSelectedCardObject(int cardNumber) const;
+    GameObject* getComputerSelectedCardObject(int cardNumber) const;
+    Routine animateMovePlayer(int cardNumber);
+    Routine animateMoveComputer(int cardNumber);
+    Routine evaluateTrick();
+    bool isTerminal() const;
+    void updateScore(int winner);
+    int chooseWinner();
+    Routine endGame();
+    Routine blinkTurnStatus();
+    void PlaySound(int index);
+
+    // ---- trump ----
+    int trumpSuite() const override { return TrumpSuite; }
+    void setTrumpSuite(int suite) override { TrumpSuite = suite; }
+    void checkSelectedTrump() override;
+    Routine automaticTrumpSelector();
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    static Card* cardOf(GameObject* slot);
+    static CardValue valueOf(GameObject* slot);
+    // Slots still on the table, not counting one already removed this frame.
+    static int cardsLeft(const Row& row);
+    void hidePicture(const Ptr<GameObject>& object);
+    void showPicture(const Ptr<GameObject>& object);
+    void dealRow(Row& row, int player, const char* rowName);
+    Routine dealDrawnRow(Row& row, int player, const char* rowName);
+    void reportDealt(int player, const char* rowName, int slot, CardValue value);
+    Routine turnOpenRow(Row& row, bool skipFaceUp, bool wait);
+    Routine flyToTrick(int player, int cardNumber);
+    // Asks the rules whether card n of these rows may be played on ledSuite
+    // (0: leading).
+    static bool mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite);
+    static GameObject* slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber);
+    ComputerBot* bot() const;
+    TrumpSelectionManager* trumpSelectionManager() const;
+
+    RoutineHandle blink_;
+    int carriedScore_ = 0;  // the computer's running score when the round began
+};
+
+}  // namespace vantor

@@ -1,0 +1,66 @@
+#include "match/ScoreCardManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/StaticRegistry.h"
+#include "engine/Text.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+namespace {
+
+std::map<int, int> g_playerOneScores;
+
+// Each application instance starts with an empty history.
+[[maybe_unused]] const bool g_registered = StaticRegistry::add([] { g_playerOneScores.clear(); });
+
+}  // namespace
+
+std::map<int, int>& ScoreCardManager::playerOneScores() { return g_playerOneScores; }
+
+void ScoreCardManager::AddScore(int score) {
+    auto& scores = playerOneScores();
+    scores[static_cast<int>(scores.size()) + 1] = score;
+}
+
+void ScoreCardManager::start() {
+    const auto& scores = playerOneScores();
+    const int n = static_cast<int>(scores.size());
+    const int s = scores.empty() ? 0 : scores.rbegin()->second;
+    if (displayText)
+        displayText->text = "Number Of Rounds Played: " + std::to_string(n) + "\n\nYour Score: " +
+                            std::to_string(-s) + "\n\nComputer's Score: " + std::to_string(s);
+    else
+        Log::error("ScoreCardManager: no summary text");
+    DisplayScore();
+}
+
+void ScoreCardManager::DisplayScore() {
+    if (!content || !rowTemplate) {
+        Log::error("ScoreCardManager: no row container or row template");
+        return;
+    }
+    std::string name;
+    if (auto* engine = Engine::currentOrNull()) name = engine->settings().getString("UeserName", "");
+    for (const auto& [round, score] : playerOneScores()) {
+        std::unique_ptr<GameObject> row = rowTemplate();
+        std::vector<Text*> texts = row ? row->getComponentsInChildren<Text>(true) : std::vector<Text*>{};
+        if (texts.size() < 5) {
+            Log::error("ScoreCardManager: the row template needs five texts, it has " +
+                       std::to_string(texts.size()));
+            return;
+        }
+        texts[0]->text = "  " + std::to_string(round) + ".";
+        texts[1]->text = name;
+        texts[2]->text = std::to_string(-score);
+        texts[3]->text = "Computer";
+        texts[4]->text = std::to_string(score);
+        content->addChild(std::move(row));
+    }
+}
+
+}  // namespace vantor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+#include <map>
+
+namespace vantor {
+
+class Text;
+
+// The running score card of the games against the computer: per round, the
+// computer's running score after it (the person's is its negation). The
+// history lives for the whole application; the score-card scene shows it.
+class ScoreCardManager : public Component {
+public:
+    Ptr<Text> displayText;  // the summary
+    Ptr<GameObject> content;  // receives one row per round
+    // A row with five texts: round, person's name, person's score, opponent's
+    // name, computer's score.
+    Template rowTemplate;
+
+    // Round number (from 1, without gaps) -> the computer's running score.
+    static std::map<int, int>& playerOneScores();
+    // Appends the next round.
+    static void AddScore(int score);
+
+    // Adds one row per round to content, in round order.
+    void DisplayScore();
+
+protected:
+    void start() override;
+};
+
+}  // namespace vantor

@@ -1,0 +1,61 @@
+#include "match/SelectTrumpCaller.h"
+
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Text.h"
+#include "match/GameController.h"
+
+namespace vantor {
+
+namespace {
+constexpr float kRefresh = 0.1f;
+constexpr float kStep = 0.5f;
+constexpr float kLastDraw = 5.0f;  // draws stop once the counter passes this
+constexpr float kEnd = 12.0f;      // the game starts once it passes this
+}  // namespace
+
+void SelectTrumpCaller::start() { TrumpCaller(); }
+
+void SelectTrumpCaller::TrumpCaller() {
+    int& caller = GameController::TrumpCaller;
+    if (caller == 1 || caller == 2) {
+        // After the first round the caller alternates, whoever won.
+        caller = caller == 1 ? 2 : 1;
+        ShowChosen();
+        StartGame();
+    } else if (caller == -1) {
+        startRoutine(select());
+    }
+}
+
+Routine SelectTrumpCaller::select() {
+    float t = 0;
+    Choose();
+    ShowChosen();
+    t += kStep;
+    co_await Wait(kRefresh);
+    for (;;) {
+        if (t > kEnd) {
+            StartGame();
+            co_return;
+        }
+        if (t <= kLastDraw) Choose();
+        ShowChosen();
+        t += kStep;
+        co_await Wait(kRefresh);
+    }
+}
+
+void SelectTrumpCaller::Choose() { GameController::TrumpCaller = Random::value() <= 0.5f ? 1 : 2; }
+
+void SelectTrumpCaller::ShowChosen() {
+    if (!display) return;
+    if (GameController::TrumpCaller == 1)
+        display->text = "Computer";
+    else if (GameController::TrumpCaller == 2)
+        display->text = "Player";
+}
+
+void SelectTrumpCaller::StartGame() { Engine::current().loadScene("Game"); }
+
+}  // namespace vantor

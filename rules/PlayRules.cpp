@@ -1,0 +1,41 @@
+#include "rules/PlayRules.h"
+
+namespace vantor::rules {
+
+bool isLegalPlay(const std::vector<HeldCard>& cards, std::size_t chosen, int ledSuite) {
+    if (chosen >= cards.size()) return false;
+    const HeldCard& card = cards[chosen];
+    if (!card.faceUp) return false;
+    if (ledSuite == 0 || card.suite == ledSuite) return true;
+    // A face-down card of the suit led does not oblige: its owner cannot play it.
+    for (const HeldCard& other : cards)
+        if (other.faceUp && other.suite == ledSuite) return false;
+    return true;
+}
+
+TrickSide trickWinner(int leadSuite, int leadRank, int followSuite, int followRank, int trumpSuite) {
+    if (leadSuite == followSuite)
+        return followRank > leadRank ? TrickSide::Follower : TrickSide::Leader;
+    if (trumpSuite != 0 && followSuite == trumpSuite) return TrickSide::Follower;
+    return TrickSide::Leader;
+}
+
+RoundResult roundResult(int playerOneTricks, int playerTwoTricks, int trumpCaller) {
+    RoundResult r{playerOneTricks - 7, playerTwoTricks - 7, 0};
+    if (trumpCaller == 1)
+        r.playerOneScore -= 1;
+    else
+        r.playerTwoScore -= 1;
+    if (r.playerOneScore > r.playerTwoScore)
+        r.winner = 1;
+    else if (r.playerTwoScore > r.playerOneScore)
+        r.winner = 2;
+    return r;
+}
+
+int payout(int winner, int localPlayer, int bet) {
+    if (winner == 0) return bet;
+    return winner == localPlayer ? 2 * bet : 0;
+}
+
+}  // namespace vantor::rules

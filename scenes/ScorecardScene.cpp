@@ -1,0 +1,129 @@
+#include "scenes/ScorecardScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/LayoutElement.h"
+#include "engine/Scene.h"
+#include "engine/ScrollRect.h"
+#include "engine/SpriteRegistry.h"
+#include "engine/Text.h"
+#include "engine/VerticalLayoutGroup.h"
+#include "match/ScoreCardManager.h"
+#include "scenes/ContentHeightFitter.h"
+#include "scenes/ServiceObjects.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace vantor {
+
+namespace {
+
+constexpr float kCanvasWidth = 1280;
+constexpr float kCanvasHeight = 720;
+
+// The list: a panel on the right of the summary.
+constexpr Vector3 kListPosition{190, 40, 0};
+constexpr Vector2 kListSize{820, 520};
+constexpr float kRowHeight = 54;
+
+struct Column {
+    const char* name;
+    float width;
+};
+// Round, person's name, person's score, opponent's name, computer's score.
+constexpr std::array<Column, 5> kColumns = {{
+    {"Round", 110}, {"PlayerName", 250}, {"PlayerScore", 120}, {"OpponentName", 200}, {"ComputerScore", 120}}};
+
+GameObject* addChild(GameObject& parent, const std::string& name, Vector3 position, Vector2 size) {
+    GameObject* o = parent.addChild(GameObject::create(name));
+    o->transform().localPosition = position;
+    o->transform().size = size;
+    return o;
+}
+
+Text* addText(GameObject& o, std::string text, int fontSize, TextAlignment alignment, Color color) {
+    auto* t = o.addComponent<Text>();
+    t->text = std::move(text);
+    t->fontSize = fontSize;
+    t->alignment = alignment;
+    t->color = color;
+    return t;
+}
+
+// Five labels side by side across the list's width.
+void addColumns(GameObject& row, const std::array<std::string, 5>& labels, bool bold, Color color) {
+    float left = -kListSize.x / 2 + 10;
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        const Column& c = kColumns[i];
+        GameObject* cell = addChild(row, c.name, {left + c.width / 2, 0, 0}, {c.width, kRowHeight});
+        Text* t = addText(*cell, labels[i], 28, TextAlignment::MiddleCenter, color);
+        t->bold = bold;
+        t->wrap = false;
+        left += c.width;
+    }
+}
+
+std::unique_ptr<GameObject> makeRow() {
+    auto row = GameObject::create("ScoreRow");
+    row->transform().size = {kListSize.x - 20, kRowHeight};
+    auto* band = row->addComponent<Image>();
+    band->color = Color::rgb(255, 255, 255, 40);
+    band->raycastTarget = false;  // let drags reach the scroll view
+    auto* element = row->addComponent<LayoutElement>();
+    element->preferredHeight = kRowHeight;
+    addColumns(*row, {"", "", "", "", ""}, false, Color::white());
+    return row;
+}
+
+}  // namespace
+
+void ScorecardScene::build(Scene& scene) {
+    auto canvas = GameObject::create("Canvas");
+    canvas->transform().localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
+    canvas->transform().size = {kCanvasWidth, kCanvasHeight};
+
+    GameObject* background = addChild(*canvas, "Background", {}, {kCanvasWidth, kCanvasHeight});
+    background->setTag("Background");
+    auto* bgImage = background->addComponent<Image>();
+    bgImage->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
+    bgImage->raycastTarget = false;
+
+    GameObject* title = addChild(*canvas, "Title", {0, -300, 0}, {700, 70});
+    addText(*title, "Score Card", 52, TextAlignment::MiddleCenter, Color::white())->bold = true;
+
+    GameObject* summary = addChild(*canvas, "Summary", {-430, 40, 0}, {360, 300});
+    Text* summaryText = addText(*summary, "", 30, TextAlignment::MiddleLeft, Color::white());
+
+    GameObject* header = addChild(*canvas, "ListHeader", {kListPosition.x, kListPosition.y - kListSize.y / 2 - 30, 0},
+                                  {kListSize.x, 50});
+    addColumns(*header, {"Round", "Player", "Score", "Opponent", "Score"}, true, Color::rgb(255, 215, 90));
+
+    GameObject* list = addChild(*canvas, "ScoreList", kListPosition, kListSize);
+    auto* panel = list->addComponent<Image>();
+    panel->color = Color::rgb(0, 0, 0, 110);
+    auto* scroll = list->addComponent<ScrollRect>();
+    scroll->horizontal = false;
+
+    GameObject* content = addChild(*list, "Content", {}, kListSize);
+    auto* column = content->addComponent<VerticalLayoutGroup>();
+    column->spacing = 6;
+    column->padding = {10, 10, 10, 10};
+    column->childAlignment = TextAlignment::UpperCenter;
+    content->addComponent<ContentHeightFitter>()->minHeight = kListSize.y;
+    scroll->content = content;
+
+    auto managerObject = GameObject::create("ScoreCardManager");
+    auto* manager = managerObject->addComponent<ScoreCardManager>();
+    manager->displayText = summaryText;
+    manager->content = content;
+    manager->rowTemplate = &makeRow;
+
+    scene.add(std::move(canvas));
+    scene.add(std::move(managerObject));
+    scene.add(makeSoundManager());
+}
+
+}  // namespace vantor

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up, builds the plain and the sanitizer configurations, and runs every
+# test in both. Exits non-zero if any build or test failed.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+./scripts/setup.sh
+export VANTOR_SETUP_DONE=1
+
+# Sanitizer reports should stop the test and say where.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+failed=()
+for config in plain sanitize; do
+  echo "== $config: build"
+  if ! ./scripts/build.sh "$config"; then
+    failed+=("$config (build)")
+    continue
+  fi
+  echo "== $config: test"
+  if ! (cd "build/$config" && ctest --output-on-failure --no-tests=error -j"$(nproc)"); then
+    failed+=("$config (tests)")
+  fi
+done
+
+if ((${#failed[@]} > 0)); then
+  echo "FAILED: ${failed[*]}" >&2
+  exit 1
+fi
+echo "All builds and tests passed."

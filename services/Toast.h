@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace vantor {
+
+class GameObject;
+class Transform;
+
+// Short on-screen messages drawn by the game itself from the "Message"
+// template: the template's first child is the message box holding the text.
+// Each message is its own copy with its own timer, so several can be shown
+// at once.
+class Toast {
+public:
+    enum POSITION : int { TOP = 0, BOTTOM = 1 };
+    enum LENGTH : int { LONG = 0, MEDIUM = 1, SHORT = 2 };
+
+    // Canvas the messages are placed on, and the box's distance from the edge.
+    static constexpr float kCanvasWidth = 1280;
+    static constexpr float kCanvasHeight = 720;
+    static constexpr float kEdgeOffset = 100;
+    static constexpr int kSortingOrder = 30000;  // above every panel of a scene
+
+    static void ShowToast(const std::string& msg, POSITION position, LENGTH length);
+
+    // Centres the message box on the middle of the top edge (TOP) or the
+    // bottom edge (any other value), kEdgeOffset inside the canvas.
+    static void SetPosition(Transform& rectTransform, POSITION position);
+    // Removes the copy after the given real seconds, whatever the time scale.
+    static void RemoveClone(GameObject* clone, float time);
+
+    // Seconds on screen: 1 for SHORT, 2 for MEDIUM, 3 for LONG and any other value.
+    static float secondsFor(LENGTH length);
+
+    Toast() = delete;
+};
+
+}  // namespace vantor

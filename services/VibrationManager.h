@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+
+#include <vector>
+
+namespace vantor {
+
+// The vibration on/off switch that every caller obeys.
+class VibrationManager : public Component {
+public:
+    static bool isVibratOn;  // on at every start; the settings panel sets it too
+
+    std::vector<SpritePtr> VibSprite;  // [0] shown while off, [1] while on
+    Ptr<GameObject> VibIcon;           // the toggle button's object, with an Image
+
+    // The vibration button: switches vibration on or off and updates the icon.
+    void OnCliclVibrate();
+
+    // Vibrates the device for ms milliseconds when vibration is on. A failing
+    // vibrator is logged; the game goes on.
+    static void vibrate(int ms);
+
+protected:
+    void awake() override;
+
+private:
+    void showIcon();
+};
+
+}  // namespace vantor

@@ -1,0 +1,254 @@
+// Trick play and the settlement of a round against the computer.
+
+#include "cards/CardModel.h"
+#include "match/GameRecord.h"
+#include "match/ScoreCardManager.h"
+#include "tests/match/MatchFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <random>
+
+namespace vantor::testing {
+namespace {
+
+class GameControllerTest : public MatchFixture {
+protected:
+    Color statusColor() { return gc()->turnStatusText->color; }
+};
+
+// The computer calls trump 3 with a strong hand and leads; the person holds a
+// card of every suit, so whatever is led must be followed.
+Layout followLayout() {
+    Layout l;
+    l.computerHand = {{3, 14}, {3, 13}, {1, 8}, {2, 9}, {4, 10}};
+    l.personHand = {{3, 7}, {1, 9}, {1, 10}, {2, 8}, {4, 7}};
+    return l;
+}
+
+TEST_F(GameControllerTest, IllegalMoveIsRefusedAndASecondOneRestartsTheBlink) {
+    openGame(1, 10000, followLayout().deck(1));
+    ASSERT_TRUE(runUntilPersonTurn());
+    ASSERT_TRUE(gc()->playerOnePlayed);
+    const int led = cardOf(gc()->handOne.get())->cardValue.suite;
+
+    int illegal = 0;
+    int legal = 0;
+    for (int n = 1; n <= 5; ++n) (personCard(n)->cardValue.suite == led ? legal : illegal) = n;
+    ASSERT_NE(legal, 0);
+    ASSERT_NE(illegal, 0);
+
+    ASSERT_TRUE(d().click(personSlot(illegal)));
+    EXPECT_EQ(gc()->whoseTurn, 2);
+    EXPECT_TRUE(gc()->turnStatusText->visible());
+    EXPECT_EQ(d().text("TurnStatusText"), "Illegal Move");
+    EXPECT_EQ(soundCount(5), 1);
+    EXPECT_EQ(soundCount(7), 1);  // only the computer's card has been played
+    EXPECT_NE(personCard(illegal), nullptr);
+
+    // Into the first blink's third step, then a second illegal click: the
+    // blink starts over at black. Had the first one kept running, it would
+    // turn the text red again 0.2 s later.
+    d().runSeconds(0.7);
+    ASSERT_TRUE(d().click(personSlot(illegal)));
+    EXPECT_EQ(soundCount(5), 2);
+    EXPECT_EQ(statusColor(), Color::black());
+    d().runSeconds(0.25);
+    EXPECT_EQ(statusColor(), Color::black());
+    d().runSeconds(0.1);
+    EXPECT_NE(statusColor(), Color::black());
+
+    // A legal card is taken and the warning goes; the blink stops with the turn.
+    ASSERT_TRUE(d().click(personSlot(legal)));
+    EXPECT_EQ(gc()->whoseTurn, -1);
+    EXPECT_FALSE(gc()->turnStatusText->visible());
+    d().step();
+    const Color settled = statusColor();
+    d().runSeconds(0.7);
+    EXPECT_EQ(statusColor(), settled);
+    EXPECT_EQ(soundCount(5), 2);
+}
+
+TEST_F(GameControllerTest, PlayingAnOpenCardTurnsTheClosedCardUnderItFaceUp) {
+    openGame(2);
+    ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
+
+    // Not the person's turn yet: a tap on a card changes nothing.
+    ASSERT_TRUE(d().click(personSlot(1)));
+    EXPECT_NE(personCard(1), nullptr);
+    EXPECT_EQ(cardOf(gc()->handTwo.get())->cardValue, CardValue{});
+    EXPECT_FALSE(gc()->turnStatusText->visible());
+
+    ASSERT_TRUE(d().click("Suit1"));
+    ASSERT_TRUE(runUntilPersonTurn());
+
+    // A face-down closed card may not be led, even though leading allows any
+    // face-up card. It lies under its open card, so only code can tap it.
+    EXPECT_FALSE(d().clickable(personSlot(8)));
+    gc()->onClickPlayerCards(8);
+    EXPECT_EQ(d().text("TurnStatusText"), "Illegal Move");
+    EXPECT_EQ(gc()->whoseTurn, 2);
+
+    Card* closed = personCard(8);
+    const CardValue under = closed->cardValue;
+    ASSERT_TRUE(d().click(personSlot(13)));
+    // At once, before the played card reaches the trick.
+    EXPECT_TRUE(closed->isFaceUp);
+    EXPECT_EQ(closed->gameObject().getComponent<Image>()->sprite,
+              CardModel::instance->getCardFace(under.suite, under.rank));
+    EXPECT_EQ(owner(under), ComputerBot::kPersonSeen);
+    EXPECT_FALSE(gc()->turnStatusText->visible());
+
+    d().step();  // the open card is gone now, and the closed one can be tapped
+    EXPECT_EQ(personCard(13), nullptr);
+    EXPECT_TRUE(d().clickable(personSlot(8)));
+}
+
+// The result table: coins, message, sound, streak counters and achievements.
+TEST_F(GameControllerTest, EndGameSettlesTheRound) {
+    struct Streaks {
+        std::optional<int> three, six, nine;  // nullopt: never stored
+    };
+    struct Case {
+        const char* name;
+        int caller;
+        int computerTricks, personTricks;  // including the carry-in
+        Streaks before;
+        int result;
+        const char* message;
+        int sound;
+        int coinsAfter;  // 10000 before the bet of 500
+        int three, six, nine;
+        int achievement5;  // from 20: +1 on a win, -10 when the streak breaks
+        int achievement108;
+    };
+    const Case cases[] = {
+        {"caller makes exactly 8", 2, 7, 8, {2, 2, 2}, 0, "Game Over!\nPerfect Play...", 4, 10000, 2, 2, 2, 20, 21},
+        {"computer caller makes 8", 1, 8, 7, {}, 0, "Game Over!\nPerfect Play...", 4, 10000, 0, 0, 0, 20, 21},
+        {"person wins", 2, 6, 9, {5, std::nullopt, 8}, 2, "Game Over!\nYou Win...", 2, 10500, 6, 1, 9, 21, 20},
+        {"loss at the 3 limit", 2, 8, 7, {6, 6, 2}, 1, "Game Over!\nYou Lose...", 3, 9500, 3, 6, 0, 20, 20},
+        {"loss below every limit", 1, 9, 6, {2, 4, 9}, 1, "Game Over!\nYou Lose...", 3, 9500, 0, 0, 9, 10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        SettingsStore& settings = engine().settings();
+        const std::pair<const char*, std::optional<int>> streaks[] = {
+            {"3roundOff", c.before.three}, {"6roundOff", c.before.six}, {"9roundOff", c.before.nine}};
+        for (const auto& [key, value] : streaks)
+            if (value) settings.setInt(key, *value);
+        for (int id : {5, 108}) settings.setString(std::to_string(id), R"({"progress":"20","isClaimed":"True"})");
+
+        openGame(2);
+        ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
+        GameController::TrumpCaller = c.caller;
+        gc()->playerOneScore = c.computerTricks;
+        gc()->playerTwoScore = c.personTricks;
+        const int soundsBefore = soundCount(c.sound);
+        gc()->startRoutine(gc()->endGame());
+
+        EXPECT_EQ(d().text("GameOverText"), c.message);
+        EXPECT_TRUE(gc()->gameOverText->visible());
+        EXPECT_EQ(soundCount(c.sound), soundsBefore + 1);
+        EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
+        EXPECT_EQ(d().text("MyCoinText"), "Coins : " + std::to_string(c.coinsAfter));
+        EXPECT_EQ(d().text("BetCoinText"), "Coins : 0");
+        EXPECT_EQ(settings.getInt("3roundOff"), c.three);
+        EXPECT_EQ(settings.getInt("6roundOff"), c.six);
+        EXPECT_EQ(settings.getInt("9roundOff"), c.nine);
+        EXPECT_EQ(AchievementRecord::parse(settings.getString("5")).progress, c.achievement5);
+        EXPECT_EQ(AchievementRecord::parse(settings.getString("108")).progress, c.achievement108);
+
+        const int computerScore = gc()->playerOneScore;
+        EXPECT_EQ(computerScore + gc()->playerTwoScore, 0);
+        EXPECT_EQ(d().text("PlayerOneScoreText"), "Score : " + std::to_string(computerScore));
+        EXPECT_EQ(d().text("PlayerTwoScoreText"), "Score : " + std::to_string(-computerScore));
+        ASSERT_EQ(ScoreCardManager::playerOneScores().size(), 1u);
+        EXPECT_EQ(ScoreCardManager::playerOneScores().at(1), computerScore);
+
+        d().runSeconds(1.9);
+        EXPECT_EQ(engine().activeSceneName(), "Game");
+        d().runSeconds(0.2);
+        EXPECT_EQ(engine().activeSceneName(), "Scorecard");
+    }
+}
+
+// Whole rounds, the person tapping random legal cards: every round runs its
+// 15 tricks to the score card, the coins add up, and the open-card rule holds
+// for both sides.
+TEST_F(GameControllerTest, RandomRoundsPlayToTheScoreCard) {
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        restart();
+        std::mt19937 rng(seed);
+        Random::seed(seed);
+        std::vector<nlohmann::json> events;
+        int revealFaults = 0;
+        GameRecord::setListener([&](const nlohmann::json& e) {
+            events.push_back(e);
+            // When a card is played from an open slot, the closed card under
+            // it is face up by then and, for the computer, playable.
+            if (e["event"] != "play" || e["cardNumber"].get<int>() < 11) return;
+            const int player = e["player"].get<int>();
+            const int under = e["cardNumber"].get<int>() - 5;
+            Card* closed = player == 1 ? computerCard(under) : personCard(under);
+            if (!closed || !closed->isFaceUp) ++revealFaults;
+            if (closed && player == 1 && myCardNumber(closed->cardValue) != under) ++revealFaults;
+            if (closed && player == 2 && owner(closed->cardValue) != ComputerBot::kPersonSeen) ++revealFaults;
+        });
+
+        const int caller = seed % 2 ? 1 : 2;
+        openGame(caller);
+        if (caller == 2) {
+            ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
+            const char* buttons[] = {"SuitAuto", "Suit1", "Suit2", "Suit3", "Suit4"};
+            ASSERT_TRUE(d().click(buttons[rng() % 5]));
+        }
+
+        double gameOverAt = -1;
+        int personPlays = 0;
+        while (engine().activeSceneName() == "Game" && engine().time().time() < 120) {
+            if (gc()->whoseTurn == 2) {
+                std::vector<int> legal;
+                for (int n = 1; n <= 15; ++n)
+                    if (gc()->getPlayerSelectedCardObject(n) && gc()->isValidPlayerMove(n)) legal.push_back(n);
+                ASSERT_FALSE(legal.empty());
+                const int n = legal[rng() % legal.size()];
+                ASSERT_TRUE(d().click(personSlot(n))) << "card " << n;
+                ASSERT_EQ(gc()->whoseTurn, -1);
+                ++personPlays;
+            }
+            if (gameOverAt < 0 && gc()->gameOverText->visible() && gc()->isTerminal())
+                gameOverAt = engine().time().time();
+            d().step();
+        }
+        ASSERT_EQ(engine().activeSceneName(), "Scorecard");
+        EXPECT_EQ(personPlays, 15);
+        EXPECT_NEAR(engine().time().time() - gameOverAt, 2.0, 2.5 * d().dt());
+        EXPECT_EQ(revealFaults, 0);
+        EXPECT_FALSE(log_->contains("which the rules do not allow"));
+
+        std::map<std::string, int> counts;
+        for (const auto& e : events) ++counts[e["event"].get<std::string>()];
+        EXPECT_EQ(counts["start"], 1);
+        EXPECT_EQ(counts["deal"], 30);
+        EXPECT_EQ(counts["trump"], 1);
+        EXPECT_EQ(counts["play"], 30);
+        EXPECT_EQ(counts["trick"], 15);
+        ASSERT_EQ(counts["end"], 1);
+        const nlohmann::json& last = events.back();
+        ASSERT_EQ(last["event"], "end");
+        const int computerScore = last["playerOneScore"].get<int>();
+        EXPECT_EQ(computerScore + last["playerTwoScore"].get<int>(), 0);
+        EXPECT_EQ(ScoreCardManager::playerOneScores().at(1), computerScore);
+
+        // The bet went in and the payout came back: nothing else moved.
+        const int result = last["result"].get<int>();
+        const int expected = 10000 - 500 + (result == 2 ? 1000 : result == 0 ? 500 : 0);
+        EXPECT_EQ(UserProfileManager::Coins(), expected);
+        EXPECT_EQ(result, computerScore > 0 ? 1 : computerScore < 0 ? 2 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace vantor::testing

@@ -1,0 +1,199 @@
+#pragma once
+
+// A round against the computer through the real scenes, driven headless.
+
+#include "cards/Card.h"
+#include "cards/Dealer.h"
+#include "engine/AudioOutput.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/MemoryLogSink.h"
+#include "engine/Random.h"
+#include "engine/RandomSource.h"
+#include "engine/RecordingAudioOutput.h"
+#include "engine/Text.h"
+#include "match/ComputerBot.h"
+#include "match/GameController.h"
+#include "match/TrumpSelectionManager.h"
+#include "profile/UserProfileManager.h"
+#include "rules/Deck.h"
+#include "scenes/GameScene.h"
+#include "scenes/ScorecardScene.h"
+#include "scenes/SetupGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor::testing {
+
+// Answers from a script first, then from a seeded generator; counts the draws.
+class ScriptedRandom final : public RandomSource {
+public:
+    std::deque<int> ranges;
+    std::deque<float> values;
+    int rangeCalls = 0;
+    int valueCalls = 0;
+
+    int range(int minInclusive, int maxExclusive) override {
+        ++rangeCalls;
+        if (!ranges.empty()) {
+            const int r = ranges.front();
+            ranges.pop_front();
+            return r;
+        }
+        return fallback_->range(minInclusive, maxExclusive);
+    }
+    float value() override {
+        ++valueCalls;
+        if (!values.empty()) {
+            const float v = values.front();
+            values.pop_front();
+            return v;
+        }
+        return fallback_->value();
+    }
+
+private:
+    std::shared_ptr<RandomSource> fallback_ = Random::source();
+};
+
+// The six rows of a deal, by whom they go to. Rows left short are filled with
+// the remaining cards in fresh order.
+struct Layout {
+    std::vector<CardValue> computerHand, personHand, computerClosed, personClosed, computerOpen, personOpen;
+
+    // The deck, top first, that deals these rows when `caller` calls trump.
+    std::vector<CardValue> deck(int caller) const {
+        std::vector<CardValue> rest;
+        for (CardValue c : rules::freshDeckOrder()) {
+            bool used = false;
+            for (const auto* row : rows())
+                used = used || std::find(row->begin(), row->end(), c) != row->end();
+            if (!used) rest.push_back(c);
+        }
+        auto full = [&](const std::vector<CardValue>& row) {
+            std::vector<CardValue> out = row;
+            while (out.size() < 5) {
+                out.push_back(rest.front());
+                rest.erase(rest.begin());
+            }
+            return out;
+        };
+        const auto ch = full(computerHand), ph = full(personHand), cc = full(computerClosed),
+                   pc = full(personClosed), co = full(computerOpen), po = full(personOpen);
+        const std::vector<const std::vector<CardValue>*> order =
+            caller == 1 ? std::vector<const std::vector<CardValue>*>{&ch, &ph, &cc, &pc, &co, &po}
+                        : std::vector<const std::vector<CardValue>*>{&ph, &ch, &pc, &cc, &po, &co};
+        std::vector<CardValue> out;
+        for (const auto* row : order) out.insert(out.end(), row->begin(), row->end());
+        return out;
+    }
+
+private:
+    std::vector<const std::vector<CardValue>*> rows() const {
+        return {&computerHand, &personHand, &computerClosed, &personClosed, &computerOpen, &personOpen};
+    }
+};
+
+class MatchFixture : public ::testing::Test {
+protected:
+    void SetUp() override { begin(); }
+    void TearDown() override { end(); }
+
+    // A fresh application: for tests that run several rounds from scratch.
+    void restart() {
+        end();
+        begin();
+    }
+
+    void begin() {
+        EngineOptions options;
+        options.seed = 20240611;
+        driver_ = std::make_unique<HeadlessDriver>(std::move(options));
+        driver_->registerScene("SetupGame", &SetupGameScene::build);
+        driver_->registerScene("Game", &GameScene::build);
+        driver_->registerScene("Scorecard", &ScorecardScene::build);
+        Log::addSink(log_);
+        UserProfileManager::loadProfile();
+    }
+
+    void end() {
+        Log::removeSink(log_);
+        log_->clear();
+        Random::setSource(nullptr);
+        gc_ = nullptr;
+        driver_.reset();
+    }
+
+    HeadlessDriver& d() { return *driver_; }
+    Engine& engine() { return driver_->engine(); }
+
+    // Opens "Game" for this caller and balance. A deck, when given, replaces
+    // the shuffled one before the first card is dealt; a random source, when
+    // given, is installed after the shuffle, so it only answers the round.
+    void openGame(int caller, int coins = 10000, std::optional<std::vector<CardValue>> deck = std::nullopt,
+                  std::shared_ptr<RandomSource> random = nullptr) {
+        GameController::TrumpCaller = caller;
+        UserProfileManager::setCoins(coins);
+        engine().loadScene("Game");
+        d().step();  // built and awake; nothing has started
+        ASSERT_EQ(engine().activeSceneName(), "Game");
+        gc_ = engine().find("GameController")->getComponent<GameController>();
+        if (deck) gc_->dealer->getComponent<Dealer>()->deck->cardValues = *deck;
+        if (random) Random::setSource(random);
+        d().step();  // the round starts
+    }
+
+    GameController* gc() { return gc_.get(); }
+    ComputerBot* bot() { return gc_ ? gc_->gameObject().getComponent<ComputerBot>() : nullptr; }
+    TrumpSelectionManager* tsm() {
+        return gc_ ? gc_->gameObject().getComponent<TrumpSelectionManager>() : nullptr;
+    }
+
+    // The person's slot for a card number, as named in the scene.
+    static std::string personSlot(int n) {
+        if (n <= 5) return "PlayerTwoHand" + std::to_string(n);
+        if (n <= 10) return "PlayerTwoClosed" + std::to_string(n - 5);
+        return "PlayerTwoOpen" + std::to_string(n - 10);
+    }
+
+    static Card* cardOf(GameObject* o) { return o ? o->getComponent<Card>() : nullptr; }
+    Card* personCard(int n) { return cardOf(gc_->getPlayerSelectedCardObject(n)); }
+    Card* computerCard(int n) { return cardOf(gc_->getComputerSelectedCardObject(n)); }
+
+    bool runUntilPersonTurn(double maxSeconds = 30) {
+        return d().runUntil([&] { return gc_ && gc_->whoseTurn == 2; }, maxSeconds);
+    }
+    bool runUntilPlayBegins(double maxSeconds = 30) {
+        return d().runUntil([&] { return gc_ && gc_->whoseTurn != -1; }, maxSeconds);
+    }
+
+    static int soundCount(int index) {
+        const auto plays = AudioOutput::defaultOutput().plays();
+        return static_cast<int>(std::count(plays.begin(), plays.end(), "sfx/" + std::to_string(index)));
+    }
+
+    int owner(CardValue c) {
+        auto& owners = bot()->cardOwner[static_cast<std::size_t>(c.suite - 1)];
+        auto it = owners.find(c.rank);
+        return it == owners.end() ? -1 : it->second;
+    }
+    int myCardNumber(CardValue c) {
+        auto& mine = bot()->myCards[static_cast<std::size_t>(c.suite - 1)];
+        auto it = mine.find(c.rank);
+        return it == mine.end() ? 0 : it->second;
+    }
+
+    std::unique_ptr<HeadlessDriver> driver_;
+    std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
+    Ptr<GameController> gc_;
+};
+
+}  // namespace vantor::testing

@@ -1,0 +1,238 @@
+#include "profile/UserProfileManager.h"
+
+#include "engine/HeadlessDriver.h"
+#include "engine/SqliteSettingsStore.h"
+#include "tests/profile/ProfileScene.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ProfileScene;
+
+// One run of the game on a settings database that outlives it, so a second
+// run sees exactly what the first one committed.
+class GameRun {
+public:
+    explicit GameRun(const fs::path& database)
+        : driver_(EngineOptions{std::make_unique<SqliteSettingsStore>(database), std::nullopt}) {
+        driver_.registerScene("Menu", [this](Scene& s) { scene.build(s); });
+    }
+
+    // Opens the menu: the panel is created and has had its first frame.
+    void openMenu() { ASSERT_TRUE(driver_.loadScene("Menu")); }
+
+    HeadlessDriver& driver() { return driver_; }
+    SettingsStore& settings() { return driver_.engine().settings(); }
+
+    ProfileScene scene;
+
+private:
+    HeadlessDriver driver_;
+};
+
+class UserProfileManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        folder_ = fs::temp_directory_path() /
+                  ("vantor-profile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path database() const { return folder_ / "prefs.sqlite"; }
+
+    fs::path folder_;
+};
+
+void expectShown(const ProfileScene& s, std::int32_t coins, std::int32_t matches, std::int32_t wins,
+                 std::int32_t collected, const std::string& name) {
+    EXPECT_EQ(s.totalCoins->text, "Coins: " + std::to_string(coins));
+    EXPECT_EQ(s.menuCoins->text, std::to_string(coins));
+    EXPECT_EQ(s.totalMatches->text, "Total Matches: " + std::to_string(matches));
+    EXPECT_EQ(s.totalWins->text, "Total Win: " + std::to_string(wins));
+    EXPECT_EQ(s.totalCollected->text, "Total Coin Collected: " + std::to_string(collected));
+    EXPECT_EQ(s.nameText->text, name);
+    EXPECT_EQ(s.menuName->text, name);
+}
+
+TEST_F(UserProfileManagerTest, FirstStartSetsUpANewPlayerAndTheNextStartReadsItBack) {
+    {
+        GameRun first(database());
+        first.openMenu();
+        expectShown(first.scene, 10000, 0, 0, 0, "Enter Your Name");
+        EXPECT_EQ(UserProfileManager::Coins(), 10000);
+        SettingsStore& s = first.settings();
+        EXPECT_EQ(s.getInt("isFirstGameLaunch"), 1);
+        EXPECT_EQ(s.getInt("coins"), 10000);
+        EXPECT_EQ(s.getString("UeserName"), "Enter Your Name");
+        for (const char* key : {"match", "win", "winCoin"}) {
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(s.hasKey(key));
+            EXPECT_EQ(s.getInt(key), 0);
+        }
+
+        // The match and the panel change the values through the properties.
+        UserProfileManager::setCoins(UserProfileManager::Coins() - 2700);
+        UserProfileManager::setTotalMatches(4);
+        UserProfileManager::setMatchWin(3);
+        UserProfileManager::setWinCoin(2500);
+        first.scene.nameInput->setText("Ravi");
+        first.scene.profile->EditName();
+    }
+
+    GameRun second(database());
+    // Until the panel's first frame the values read 0.
+    EXPECT_EQ(UserProfileManager::Coins(), 0);
+    second.openMenu();
+    expectShown(second.scene, 7300, 4, 3, 2500, "Ravi");
+    EXPECT_EQ(UserProfileManager::TotalMatches(), 4);
+    EXPECT_EQ(UserProfileManager::MatchWin(), 3);
+    EXPECT_EQ(UserProfileManager::WinCoin(), 2500);
+    EXPECT_EQ(second.scene.profile->isFirstGameLaunch, 1);
+}
+
+TEST_F(UserProfileManagerTest, PanelShowsTheHeldValuesWhenCreated) {
+    GameRun run(database());
+    UserProfileManager::loadProfile();
+    UserProfileManager::setCoins(420);
+    run.driver().engine().loadScene("Menu");
+    run.driver().engine().frame(0);  // loads the scene; the panel has not had a frame yet
+    EXPECT_EQ(run.scene.totalCoins->text, "Coins: 420");
+    EXPECT_EQ(run.scene.nameText->text, "Enter Your Name");
+}
+
+TEST_F(UserProfileManagerTest, NegativeBalanceIsStoredAsZero) {
+    struct Case {
+        std::int32_t set;
+        std::int32_t stored;
+    };
+    const Case cases[] = {{-50, 0}, {-1, 0}, {std::numeric_limits<std::int32_t>::min(), 0}, {0, 0}, {1, 1},
+                          {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()}};
+    GameRun run(database());
+    run.openMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        UserProfileManager::setCoins(c.set);
+        run.scene.profile->UpdateProfile();
+        EXPECT_EQ(UserProfileManager::Coins(), c.stored);
+        EXPECT_EQ(run.settings().getInt("coins"), c.stored);
+        EXPECT_EQ(run.scene.totalCoins->text, "Coins: " + std::to_string(c.stored));
+    }
+}
+
+TEST_F(UserProfileManagerTest, ReturningPlayerWithMissingEntriesReadsZeroAndEmptyName) {
+    GameRun run(database());
+    run.settings().setInt("isFirstGameLaunch", 1);
+    run.openMenu();
+    expectShown(run.scene, 0, 0, 0, 0, "");
+    EXPECT_FALSE(run.settings().hasKey("coins"));
+}
+
+TEST_F(UserProfileManagerTest, LoadProfileFollowsTheStartUpRule) {
+    struct Case {
+        const char* what;
+        std::optional<std::int32_t> flag;  // stored "isFirstGameLaunch", if any
+        std::int32_t coinsAfter;
+        std::int32_t flagAfter;
+        std::string nameAfter;
+    };
+    const Case cases[] = {
+        {"very first start", std::nullopt, 10000, 1, "Enter Your Name"},
+        {"flag 0 is a new player", 0, 10000, 1, "Enter Your Name"},
+        {"returning player", 1, 1234, 1, "Mira"},
+        {"unknown flag leaves everything", 7, 0, 7, "Mira"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        SettingsStore& s = engine.settings();
+        if (c.flag) s.setInt("isFirstGameLaunch", *c.flag);
+        if (c.flag && *c.flag != 0) {
+            s.setInt("coins", 1234);
+            s.setString("UeserName", "Mira");
+        }
+        UserProfileManager::loadProfile();
+        EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
+        EXPECT_EQ(s.getInt("isFirstGameLaunch"), c.flagAfter);
+        EXPECT_EQ(s.getString("UeserName"), c.nameAfter);
+    }
+}
+
+TEST_F(UserProfileManagerTest, AnyNameIsStoredAndShownVerbatim) {
+    const std::string names[] = {
+        "",
+        "  padded  ",
+        "Robert'); DROP TABLE prefs;--",
+        "\"quoted\" \\back\\slash",
+        "Zoë 李 🂡",
+        "two\nlines",
+        std::string(10000, 'x'),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.substr(0, 40));
+        fs::remove(database());
+        {
+            GameRun run(database());
+            run.openMenu();
+            run.scene.profile->OnClick();
+            run.scene.profile->OnClickNameEdit();
+            run.scene.nameInput->setText(name);
+            run.scene.profile->EditName();
+            EXPECT_EQ(run.scene.profile->name, name);
+            EXPECT_EQ(run.scene.nameText->text, name);
+            EXPECT_EQ(run.scene.menuName->text, name);
+            EXPECT_EQ(run.settings().getString("UeserName"), name);
+        }
+        GameRun next(database());
+        next.openMenu();
+        EXPECT_EQ(next.scene.nameText->text, name);
+    }
+}
+
+TEST_F(UserProfileManagerTest, PanelOpensEditsAndClosesByButtonOrBackKey) {
+    GameRun run(database());
+    run.openMenu();
+    ProfileScene& s = run.scene;
+    s.profile->OnClick();
+    EXPECT_TRUE(s.panel->activeSelf());
+
+    s.profile->OnClickNameEdit();
+    EXPECT_FALSE(s.nameText->gameObject().activeSelf());
+    EXPECT_TRUE(s.nameInput->gameObject().activeSelf());
+    s.nameInput->setText("Asha");
+    s.profile->EditName();
+    EXPECT_TRUE(s.nameText->gameObject().activeSelf());
+    EXPECT_FALSE(s.nameInput->gameObject().activeSelf());
+
+    s.profile->OnClickNameEdit();
+    s.profile->GoBack();
+    EXPECT_FALSE(s.panel->activeSelf());
+    EXPECT_TRUE(s.nameText->gameObject().activeSelf());
+    EXPECT_FALSE(s.nameInput->gameObject().activeSelf());
+
+    s.profile->OnClick();
+    s.profile->OnClickNameEdit();
+    run.driver().pressKey(Key::Escape);
+    EXPECT_FALSE(s.panel->activeSelf());
+    EXPECT_TRUE(s.nameText->gameObject().activeSelf());
+    EXPECT_FALSE(s.nameInput->gameObject().activeSelf());
+    // Closing without confirming keeps the old name.
+    EXPECT_EQ(run.settings().getString("UeserName"), "Asha");
+}
+
+}  // namespace
+}  // namespace vantor
