@@ -13,6 +13,21 @@ namespace vantor {
 
 namespace {
 Engine* g_current = nullptr;
+
+// A failing hook is logged and the frame goes on: one broken component must
+// not take the whole game down.
+template <class F>
+void guarded(Component* c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::error(std::string("Exception :") + e.what() + " (in " + hook + " of '" +
+                   c->gameObject().name() + "')");
+    } catch (...) {
+        Log::error(std::string("Exception :unknown error (in ") + hook + " of '" +
+                   c->gameObject().name() + "')");
+    }
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : settings_(std::move(options.settings)) {
@@ -58,7 +73,8 @@ void Engine::frame(float dt) {
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+            if (c && c->started_ && c->isActiveAndEnabled())
+                guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
     }
 
@@ -67,7 +83,8 @@ void Engine::frame(float dt) {
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+            if (c && c->started_ && c->isActiveAndEnabled())
+                guarded(c, "update", [c] { c->update(); });
         }
     }
 
@@ -77,7 +94,8 @@ void Engine::frame(float dt) {
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+            if (c && c->started_ && c->isActiveAndEnabled())
+                guarded(c, "lateUpdate", [c] { c->lateUpdate(); });
         }
     }
 
@@ -94,7 +112,7 @@ void Engine::runStarts() {
         Component* c = registry_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
-            c->start();
+            guarded(c, "start", [c] { c->start(); });
         }
     }
 }
@@ -251,11 +269,11 @@ void Engine::wake(Component* c) {
         c->awoken_ = true;
         c->registryIndex_ = static_cast<std::int64_t>(registry_.size());
         registry_.push_back(c);
-        c->awake();
+        guarded(c, "awake", [c] { c->awake(); });
     }
     if (c->enabled_ && !c->enableState_ && c->owner_->activeInHierarchy()) {
         c->enableState_ = true;
-        c->onEnable();
+        guarded(c, "onEnable", [c] { c->onEnable(); });
     }
 }
 
@@ -264,7 +282,7 @@ void Engine::deactivateTree(GameObject* o) {
         Component* c = o->components_[i].get();
         if (c->enableState_) {
             c->enableState_ = false;
-            c->onDisable();
+            guarded(c, "onDisable", [c] { c->onDisable(); });
         }
         routines_.stopAll(c);
     }
@@ -275,10 +293,10 @@ void Engine::runDestroyHooks(Component* c) {
     if (c->destroyed_) return;
     if (c->enableState_) {
         c->enableState_ = false;
-        c->onDisable();
+        guarded(c, "onDisable", [c] { c->onDisable(); });
     }
     routines_.stopAll(c);
-    if (c->awoken_) c->onDestroy();
+    if (c->awoken_) guarded(c, "onDestroy", [c] { c->onDestroy(); });
     routines_.stopAll(c);  // onDestroy may have started one
     c->destroyed_ = true;
     if (c->registryIndex_ >= 0 && static_cast<std::size_t>(c->registryIndex_) < registry_.size() &&

@@ -36,6 +36,10 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
+    if (routine.done()) {
+        Log::warning("A routine that has already run can't be started again");
+        return {};
+    }
     auto task = std::make_unique<RoutineTask>();
     task->id = nextId_++;
     task->owner = owner;

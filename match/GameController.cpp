@@ -114,7 +114,8 @@ GameObject* GameController::getComputerSelectedCardObject(int cardNumber) const 
     return slotOf(playerOneHand, playerOneClosed, playerOneOpen, cardNumber);
 }
 
-bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite) {
+bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
+                             bool handKnown) {
     std::vector<rules::HeldCard> held;
     std::size_t chosen = 15;  // outside the list until the slot is found
     for (int number = 1; number <= 15; ++number) {
@@ -123,7 +124,8 @@ bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open
         Card* card = cardOf(slot);
         if (!card) continue;
         if (number == n) chosen = held.size();
-        held.push_back({card->cardValue.suite, card->cardValue.rank, card->isFaceUp});
+        const bool faceUp = card->isFaceUp || (handKnown && number <= 5);
+        held.push_back({card->cardValue.suite, card->cardValue.rank, faceUp});
     }
     return rules::isLegalPlay(held, chosen, ledSuite);
 }
@@ -397,7 +399,7 @@ void GameController::setTurn(int t) {
 
 bool GameController::isValidPlayerMove(int n) const {
     const int ledSuite = playerOnePlayed ? valueOf(handOne.get()).suite : 0;
-    return mayPlay(playerTwoHand, playerTwoClosed, playerTwoOpen, n, ledSuite);
+    return mayPlay(playerTwoHand, playerTwoClosed, playerTwoOpen, n, ledSuite, false);
 }
 
 void GameController::onClickPlayerCards(int cardNumber) {
@@ -447,7 +449,8 @@ void GameController::onClickComputerCards(int cardNumber) {
         return;
     }
     const int ledSuite = playerTwoPlayed ? valueOf(handTwo.get()).suite : 0;
-    if (!mayPlay(playerOneHand, playerOneClosed, playerOneOpen, cardNumber, ledSuite))
+    // The computer's hand may be drawn face down, but it knows its own cards.
+    if (!mayPlay(playerOneHand, playerOneClosed, playerOneOpen, cardNumber, ledSuite, true))
         Log::warning("GameController: the computer plays card " + std::to_string(cardNumber) +
                      ", which the rules do not allow");
 

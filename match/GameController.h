@@ -114,8 +114,10 @@ private:
     Routine turnOpenRow(Row& row, bool skipFaceUp, bool wait);
     Routine flyToTrick(int player, int cardNumber);
     // Asks the rules whether card n of these rows may be played on ledSuite
-    // (0: leading).
-    static bool mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite);
+    // (0: leading). handKnown: the hand counts as face up whatever the
+    // scene draws (the computer's own view of its hand).
+    static bool mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
+                        bool handKnown);
     static GameObject* slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber);
     ComputerBot* bot() const;
     TrumpSelectionManager* trumpSelectionManager() const;

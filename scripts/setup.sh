@@ -15,6 +15,12 @@ PACKAGES=(
   libbenchmark-dev
   libsqlite3-dev
   nlohmann-json3-dev
+  libsdl2-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  fonts-dejavu-core
+  xvfb
+  xauth
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

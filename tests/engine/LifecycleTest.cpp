@@ -1,6 +1,8 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MemoryLogSink.h"
 #include "engine/Time.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -344,6 +347,32 @@ TEST_F(LifecycleTest, InstantiatingATemplateTwiceGivesTwoFreshTrees) {
     EXPECT_EQ(b->parent(), table);
     a->findChild("Face")->setName("Ace");
     EXPECT_NE(b->findChild("Face"), nullptr) << "the copies share nothing";
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+TEST_F(LifecycleTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    auto sink = std::make_shared<MemoryLogSink>();
+    Log::addSink(sink);
+    GameObject* broken = engine_.addRoot(probed("Broken", &events_));
+    GameObject* healthy = engine_.addRoot(probed("Healthy", &events_));
+    int throws = 0;
+    probeOf(broken)->onUpdate = [&] {
+        ++throws;
+        throw std::runtime_error("update failed");
+    };
+
+    Events seen = during([&] { run(2); });
+
+    EXPECT_EQ(throws, 2);
+    EXPECT_EQ(countOf(seen, "Healthy.update"), 2u);
+    EXPECT_TRUE(sink->contains("Exception :update failed (in update of 'Broken')"));
+    EXPECT_NE(healthy, nullptr);
+    Log::removeSink(sink);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "cards/CardModel.h"
 #include "match/GameRecord.h"
 #include "match/ScoreCardManager.h"
+#include "profile/AchievementRecord.h"
 #include "tests/match/MatchFixture.h"
 
 #include <nlohmann/json.hpp>

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor::testing {
@@ -38,11 +39,11 @@ class ScriptedRandom final : public RandomSource {
 public:
     std::deque<int> ranges;
     std::deque<float> values;
-    int rangeCalls = 0;
+    std::vector<std::pair<int, int>> rangeCalls;  // the bounds asked for
     int valueCalls = 0;
 
     int range(int minInclusive, int maxExclusive) override {
-        ++rangeCalls;
+        rangeCalls.emplace_back(minInclusive, maxExclusive);
         if (!ranges.empty()) {
             const int r = ranges.front();
             ranges.pop_front();

@@ -1,0 +1,145 @@
+#include "shell/Simulator.h"
+
+#include "engine/DataFolder.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SqliteSettingsStore.h"
+#include "match/GameController.h"
+#include "match/GameRecord.h"
+#include "match/TrumpSelectionManager.h"
+#include "profile/StorageHandler.h"
+#include "profile/UserProfileManager.h"
+#include "rules/PlayRules.h"
+#include "scenes/SceneCatalog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+namespace vantor {
+
+namespace {
+
+// A game runs well under a minute of game time; far beyond that it is stuck.
+constexpr double kMaxGameSeconds = 600;
+constexpr int kTopUp = 10000;
+
+const std::array<const char*, 5> kSuitButtons = {"Suit1", "Suit2", "Suit3", "Suit4", "SuitAuto"};
+
+// The scene names the person's slots after their row and place.
+std::string personSlotName(int cardNumber) {
+    if (cardNumber <= 5) return "PlayerTwoHand" + std::to_string(cardNumber);
+    if (cardNumber <= 10) return "PlayerTwoClosed" + std::to_string(cardNumber - 5);
+    return "PlayerTwoOpen" + std::to_string(cardNumber - 10);
+}
+
+// Clicks a random legal card of the person, as a player would tap it.
+bool playRandomLegalCard(HeadlessDriver& driver, GameController& gc) {
+    std::vector<int> legal;
+    for (int n = 1; n <= 15; ++n)
+        if (gc.getPlayerSelectedCardObject(n) && gc.isValidPlayerMove(n)) legal.push_back(n);
+    if (legal.empty()) return false;
+    int n = legal[static_cast<std::size_t>(Random::Range(0, static_cast<int>(legal.size())))];
+    return driver.click(personSlotName(n));
+}
+
+}  // namespace
+
+std::string Simulator::Report::summary() const {
+    std::ostringstream out;
+    out << "simulated " << games << " games: person won " << personWon << ", computer won "
+        << computerWon << ", drawn " << drawn << "; ";
+    if (coinsOk())
+        out << "coin check ok";
+    else
+        out << "coin check FAILED (balance " << actualCoins << ", expected " << expectedCoins
+            << ", difference " << (actualCoins - expectedCoins) << ")";
+    if (unfinished) out << "; " << unfinished << " games did not reach the score card";
+    double rate = seconds > 0 ? games / seconds : 0;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    out << "; " << rate << " games/s";
+    return out.str();
+}
+
+Simulator::Report Simulator::run(const Options& options) {
+    Report report;
+    auto began = std::chrono::steady_clock::now();
+
+    EngineOptions engineOptions;
+    engineOptions.settings =
+        std::make_unique<SqliteSettingsStore>(DataFolder::settingsDatabase(options.dataDir));
+    engineOptions.seed = options.seed;
+    HeadlessDriver driver(std::move(engineOptions), 1.0f / 60.0f);
+    StorageUtilities::StorageHandler::setDataFolder(options.dataDir);
+    SceneCatalog::registerAll(driver.engine());
+    GameRecord::setFolder(options.recordDir);
+
+    int lastResult = -1;
+    GameRecord::setListener([&](const nlohmann::json& event) {
+        if (event.value("event", "") == "end") lastResult = event.value("result", -1);
+    });
+
+    UserProfileManager::loadProfile();
+    std::int64_t expected = UserProfileManager::Coins();
+
+    for (int game = 0; game < options.games; ++game) {
+        const int bet = GameController::BetCoins();
+        if (UserProfileManager::Coins() < bet) {
+            UserProfileManager::setCoins(UserProfileManager::Coins() + kTopUp);
+            expected += kTopUp;
+            ++report.topUps;
+        }
+        lastResult = -1;
+        driver.loadScene("SetupGame");
+
+        const double deadline = driver.engine().time().unscaledTime() + kMaxGameSeconds;
+        bool reached = false;
+        while (driver.engine().time().unscaledTime() < deadline) {
+            driver.step();
+            Engine& engine = driver.engine();
+            if (engine.activeSceneName() == "Scorecard") {
+                reached = true;
+                break;
+            }
+            if (engine.activeSceneName() != "Game") continue;
+            auto* gc = engine.findObjectOfType<GameController>();
+            auto* trump = engine.findObjectOfType<TrumpSelectionManager>();
+            if (!gc || !trump) continue;
+            if (trump->isPlayerTrumpSelector) {
+                const char* button = kSuitButtons[static_cast<std::size_t>(Random::Range(0, 5))];
+                driver.click(button);
+            } else if (gc->whoseTurn == 2) {
+                playRandomLegalCard(driver, *gc);
+            }
+        }
+
+        ++report.games;
+        if (!reached || lastResult < 0) {
+            ++report.unfinished;
+            Log::error("Simulated game " + std::to_string(game + 1) + " did not reach the score card");
+            break;
+        }
+        expected += rules::payout(lastResult, 2, bet) - bet;
+        if (lastResult == 2)
+            ++report.personWon;
+        else if (lastResult == 1)
+            ++report.computerWon;
+        else
+            ++report.drawn;
+    }
+
+    GameRecord::setListener(nullptr);
+    GameRecord::setFolder({});
+    report.expectedCoins = expected;
+    report.actualCoins = UserProfileManager::Coins();
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return report;
+}
+
+}  // namespace vantor
