@@ -88,6 +88,31 @@ std::size_t RoutineScheduler::runningCount() const {
     }));
 }
 
+bool RoutineScheduler::hasFrameWaiters() const {
+    return std::any_of(tasks_.begin(), tasks_.end(), [](const auto& t) {
+        if (t->finished || t->cancelled) return false;
+        return t->kind == WaitKind::NextFrame || t->kind == WaitKind::EndOfFrame || t->kind == WaitKind::Until;
+    });
+}
+
+std::optional<double> RoutineScheduler::secondsToNextDeadline() const {
+    std::optional<double> soonest;
+    for (const auto& t : tasks_) {
+        if (t->finished || t->cancelled) continue;
+        double left = 0;
+        if (t->kind == WaitKind::RealTime) {
+            left = t->until - time_.unscaledTime();
+        } else if (t->kind == WaitKind::ScaledTime && time_.timeScale() > 0) {
+            left = (t->until - time_.time()) / time_.timeScale();
+        } else {
+            continue;
+        }
+        left = std::max(left, 0.0);
+        if (!soonest || left < *soonest) soonest = left;
+    }
+    return soonest;
+}
+
 void RoutineScheduler::resume(RoutineTask& task) {
     task.kind = WaitKind::Running;
     task.predicate = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vantor {
@@ -47,6 +48,15 @@ public:
     void endOfFrame();  // once a frame, at its end
 
     std::size_t runningCount() const;
+
+    // For a front end that sleeps while nothing is due. Whether a routine must
+    // be resumed in the coming frame (it waits for a frame, the end of a frame
+    // or a condition, which is checked every frame).
+    bool hasFrameWaiters() const;
+    // Unscaled seconds until the earliest timed wait ends (0 when one is
+    // already over); nothing when no timed wait can end, e.g. only scaled
+    // waits under a time scale of 0.
+    std::optional<double> secondsToNextDeadline() const;
 
 private:
     void resume(RoutineTask& task);

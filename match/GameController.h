@@ -108,6 +108,8 @@ private:
     static int cardsLeft(const Row& row);
     void hidePicture(const Ptr<GameObject>& object);
     void showPicture(const Ptr<GameObject>& object);
+    // Open rows take their values at once and stay hidden; the other rows
+    // are drawn and flown in card by card.
     void dealRow(Row& row, int player, const char* rowName);
     Routine dealDrawnRow(Row& row, int player, const char* rowName);
     void reportDealt(int player, const char* rowName, int slot, CardValue value);

@@ -6,7 +6,7 @@
 #include "engine/Image.h"
 #include "rules/Deck.h"
 
-namespace vantor::testing {
+namespace vantor::matchtest {
 namespace {
 
 class DealTest : public MatchFixture {};
@@ -117,4 +117,4 @@ TEST_F(DealTest, TooFewCoinsGoesBackToTheMenuWithoutDealing) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::matchtest

@@ -4,13 +4,14 @@
 #include "match/GameRecord.h"
 #include "match/ScoreCardManager.h"
 #include "profile/AchievementRecord.h"
+#include "rules/PlayRules.h"
 #include "tests/match/MatchFixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <random>
 
-namespace vantor::testing {
+namespace vantor::matchtest {
 namespace {
 
 class GameControllerTest : public MatchFixture {
@@ -231,6 +232,26 @@ TEST_F(GameControllerTest, RandomRoundsPlayToTheScoreCard) {
 
         std::map<std::string, int> counts;
         for (const auto& e : events) ++counts[e["event"].get<std::string>()];
+
+        // Each trick goes to whoever the rules say, and its winner leads the next.
+        int trump = 0;
+        std::vector<nlohmann::json> trick;
+        int nextLeader = caller;
+        for (const auto& e : events) {
+            if (e["event"] == "trump") trump = e["suite"].get<int>();
+            if (e["event"] == "play") trick.push_back(e);
+            if (e["event"] != "trick") continue;
+            ASSERT_EQ(trick.size(), 2u);
+            const int leader = trick[0]["player"].get<int>();
+            EXPECT_EQ(leader, nextLeader);
+            const CardValue lead(trick[0]["card"][0].get<int>(), trick[0]["card"][1].get<int>());
+            const CardValue follow(trick[1]["card"][0].get<int>(), trick[1]["card"][1].get<int>());
+            const int expectedWinner =
+                rules::trickWinner(lead, follow, trump) == rules::TrickSide::Leader ? leader : 3 - leader;
+            EXPECT_EQ(e["winner"].get<int>(), expectedWinner);
+            nextLeader = expectedWinner;
+            trick.clear();
+        }
         EXPECT_EQ(counts["start"], 1);
         EXPECT_EQ(counts["deal"], 30);
         EXPECT_EQ(counts["trump"], 1);
@@ -252,4 +273,4 @@ TEST_F(GameControllerTest, RandomRoundsPlayToTheScoreCard) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::matchtest

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-namespace vantor::testing {
+namespace vantor::matchtest {
 
 // Answers from a script first, then from a seeded generator; counts the draws.
 class ScriptedRandom final : public RandomSource {
@@ -197,4 +197,4 @@ protected:
     Ptr<GameController> gc_;
 };
 
-}  // namespace vantor::testing
+}  // namespace vantor::matchtest

@@ -3,7 +3,7 @@
 
 #include "tests/match/MatchFixture.h"
 
-namespace vantor::testing {
+namespace vantor::matchtest {
 namespace {
 
 class SelectTrumpCallerTest : public MatchFixture {};
@@ -65,4 +65,4 @@ TEST_F(SelectTrumpCallerTest, LaterRoundsAlternateAtOnce) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::matchtest

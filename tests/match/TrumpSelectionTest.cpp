@@ -7,7 +7,7 @@
 
 #include <set>
 
-namespace vantor::testing {
+namespace vantor::matchtest {
 namespace {
 
 class TrumpSelectionTest : public MatchFixture {
@@ -126,4 +126,4 @@ TEST_F(TrumpSelectionTest, OnlyTheFirstTapOnThePanelCounts) {
 }
 
 }  // namespace
-}  // namespace vantor::testing
+}  // namespace vantor::matchtest

@@ -1,0 +1,115 @@
+#include "rules/CardValue.h"
+#include "rules/Deck.h"
+#include "shell/Simulator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+class SimulatorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = std::filesystem::temp_directory_path() / ("vantor-simtest-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir_ / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static std::vector<nlohmann::json> readRecord(const std::filesystem::path& file) {
+        std::vector<nlohmann::json> events;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) events.push_back(nlohmann::json::parse(line));
+        return events;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(SimulatorTest, GamesReachTheScoreCardAndTheCoinsAddUp) {
+    Simulator::Options options;
+    options.games = 20;
+    options.seed = 7;
+    options.dataDir = dir_ / "data";
+    Simulator::Report report = Simulator::run(options);
+
+    SCOPED_TRACE(report.summary());
+    EXPECT_EQ(report.games, 20);
+    EXPECT_EQ(report.unfinished, 0);
+    EXPECT_EQ(report.personWon + report.computerWon + report.drawn, 20);
+    EXPECT_TRUE(report.coinsOk());
+    EXPECT_NE(report.summary().find("coin check ok"), std::string::npos);
+}
+
+TEST_F(SimulatorTest, ARecordHoldsTheWholeGameAndItsMovesAgreeWithTheDeal) {
+    Simulator::Options options;
+    options.games = 2;
+    options.seed = 3;
+    options.dataDir = dir_ / "data";
+    options.recordDir = dir_ / "records";
+    ASSERT_TRUE(Simulator::run(options).ok());
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "records"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 2u);
+
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        auto events = readRecord(file);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front()["event"], "start");
+        EXPECT_EQ(events.back()["event"], "end");
+
+        // Who holds which card number, from the deal.
+        std::map<std::pair<int, int>, std::pair<int, int>> held;  // (player, number) -> card
+        std::set<std::pair<int, int>> dealt;
+        int deals = 0, plays = 0, tricks = 0, trumps = 0;
+        for (const auto& e : events) {
+            std::string kind = e["event"];
+            if (kind == "deal") {
+                ++deals;
+                int base = e["row"] == "hand" ? 1 : e["row"] == "closed" ? 6 : 11;
+                std::pair<int, int> card{e["card"][0], e["card"][1]};
+                EXPECT_TRUE(rules::isDeckCard(card.first, card.second));
+                dealt.insert(card);
+                held[{e["player"], base + e["slot"].get<int>()}] = card;
+            } else if (kind == "play") {
+                ++plays;
+                std::pair<int, int> card{e["card"][0], e["card"][1]};
+                auto it = held.find({e["player"], e["cardNumber"]});
+                ASSERT_NE(it, held.end());
+                EXPECT_EQ(it->second, card) << "a played card must be the one dealt to that place";
+                held.erase(it);
+            } else if (kind == "trick") {
+                ++tricks;
+            } else if (kind == "trump") {
+                ++trumps;
+                int suite = e["suite"];
+                EXPECT_GE(suite, 1);
+                EXPECT_LE(suite, 4);
+            }
+        }
+        EXPECT_EQ(deals, 30);
+        EXPECT_EQ(dealt.size(), 30u);
+        EXPECT_EQ(trumps, 1);
+        EXPECT_EQ(plays, 30);
+        EXPECT_EQ(tricks, 15);
+        EXPECT_TRUE(held.empty());
+        const auto& end = events.back();
+        EXPECT_EQ(end["playerOneScore"].get<int>() + end["playerTwoScore"].get<int>(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vantor
