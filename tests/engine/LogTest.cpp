@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "engine/FileLogSink.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
@@ -60,31 +61,7 @@ private:
     int saved_ = -1;
 };
 
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        std::string name = "vantor-";
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        for (char c : std::string(info->test_suite_name()) + "-" + info->name())
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        name.append("-").append(std::to_string(getpid())).append("-").append(std::to_string(++counter));
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test::TempDir;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "profile/StorageHandler.h"
 
 #include "engine/Log.h"
@@ -22,10 +23,6 @@ using StorageUtilities::StorageHandler;
 class StorageHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder_ = fs::temp_directory_path() /
-                  ("vantor-storage-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder_);
         fs::create_directories(folder_ / "inner");
         StorageHandler::setDataFolder(folder_ / "inner");
         Log::addSink(log_);
@@ -33,7 +30,6 @@ protected:
     void TearDown() override {
         Log::removeSink(log_);
         StorageHandler::setDataFolder({});
-        fs::remove_all(folder_);
     }
 
     void writeRaw(const std::string& name, const std::string& text) {
@@ -41,7 +37,8 @@ protected:
         out << text;
     }
 
-    fs::path folder_;
+    test::TempDir temp_;
+    const fs::path& folder_ = temp_.path();
     std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
 };
 

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "profile/UserProfileManager.h"
 
 #include "engine/HeadlessDriver.h"
@@ -44,18 +45,10 @@ private:
 
 class UserProfileManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder_ = fs::temp_directory_path() /
-                  ("vantor-profile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path database() const { return folder_ / "prefs.sqlite"; }
 
-    fs::path folder_;
+    test::TempDir temp_;
+    const fs::path& folder_ = temp_.path();
 };
 
 void expectShown(const ProfileScene& s, std::int32_t coins, std::int32_t matches, std::int32_t wins,

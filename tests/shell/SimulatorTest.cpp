@@ -1,6 +1,7 @@
 #include "rules/CardValue.h"
 #include "rules/Deck.h"
 #include "shell/Simulator.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,12 +18,7 @@ namespace {
 
 class SimulatorTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("vantor-simtest-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir_ / "data");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
 
     static std::vector<nlohmann::json> readRecord(const std::filesystem::path& file) {
         std::vector<nlohmann::json> events;
@@ -33,7 +28,8 @@ protected:
         return events;
     }
 
-    std::filesystem::path dir_;
+    test::TempDir temp_;
+    const std::filesystem::path& dir_ = temp_.path();
 };
 
 TEST_F(SimulatorTest, GamesReachTheScoreCardAndTheCoinsAddUp) {
