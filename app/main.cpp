@@ -1,9 +1,15 @@
-// vantor: the game's command line. Headless for now: it can simulate whole
-// games against the computer through the real scenes.
+// vantor: the game's command line. With no arguments it opens the window on
+// the home scene; --simulate plays whole games headless through the real
+// scenes, without touching SDL; --screenshot draws a scene into a PNG.
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "shell/Simulator.h"
+
+#ifdef VANTOR_HAS_FRONTEND
+#include "frontend/FrontendApp.h"
+#include "frontend/ScriptedClick.h"
+#endif
 
 #include <charconv>
 #include <cstdio>
@@ -23,16 +29,41 @@ constexpr const char* kUsage =
     "\n"
     "Vantor, a trick-taking card game for two with a trump suit and a 30-card deck.\n"
     "\n"
+    "With no options it opens the game's window. Tap (click) a face-up card to\n"
+    "play it; Escape is the back key, F11 switches full screen.\n"
+    "\n"
     "Options:\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n"
     "  --data-dir DIR         keep settings and files in DIR instead of the\n"
     "                         default data folder ($XDG_DATA_HOME/vantor or\n"
     "                         ~/.local/share/vantor)\n"
+    "  --fullscreen           open the window full screen\n"
+    "  --windowed             open it in a window (the default)\n"
+    "  --gpu                  draw with the GPU renderer and vsync instead of\n"
+    "                         SDL's software renderer\n"
+    "  --scene NAME           start on scene NAME instead of the home scene\n"
+    "  --autoplay             the person's side plays by itself (a demo)\n"
+    "  --seed S               random seed (default: a random one for the\n"
+    "                         window, 1 for --simulate)\n"
+    "\n"
+    "  --screenshot FILE      run the scene for --seconds of game time in a\n"
+    "                         hidden window (SDL's offscreen driver when there\n"
+    "                         is no display), write its last frame to FILE as a\n"
+    "                         1280x720 PNG, print what the scene shows, exit\n"
+    "  --seconds S            game time of a screenshot run (default 3)\n"
+    "  --click X,Y@S          in a screenshot run, click canvas point X,Y once S\n"
+    "                         seconds of game time have passed (a real SDL\n"
+    "                         mouse press and release); may be repeated\n"
+    "\n"
     "  --simulate N           play N whole games against the computer headless,\n"
     "                         the person's side choosing random legal cards\n"
-    "  --seed S               random seed of the simulation (default 1)\n"
-    "  --record DIR           write each simulated game as JSON lines into DIR\n";
+    "  --record DIR           write each simulated game as JSON lines into DIR\n"
+    "\n"
+    "Measuring (see bench/frontend_bench.sh):\n"
+    "  --benchmark-startup    print when the first frame is shown, then quit\n"
+    "  --quit-after S         quit the window after S real seconds\n"
+    "  --stats                print frames, CPU and peak memory at the end\n";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -61,8 +92,12 @@ std::filesystem::path freshTempFolder() {
 int main(int argc, char** argv) {
     std::optional<std::filesystem::path> dataDir;
     std::optional<int> simulate;
-    std::uint32_t seed = 1;
+    std::optional<std::uint32_t> seed;
     std::filesystem::path recordDir;
+#ifdef VANTOR_HAS_FRONTEND
+    vantor::FrontendApp::Options window;
+    bool windowOptionGiven = false;
+#endif
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -88,24 +123,69 @@ int main(int argc, char** argv) {
             simulate = n;
         } else if (arg == "--seed") {
             auto v = value(arg);
-            if (!v || !parseNumber(*v, seed)) return fail("--seed needs a number from 0 to 4294967295");
+            std::uint32_t s = 0;
+            if (!v || !parseNumber(*v, s)) return fail("--seed needs a number from 0 to 4294967295");
+            seed = s;
         } else if (arg == "--record") {
             auto v = value(arg);
             if (!v || v->empty()) return fail("--record needs a folder");
             recordDir = std::filesystem::path(std::string(*v));
+#ifdef VANTOR_HAS_FRONTEND
+        } else if (arg == "--fullscreen" || arg == "--windowed") {
+            window.fullscreen = arg == "--fullscreen";
+        } else if (arg == "--gpu") {
+            window.gpu = true;
+        } else if (arg == "--autoplay") {
+            window.autoplay = true;
+        } else if (arg == "--scene") {
+            auto v = value(arg);
+            if (!v || v->empty()) return fail("--scene needs a scene name");
+            window.scene = std::string(*v);
+        } else if (arg == "--screenshot") {
+            auto v = value(arg);
+            if (!v || v->empty()) return fail("--screenshot needs a file name");
+            window.screenshot = std::filesystem::path(std::string(*v));
+        } else if (arg == "--seconds") {
+            auto v = value(arg);
+            if (!v || !parseNumber(*v, window.seconds) || !(window.seconds >= 0) || window.seconds > 3600)
+                return fail("--seconds needs a number of seconds from 0 to 3600");
+            windowOptionGiven = true;
+        } else if (arg == "--click") {
+            auto v = value(arg);
+            auto click = v ? vantor::ScriptedClick::parse(*v) : std::nullopt;
+            if (!click) return fail("--click needs X,Y@S: a canvas point (0-1280, 0-720) and seconds of game time");
+            window.clicks.push_back(*click);
+            windowOptionGiven = true;
+        } else if (arg == "--quit-after") {
+            auto v = value(arg);
+            double s = 0;
+            if (!v || !parseNumber(*v, s) || !(s > 0)) return fail("--quit-after needs a number of seconds");
+            window.quitAfter = s;
+        } else if (arg == "--stats") {
+            window.stats = true;
+        } else if (arg == "--benchmark-startup") {
+            window.benchmarkStartup = true;
+#endif
         } else {
             return fail("unknown option '" + std::string(arg) + "'");
         }
     }
 
     if (!simulate) {
-        std::cerr << "vantor: this build has no window yet; try 'vantor --simulate 10'.\n";
+#ifdef VANTOR_HAS_FRONTEND
+        if (windowOptionGiven && !window.screenshot) return fail("--seconds and --click go with --screenshot");
+        window.dataDir = vantor::DataFolder::resolve(dataDir);
+        window.seed = seed;
+        return vantor::FrontendApp::run(window);
+#else
+        std::cerr << "vantor: this build has no window; try 'vantor --simulate 10'.\n";
         return 2;
+#endif
     }
 
     vantor::Simulator::Options options;
     options.games = *simulate;
-    options.seed = seed;
+    options.seed = seed.value_or(1);
     options.recordDir = recordDir;
     options.dataDir = dataDir ? vantor::DataFolder::resolve(dataDir) : freshTempFolder();
     if (options.dataDir.empty()) {

@@ -40,7 +40,9 @@ public:
 
     void onPointerDown(Vector2 canvasPoint) override { setValueFromPoint(canvasPoint); }
     void onDrag(Vector2 canvasPoint) override { setValueFromPoint(canvasPoint); }
-    void onPointerClick(Vector2 canvasPoint) override { setValueFromPoint(canvasPoint); }
+    // The press and the drag have already set the value; setting it again on
+    // release would report a refused value twice.
+    void onPointerClick(Vector2) override {}
     bool handlesDrag() const override { return true; }
 
 protected:

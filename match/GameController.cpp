@@ -18,6 +18,7 @@
 #include "profile/AchievementInterface.h"
 #include "profile/UserProfileManager.h"
 #include "rules/PlayRules.h"
+#include "services/AdManager.h"
 #include "services/SoundManager.h"
 
 #include <exception>
@@ -160,6 +161,10 @@ void GameController::start() {
         }
     }
     initGame();
+}
+
+void GameController::onDestroy() {
+    if (AdManager::instance) AdManager::instance->ShowInterstialAd();
 }
 
 // ---- start of a round --------------------------------------------------------

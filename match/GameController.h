@@ -100,6 +100,8 @@ public:
 protected:
     void awake() override;
     void start() override;
+    // The table is left (by any way): an interstitial advert, if one is ready.
+    void onDestroy() override;
 
 private:
     static Card* cardOf(GameObject* slot);

@@ -1,11 +1,15 @@
 #include "profile/AchievementInterface.h"
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
+#include "profile/AchievemetItem.h"
 #include "profile/AchievementRecord.h"
 
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace vantor {
 
@@ -48,6 +52,96 @@ void AchievementInterface::Decrement(int id) {
     } catch (const std::exception& e) {
         Log::error("Exception While Decrement Achievement Id" + key + " " + e.what());
     }
+}
+
+// ---- the board ----------------------------------------------------------------
+
+void AchievementInterface::start() {
+    SetUpAchivement();
+    builtOnce_ = true;
+    if (GameObject* panel = RewardPanel.get()) {
+        panel->setActive(false);
+        if (Button* close = panel->getComponentInChildren<Button>(true)) {
+            Ptr<GameObject> target = panel;
+            close->onClick.addListener([target] {
+                if (GameObject* p = target.get()) p->setActive(false);
+            });
+        } else {
+            Log::warning("AchievementInterface: the reward panel has no button to close it");
+        }
+    }
+}
+
+void AchievementInterface::onEnable() {
+    if (builtOnce_) SetUpAchivement();
+}
+
+void AchievementInterface::SetUpAchivement() {
+    GameObject* content = Content.get();
+    if (!content || !AchivementTemplate) {
+        Log::error("AchievementInterface: no row container or row template; the board stays empty");
+        return;
+    }
+    Engine& engine = Engine::current();
+    // Destruction waits for the end of the frame; hiding the old rows now
+    // keeps them out of the layout and of every lookup until then.
+    std::vector<GameObject*> old;
+    for (const auto& row : content->children())
+        if (!row->pendingDestroy()) old.push_back(row.get());
+    for (GameObject* row : old) {
+        row->setActive(false);
+        engine.destroy(row);
+    }
+
+    for (const auto& entry : achivement) {
+        if (!entry) {
+            Log::warning("AchievementInterface: an empty entry in the list is skipped");
+            continue;
+        }
+        GameObject* row = engine.instantiate(AchivementTemplate, content);
+        AchievemetItem* item = row ? row->getComponentInChildren<AchievemetItem>(true) : nullptr;
+        if (!item) {
+            Log::error("AchievementInterface: the row template has no AchievemetItem");
+            return;
+        }
+        row->setName(row->name() + std::to_string(entry->id));
+        item->achivemet = entry;
+        item->setUpAchivement();
+    }
+}
+
+void AchievementInterface::ShowReward(int reward) {
+    if (GameObject* panel = RewardPanel.get()) {
+        panel->setActive(true);
+        panel->setAsLastSibling();  // above the rows
+    }
+    if (Text* info = RewardInfo.get()) info->text = "Got " + std::to_string(reward) + " Chips";
+}
+
+void AchievementInterface::OnClose() {
+    if (GameObject* board = AchievementBoard.get()) board->setActive(!board->activeSelf());
+}
+
+void AchievementInterface::increment(int id) {
+    SettingsStore& settings = Engine::current().settings();
+    const std::string key = keyOf(id);
+    const std::string text = settings.getString(key);
+    Log::info("string " + text);
+    AchievementRecord record = AchievementRecord::parse(text);
+    if (record.progress < std::numeric_limits<std::int32_t>::max()) ++record.progress;
+    settings.setString(key, record.toText());
+}
+
+void AchievementInterface::decrement(int id) {
+    SettingsStore& settings = Engine::current().settings();
+    const std::string key = keyOf(id);
+    const std::string text = settings.getString(key);
+    Log::info("string " + text);
+    AchievementRecord record = AchievementRecord::parse(text);
+    record.progress = record.progress > 1 ? record.progress - 1 : 0;
+    record.isClaimed = false;
+    settings.setString(key, record.toText());
+    SetUpAchivement();
 }
 
 }  // namespace vantor

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "profile/Achievement.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace vantor {
+
+class Text;
 
 // The achievement counters and, on the board object, the board that lists
 // them. The counter operations are process-wide: game events bump a counter
@@ -21,6 +28,40 @@ public:
 
     // The settings key of a counter: its id in decimal.
     static std::string keyOf(int id) { return std::to_string(id); }
+
+    // ---- the board ----------------------------------------------------------
+
+    // The entries, in display order. Shared with the rows that show them, so
+    // a row can mark its entry done.
+    std::vector<std::shared_ptr<AchievementSystem::Achievement>> achivement;
+    Ptr<GameObject> AchievementBoard;  // the board panel, shown and hidden by OnClose
+    Template AchivementTemplate;       // one row; carries an AchievemetItem
+    Ptr<GameObject> Content;           // the rows' container
+    Ptr<GameObject> RewardPanel;       // shown after a claim; its child button hides it
+    Ptr<Text> RewardInfo;
+
+    // Removes every row and builds one per entry, in order, set up from the
+    // stored records (which creates the missing ones).
+    void SetUpAchivement();
+    // "Got <reward> Chips" on the reward panel. A quest panel shows its own.
+    virtual void ShowReward(int reward);
+    // Shows the board when hidden, hides it when shown.
+    void OnClose();
+
+    // Step the record by one for controls. Unlike Increment and Decrement
+    // they do not skip a missing record nor catch a damaged one: both throw
+    // std::runtime_error to the caller. decrement also marks the counter
+    // unclaimed and rebuilds the rows.
+    void increment(int id);
+    void decrement(int id);
+
+protected:
+    void start() override;
+    // A board opened again shows what was counted while it was hidden.
+    void onEnable() override;
+
+private:
+    bool builtOnce_ = false;
 };
 
 }  // namespace vantor

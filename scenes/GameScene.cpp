@@ -13,6 +13,8 @@
 #include "match/GameController.h"
 #include "match/TrumpSelectionManager.h"
 #include "scenes/CardObjects.h"
+#include "scenes/LoaderObjects.h"
+#include "scenes/QuitDialogObjects.h"
 #include "scenes/ServiceObjects.h"
 
 #include <array>
@@ -201,12 +203,17 @@ void GameScene::build(Scene& scene) {
         addSuitButton("Suit" + std::to_string(s), {-105.0f + 70.0f * static_cast<float>(s - 1), -10, 0},
                       {kSuitButton, kSuitButton}, "suit/" + std::to_string(s), s);
     GameObject* autoButton = addSuitButton("SuitAuto", {0, 62, 0}, {200, 44}, "ui/rounded_panel", 0);
+    // The panel picture is white; tinted so the white label reads on it.
+    autoButton->getComponent<Image>()->color = Color::rgb(40, 120, 70);
     addText(*autoButton, "Label", {}, {200, 44}, 24)->text = "Auto";
     tsm->TrumpSelectionPanel = panel.get();
 
     scene.add(std::move(board));
     scene.add(std::move(table));
     scene.add(std::move(panel));
+    // The back key's dialog, over the table, and the loader over everything.
+    scene.add(QuitDialogObjects::makeWindowManager());
+    scene.add(makeLoader());
 }
 
 }  // namespace vantor

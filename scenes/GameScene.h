@@ -29,6 +29,9 @@ class Scene;
 //          "TrumpSelectorNameText", "SelectTrumpMessageText"
 //   "Background" (tagged so), "CardSpriteHolder" with "CardModel",
 //   "MoveObject", "SoundManager"
+//   "WindowManager"             the back key's dialog "QuitCanvas", with
+//                               "QuitYesButton" and "QuitNoButton"
+//   "SceneController"           the loader
 class GameScene {
 public:
     static void build(Scene& scene);

@@ -9,8 +9,12 @@
 #include "engine/Text.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "match/ScoreCardManager.h"
+#include "profile/NotificationManager.h"
 #include "scenes/ContentHeightFitter.h"
+#include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
+#include "scenes/UiParts.h"
+#include "shell/MenuBehavior.h"
 
 #include <array>
 #include <memory>
@@ -121,9 +125,23 @@ void ScorecardScene::build(Scene& scene) {
     manager->content = content;
     manager->rowTemplate = &makeRow;
 
+    // Under the summary: the next round (after the coin check: too few coins
+    // lead back to the menu) or the menu itself.
+    auto menuObject = GameObject::create("MenuBehavior");
+    Ptr<MenuBehavior> menu = menuObject->addComponent<MenuBehavior>();
+    menuObject->addComponent<NotificationManager>();
+    UiParts::button(*canvas, "PlayAgainButton", {-430, 215, 0}, {300, 74}, "Play Again", 34, [menu] {
+        if (menu) menu->onClick(0);
+    });
+    UiParts::button(*canvas, "MenuButton", {-430, 295, 0}, {300, 62}, "Menu", 30, [menu] {
+        if (menu) menu->onClickMenuSetupGame();
+    }, Color(0.16f, 0.3f, 0.52f, 1));
+
     scene.add(std::move(canvas));
     scene.add(std::move(managerObject));
+    scene.add(std::move(menuObject));
     scene.add(makeSoundManager());
+    scene.add(makeLoader());
 }
 
 }  // namespace vantor

@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "match/SelectTrumpCaller.h"
 #include "scenes/CardObjects.h"
+#include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
 
 #include <memory>
@@ -58,6 +59,7 @@ void SetupGameScene::build(Scene& scene) {
     scene.add(CardObjects::makeMoveObject());
     scene.add(makeSoundManager());
     scene.add(std::move(selector));
+    scene.add(makeLoader());
 }
 
 }  // namespace vantor

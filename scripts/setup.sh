@@ -18,6 +18,7 @@ PACKAGES=(
   libsdl2-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
+  libpng-dev
   fonts-dejavu-core
   xvfb
   xauth

@@ -159,6 +159,19 @@ TEST(SliderTest, DraggingThePointerMovesTheSlider) {
     EXPECT_FLOAT_EQ(s.slider->value(), 75);
 }
 
+TEST(SliderTest, ATapReportsItsValueOnceEvenWhenAListenerPutsTheSliderBack) {
+    // A screen that refuses a value moves the slider back; the tap's release
+    // must not report the refused value a second time.
+    SliderScene s;
+    s.slider->setMaxValue(100);
+    s.slider->setValueWithoutNotify(10);
+    s.changes.clear();
+    s.slider->onValueChanged.addListener([&](float) { s.slider->setValueWithoutNotify(10); });
+    ASSERT_TRUE(EventSystem::click(s.engine, {250, 310}));
+    EXPECT_EQ(s.changes, std::vector<float>{75});
+    EXPECT_FLOAT_EQ(s.slider->value(), 10);
+}
+
 // ---- Toggle --------------------------------------------------------------
 
 TEST(ToggleTest, ClickFlipsItAndTheCheckMarkFollows) {

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Measures the real game in a real window and prints the figures against
+# their goals:
+#   - time from start to the first frame on screen      (goal: under 120 ms)
+#   - peak memory while a game is played                 (goal: under 50 MB)
+#   - CPU per frame while cards fly
+#   - CPU over 10 s at a still screen                    (goal: none measurable)
+#
+# Usage: bench/frontend_bench.sh [path/to/vantor]   (default: build/plain/vantor)
+# Without a display it runs itself under xvfb-run. Environment:
+#   BENCH_STARTS=7          how many starts to time
+#   BENCH_GAME_SECONDS=50   real seconds of the autoplayed game (a whole round
+#                           takes about 45)
+#   BENCH_RENDERER=gpu      also measure --gpu (GL with vsync) for comparison
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+binary=${1:-build/plain/vantor}
+binary=$(readlink -f "$binary")
+if [[ ! -x "$binary" ]]; then
+  echo "frontend_bench: no executable at $binary; build it first (./scripts/build.sh plain)" >&2
+  exit 1
+fi
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "frontend_bench: no display and no xvfb-run (Debian package xvfb)" >&2
+    exit 1
+  fi
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$binary"
+fi
+
+starts=${BENCH_STARTS:-7}
+game_seconds=${BENCH_GAME_SECONDS:-50}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+ticks=$(getconf CLK_TCK)
+
+# Starts the game, waits for its first frame, quits; prints the time from
+# the exec to the first present (in microseconds), by the wall clock.
+first_frame_us() {
+  local data=$1
+  shift
+  local before out at
+  before=$(date +%s%N)
+  out=$("$binary" --data-dir "$data" --benchmark-startup "$@" 2>/dev/null)
+  at=$(sed -n 's/.*realtime \([0-9]*\) ns.*/\1/p' <<<"$out")
+  echo $(((at - before) / 1000))
+}
+
+calc() { awk "BEGIN {print $1}"; }
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+report_startup() {
+  local label=$1
+  shift
+  local times=() us
+  # The first start also makes the settings database; it is timed like the rest.
+  for ((i = 0; i < starts; i++)); do
+    us=$(first_frame_us "$work/start-$label" "$@")
+    times+=("$us")
+  done
+  local med best
+  med=$(printf '%s\n' "${times[@]}" | median)
+  best=$(printf '%s\n' "${times[@]}" | sort -n | head -1)
+  printf '%-34s median %6.1f ms, best %6.1f ms over %d starts (goal < 120 ms)\n' \
+    "first frame on screen ($label):" "$(calc "$med/1000")" "$(calc "$best/1000")" "$starts"
+}
+
+# CPU seconds (user + system) a running process has used.
+cpu_of() { awk -v t="$ticks" '{print ($14 + $15) / t}' "/proc/$1/stat"; }
+
+echo "vantor front-end benchmark: $("$binary" --version), display ${DISPLAY:-$WAYLAND_DISPLAY}, $(nproc) cores"
+echo
+
+report_startup software
+if [[ "${BENCH_RENDERER:-}" == gpu ]]; then report_startup gpu --gpu; fi
+
+# A whole autoplayed game in real time: every card dealt, flown and turned.
+game() {
+  local label=$1
+  shift
+  local out
+  out=$("$binary" --data-dir "$work/game-$label" --scene SetupGame --seed 4 --autoplay \
+    --quit-after "$game_seconds" --stats "$@" 2>/dev/null | tail -1)
+  local peak presents cpu perframe
+  peak=$(sed -n 's/.*peak memory \([0-9]*\) kB.*/\1/p' <<<"$out")
+  presents=$(sed -n 's/.*presented \([0-9]*\),.*/\1/p' <<<"$out")
+  cpu=$(sed -n 's/.* \([0-9.]*\) s CPU after the first frame.*/\1/p' <<<"$out")
+  perframe=$(sed -n 's/.*(\([0-9.]*\) ms a presented frame).*/\1/p' <<<"$out")
+  printf '%-34s %6.1f MB (goal < 50 MB)\n' "peak memory in a game ($label):" "$(calc "$peak/1024")"
+  printf '%-34s %6s ms CPU a drawn frame (%s frames drawn in %s s, %s s CPU)\n' \
+    "a game's frames ($label):" "$perframe" "$presents" "$game_seconds" "$cpu"
+}
+game software
+if [[ "${BENCH_RENDERER:-}" == gpu ]]; then game gpu --gpu; fi
+
+# The deal alone: 30 cards fly to their places, the open rows turn.
+out=$("$binary" --data-dir "$work/deal" --scene SetupGame --seed 4 --quit-after 9 --stats 2>/dev/null | tail -1)
+perframe=$(sed -n 's/.*(\([0-9.]*\) ms a presented frame).*/\1/p' <<<"$out")
+presents=$(sed -n 's/.*presented \([0-9]*\),.*/\1/p' <<<"$out")
+printf '%-34s %6s ms CPU a drawn frame (%s frames drawn)\n' "cards flying (the deal):" "$perframe" "$presents"
+
+# Still screens: the table waiting for the person to choose trump (seed 3:
+# the person calls), and the menu. Measured from the outside over 10 s.
+still() {
+  local label=$1 settle=$2
+  shift 2
+  "$binary" --data-dir "$work/still-$label" "$@" --quit-after $((settle + 12)) >/dev/null 2>&1 &
+  local pid=$!
+  sleep "$settle"
+  local a b
+  a=$(cpu_of "$pid")
+  sleep 10
+  b=$(cpu_of "$pid")
+  wait "$pid" || true
+  local used
+  used=$(calc "($b - $a) * 1000")
+  printf '%-34s %6.0f ms CPU in 10 s = %.2f%% of a core (goal: none measurable; one tick is %d ms)\n' \
+    "still screen ($label):" "$used" "$(calc "$used / 100")" $((1000 / ticks))
+}
+still "table, waiting" 14 --scene SetupGame --seed 3
+still "menu" 3

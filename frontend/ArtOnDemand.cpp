@@ -1,0 +1,48 @@
+#include "frontend/ArtOnDemand.h"
+
+#include "frontend/art/ArtworkGenerator.h"
+
+#include <malloc.h>
+
+#include <string_view>
+
+namespace vantor {
+
+namespace {
+// "face/3/2-11" belongs to the set "face/3/"; other names stand alone.
+std::string_view familyOf(std::string_view name) {
+    if (name.rfind("face/", 0) != 0) return {};
+    const auto slash = name.find('/', 5);
+    return slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash + 1);
+}
+}  // namespace
+
+ArtOnDemand::ArtOnDemand() {
+    for (std::string& name : ArtworkGenerator::spriteNames()) known_.insert(std::move(name));
+}
+
+bool ArtOnDemand::wanted(const Sprite& sprite) const {
+    return sprite.pixels.empty() && known_.count(sprite.name) && !drawn_.count(sprite.name);
+}
+
+void ArtOnDemand::fill(const std::vector<SpritePtr>& missing) {
+    std::set<std::string, std::less<>> names;
+    for (const SpritePtr& sprite : missing) {
+        if (!sprite || !wanted(*sprite)) continue;
+        const std::string_view family = familyOf(sprite->name);
+        if (family.empty()) {
+            names.insert(sprite->name);
+            continue;
+        }
+        for (auto it = known_.lower_bound(family); it != known_.end() && it->rfind(family, 0) == 0; ++it)
+            if (!drawn_.count(*it)) names.insert(*it);
+    }
+    if (names.empty()) return;
+    ArtworkGenerator::generate(std::vector<std::string>(names.begin(), names.end()));
+    drawn_.insert(names.begin(), names.end());
+    // Drawing leaves megabytes of freed working canvases in the worker
+    // threads' heaps; give them back rather than carry them all game.
+    malloc_trim(0);
+}
+
+}  // namespace vantor

@@ -1,0 +1,67 @@
+#include "frontend/AutoPlayer.h"
+
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Selectable.h"
+#include "match/GameController.h"
+#include "match/TrumpSelectionManager.h"
+
+#include <array>
+#include <vector>
+
+namespace vantor {
+
+namespace {
+
+// The centre of a control that a click there would reach (nothing covers it).
+bool reachable(const GameObject* o, Vector2& point) {
+    if (!o || !o->activeInHierarchy() || o->pendingDestroy()) return false;
+    const Vector2 centre = o->transform().worldRect().center();
+    const Selectable* s = EventSystem::selectableAt(Engine::current(), centre);
+    if (!s || &s->gameObject() != o || !s->acceptsInput()) return false;
+    point = centre;
+    return true;
+}
+
+}  // namespace
+
+bool AutoPlayer::nextMove(Vector2& point) {
+    Engine& engine = Engine::current();
+    const std::string& scene = engine.activeSceneName();
+    if (scene == "Menu") return reachable(engine.find("PlayButton"), point);
+    if (scene == "Scorecard") return reachable(engine.find("PlayAgainButton"), point);
+    if (scene != "Game") return false;
+
+    auto* trump = engine.findObjectOfType<TrumpSelectionManager>();
+    if (trump && trump->isPlayerTrumpSelector) {
+        static constexpr std::array<const char*, 5> kButtons = {"Suit1", "Suit2", "Suit3", "Suit4", "SuitAuto"};
+        std::uniform_int_distribution<std::size_t> pick(0, kButtons.size() - 1);
+        return reachable(engine.find(std::string("TrumpSelectionPanel/") + kButtons[pick(random_)]), point);
+    }
+    auto* gc = engine.findObjectOfType<GameController>();
+    if (!gc || gc->whoseTurn != 2) return false;
+    std::vector<GameObject*> playable;
+    for (int n = 1; n <= 15; ++n) {
+        GameObject* slot = gc->getPlayerSelectedCardObject(n);
+        if (slot && !slot->pendingDestroy() && gc->isValidPlayerMove(n)) playable.push_back(slot);
+    }
+    if (playable.empty()) return false;
+    std::uniform_int_distribution<std::size_t> pick(0, playable.size() - 1);
+    return reachable(playable[pick(random_)], point);
+}
+
+void AutoPlayer::lateUpdate() {
+    if (thinking_ && Engine::current().routines().isRunning(thinking_)) return;
+    Vector2 point;
+    if (nextMove(point)) thinking_ = startRoutine(think());
+}
+
+Routine AutoPlayer::think() {
+    co_await Wait(kThinkSeconds);
+    // The table may have changed while thinking; decide again.
+    Vector2 point;
+    if (nextMove(point) && click_) click_(point);
+}
+
+}  // namespace vantor

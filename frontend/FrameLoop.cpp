@@ -1,0 +1,115 @@
+#include "frontend/FrameLoop.h"
+
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "frontend/DesktopVibrator.h"
+#include "frontend/IdlePolicy.h"
+#include "frontend/InputRouter.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace vantor {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// SDL_WaitEventTimeout's timeout: -1 waits for ever.
+int timeoutMs(double seconds) {
+    if (!std::isfinite(seconds)) return -1;
+    return static_cast<int>(std::min(std::ceil(std::max(seconds, 0.0) * 1000.0), 24.0 * 3600 * 1000));
+}
+
+std::optional<double> earliest(std::optional<double> a, std::optional<double> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
+
+}  // namespace
+
+FrameLoop::FrameLoop(Engine& engine, Window& window, SceneRenderer& renderer, InputRouter& input,
+                     DesktopVibrator* vibrator)
+    : engine_(engine), window_(window), renderer_(renderer), input_(input), vibrator_(vibrator) {}
+
+FrameLoop::Stats FrameLoop::run(const Options& options) {
+    Stats stats;
+    const Clock::time_point began = Clock::now();
+    const double interval = window_.frameInterval();
+    Clock::time_point lastFrame = began;
+    std::optional<double> allowance;  // set: the loop may sleep this long
+    double slept = 0;                 // the allowance of the sleep before this frame
+    bool redraw = true;
+    std::uint64_t shownSignature = 0;
+
+    for (;;) {
+        InputRouter::Outcome outcome;
+        SDL_Event event;
+        if (allowance) {
+            std::optional<double> wait = *allowance;
+            if (vibrator_) wait = earliest(wait, vibrator_->settle());
+            if (options.quitAfter) wait = earliest(wait, std::max(0.0, *options.quitAfter - secondsSince(began)));
+            ++stats.sleeps;
+            if (SDL_WaitEventTimeout(&event, timeoutMs(*wait)) == 1) input_.handle(event, outcome);
+            slept = *allowance;
+        }
+        while (SDL_PollEvent(&event)) input_.handle(event, outcome);
+        if (outcome.quit) break;
+        if (outcome.toggleFullscreen) window_.toggleFullscreen();
+        if (outcome.texturesLost) renderer_.forgetTextures();
+        redraw = redraw || outcome.redraw;
+
+        const Clock::time_point frameStart = Clock::now();
+        const double elapsed = std::chrono::duration<double>(frameStart - lastFrame).count();
+        lastFrame = frameStart;
+        engine_.frame(IdlePolicy::frameTime(elapsed, slept));
+        slept = 0;
+        ++stats.frames;
+        if (engine_.quitRequested()) break;
+        input_.syncTextInput();
+        if (vibrator_) vibrator_->settle();
+        // Objects may have moved under a still pointer.
+        EventSystem::refreshHover(engine_);
+
+        list_.build(engine_);
+        const bool drew = redraw || list_.signature() != shownSignature;
+        if (drew) {
+            renderer_.draw(list_);
+            SDL_RenderPresent(window_.renderer());
+            shownSignature = list_.signature();
+            redraw = false;
+            if (++stats.presents == 1) {
+                if (options.onFirstPresent) options.onFirstPresent();
+                if (options.stopAtFirstPresent) break;
+            }
+        }
+        if (options.quitAfter && secondsSince(began) >= *options.quitAfter) break;
+
+        IdlePolicy::State state;
+        state.drew = drew;
+        state.frameWaiters = engine_.routines().hasFrameWaiters();
+        state.loadPending = engine_.sceneLoadPending();
+        state.nextDeadline = engine_.routines().secondsToNextDeadline();
+        allowance = IdlePolicy::sleepAllowance(state);
+
+        // Busy frames keep to the display's rate; with vsync the present has
+        // already waited for it.
+        if (!allowance && !(drew && window_.vsync())) {
+            const double left = interval - secondsSince(frameStart);
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+    stats.seconds = secondsSince(began);
+    return stats;
+}
+
+}  // namespace vantor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "frontend/DrawList.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace vantor {
+
+class DesktopVibrator;
+class Engine;
+class InputRouter;
+class SceneRenderer;
+class Window;
+
+// The window's loop: events, one engine frame with the real frame time,
+// then a redraw only if what the scene shows has changed. Busy frames run at
+// the display's rate (vsync, or paced here for the software renderer); when
+// nothing moves and no routine waits for a frame the loop blocks on the next
+// event or the earliest timed wait, so a still screen uses no CPU.
+class FrameLoop {
+public:
+    struct Options {
+        std::optional<double> quitAfter;   // real seconds, for benchmarks
+        bool stopAtFirstPresent = false;   // for the start-up benchmark
+        std::function<void()> onFirstPresent;
+    };
+    struct Stats {
+        std::uint64_t frames = 0;    // engine frames
+        std::uint64_t presents = 0;  // frames drawn and shown
+        std::uint64_t sleeps = 0;    // times the loop blocked with nothing to do
+        double seconds = 0;          // wall time in the loop
+    };
+
+    FrameLoop(Engine& engine, Window& window, SceneRenderer& renderer, InputRouter& input,
+              DesktopVibrator* vibrator);
+
+    Stats run(const Options& options);
+
+private:
+    Engine& engine_;
+    Window& window_;
+    SceneRenderer& renderer_;
+    InputRouter& input_;
+    DesktopVibrator* vibrator_;
+    DrawList list_;
+};
+
+}  // namespace vantor

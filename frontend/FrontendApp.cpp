@@ -1,0 +1,190 @@
+#include "frontend/FrontendApp.h"
+
+#include "engine/AudioOutput.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SqliteSettingsStore.h"
+#include "frontend/ArtOnDemand.h"
+#include "frontend/AutoPlayer.h"
+#include "frontend/DesktopVibrator.h"
+#include "frontend/FontLibrary.h"
+#include "frontend/FrameLoop.h"
+#include "frontend/InputRouter.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/ScreenshotRun.h"
+#include "frontend/Window.h"
+#include "frontend/audio/SdlAudioOutput.h"
+#include "frontend/audio/SoundSynth.h"
+#include "platform/Clipboard.h"
+#include "profile/StorageHandler.h"
+#include "scenes/SceneCatalog.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+namespace vantor {
+
+namespace {
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long long realtimeNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Installed for the life of the window, taken out before it closes.
+class DesktopServices {
+public:
+    DesktopServices(SDL_Window* window, bool sound) {
+        vibrator_ = std::make_shared<DesktopVibrator>(window);
+        Vibrator::install(vibrator_);
+        Clipboard::setHook([](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) != 0)
+                Log::warning(std::string("Can't put the text on the clipboard: ") + SDL_GetError());
+        });
+        if (sound) {
+            audio_ = std::make_shared<SdlAudioOutput>();
+            AudioOutput::install(audio_);
+        }
+    }
+    // Making the sounds and finding the sound device (ALSA probing its
+    // cards, a sound server waking up) can take a tenth of a second; it is
+    // done once the first frame is on screen. Until then sounds are dropped.
+    void openSound() {
+        if (!audio_ || audio_->isOpen()) return;
+        SoundSynth::generateAll();
+        audio_->open();
+    }
+    ~DesktopServices() {
+        if (audio_) {
+            AudioOutput::install(nullptr);
+            audio_->close();
+        }
+        Clipboard::setHook({});
+        Vibrator::install(nullptr);
+    }
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    DesktopVibrator* vibrator() const { return vibrator_.get(); }
+
+private:
+    std::shared_ptr<DesktopVibrator> vibrator_;
+    std::shared_ptr<SdlAudioOutput> audio_;
+};
+
+int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::time_point began) {
+    WindowOptions windowOptions;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.gpu = options.gpu;
+    windowOptions.hidden = options.screenshot.has_value();
+    windowOptions.allowOffscreen = options.screenshot.has_value();
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(windowOptions, error);
+    if (!window) {
+        std::cerr << "vantor: " << error << "\n";
+        return 1;
+    }
+    std::unique_ptr<FontLibrary> fonts = FontLibrary::open(error);
+    if (!fonts) {
+        std::cerr << "vantor: " << error << "\n";
+        return 1;
+    }
+    Log::info("Window: " + window->describe());
+
+    // Pictures are drawn when first shown (see ArtOnDemand); the sounds are
+    // made with the sound device, once the first frame is up.
+    ArtOnDemand art;
+    // A screenshot run is silent and leaves the sound device alone.
+    DesktopServices services(window->sdlWindow(), !options.screenshot);
+
+    EngineOptions engineOptions;
+    engineOptions.settings = std::make_unique<SqliteSettingsStore>(DataFolder::settingsDatabase(options.dataDir));
+    engineOptions.seed = options.seed;
+    Engine engine(std::move(engineOptions));
+    StorageUtilities::StorageHandler::setDataFolder(options.dataDir);
+    SceneCatalog::registerAll(engine);
+    const std::string scene = options.scene.empty() ? SceneCatalog::homeScene() : options.scene;
+    if (!engine.hasScene(scene)) {
+        std::cerr << "vantor: there is no scene '" << scene << "'\n";
+        return 2;
+    }
+    if (options.autoplay) {
+        auto player = GameObject::create("AutoPlayer");
+        Window* w = window.get();
+        player->addComponent<AutoPlayer>([w](Vector2 point) { w->pushClick(point); }, options.seed.value_or(1));
+        engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
+    }
+    engine.loadScene(scene);
+
+    SceneRenderer renderer(window->renderer(), *fonts);
+    renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) { art.fill(missing); });
+    InputRouter input(engine);
+
+    if (options.screenshot) {
+        ScreenshotRun::Options run;
+        run.file = *options.screenshot;
+        run.seconds = options.seconds;
+        run.clicks = options.clicks;
+        return ScreenshotRun(engine, *window, renderer, input).run(run);
+    }
+
+    FrameLoop::Options loopOptions;
+    loopOptions.quitAfter = options.quitAfter;
+    loopOptions.stopAtFirstPresent = options.benchmarkStartup;
+    double cpuAtFirstPresent = 0;
+    loopOptions.onFirstPresent = [&] {
+        if (!options.benchmarkStartup) services.openSound();
+        cpuAtFirstPresent = cpuSeconds();
+        if (options.benchmarkStartup || options.stats) {
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            std::printf("first frame presented %.1f ms after main started (realtime %lld ns)\n", ms,
+                        realtimeNanoseconds());
+            std::fflush(stdout);
+        }
+    };
+    FrameLoop loop(engine, *window, renderer, input, services.vibrator());
+    const FrameLoop::Stats stats = loop.run(loopOptions);
+    if (options.stats) {
+        const double cpu = cpuSeconds() - cpuAtFirstPresent;
+        std::printf("frames %llu, presented %llu, sleeps %llu, %.2f s in the loop, %.3f s CPU after the first "
+                    "frame (%.3f ms a presented frame), peak memory %ld kB, %s\n",
+                    static_cast<unsigned long long>(stats.frames), static_cast<unsigned long long>(stats.presents),
+                    static_cast<unsigned long long>(stats.sleeps), stats.seconds, cpu,
+                    stats.presents > 1 ? cpu * 1000.0 / static_cast<double>(stats.presents - 1) : 0.0,
+                    peakKilobytes(), window->describe().c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int FrontendApp::run(const Options& options) {
+    const auto began = std::chrono::steady_clock::now();
+    const int code = runWindow(options, began);
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace vantor

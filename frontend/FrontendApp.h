@@ -1,0 +1,44 @@
+#pragma once
+
+#include "frontend/ScriptedClick.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+// The game in a window: starts SDL, the fonts, the generated artwork and
+// sounds, the desktop's vibrator and clipboard, then the engine with the
+// settings database of the data folder, and runs the frame loop on the home
+// scene (or a screenshot run). Returns the process's exit code; every failure
+// to start is a message on standard error, never a crash.
+class FrontendApp {
+public:
+    struct Options {
+        std::filesystem::path dataDir;  // resolved and created
+        std::string scene;              // empty: the home scene
+        std::optional<std::uint32_t> seed;
+        bool fullscreen = false;
+        bool gpu = false;
+        bool autoplay = false;  // the person's side plays itself (AutoPlayer)
+
+        // --screenshot: a fixed-step run that writes the last frame.
+        std::optional<std::filesystem::path> screenshot;
+        double seconds = 3;
+        std::vector<ScriptedClick> clicks;
+
+        // Measurements (bench/frontend_bench.sh).
+        std::optional<double> quitAfter;  // real seconds
+        bool stats = false;               // print frames, CPU and memory at the end
+        bool benchmarkStartup = false;    // print when the first frame is shown, then quit
+    };
+
+    static int run(const Options& options);
+
+    FrontendApp() = delete;
+};
+
+}  // namespace vantor

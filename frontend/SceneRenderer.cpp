@@ -1,0 +1,269 @@
+#include "frontend/SceneRenderer.h"
+
+#include "engine/TextAlignment.h"
+#include "frontend/DrawList.h"
+#include "frontend/FontLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace vantor {
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void tint(SDL_Texture* texture, const Color& c) {
+    SDL_SetTextureColorMod(texture, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(texture, channel(c.a));
+}
+
+SDL_FRect toFRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+SDL_Rect clipRectOf(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x));
+    const int y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width));
+    const int y1 = static_cast<int>(std::ceil(r.y + r.height));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Fits a picture of aspect w:h inside dst, centred.
+SDL_FRect fitted(const SDL_FRect& dst, int w, int h) {
+    if (w <= 0 || h <= 0 || dst.w <= 0 || dst.h <= 0) return dst;
+    const float scale = std::min(dst.w / static_cast<float>(w), dst.h / static_cast<float>(h));
+    const float fw = static_cast<float>(w) * scale;
+    const float fh = static_cast<float>(h) * scale;
+    return {dst.x + (dst.w - fw) / 2, dst.y + (dst.h - fh) / 2, fw, fh};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const std::uint32_t pixel = 0xffffffffu;
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void SceneRenderer::forgetTextures() {
+    sprites_.clear();
+    texts_.clear();
+}
+
+float SceneRenderer::outputScale() const {
+    float sx = 1;
+    float sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const float s = std::min(sx, sy);
+    return s > 0 ? s : 1;
+}
+
+void SceneRenderer::draw(const DrawList& list) {
+    if (source_) {
+        std::vector<SpritePtr> missing;
+        for (const DrawItem& item : list.items()) {
+            const SpritePtr& sprite = item.sprite;
+            if (item.kind != DrawItem::Kind::Image || !sprite || !sprite->pixels.empty()) continue;
+            if (offered_.insert(sprite->name).second) missing.push_back(sprite);
+        }
+        if (!missing.empty()) source_(missing);
+    }
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    clipping_ = false;
+    for (const DrawItem& item : list.items()) {
+        if (item.clip) {
+            const SDL_Rect r = clipRectOf(*item.clip);
+            // SDL takes an empty clip rectangle as "no clipping"; nothing of
+            // this item is inside the mask anyway.
+            if (r.w <= 0 || r.h <= 0) continue;
+            if (!clipping_ || !SDL_RectEquals(&r, &clip_)) {
+                SDL_RenderSetClipRect(renderer_, &r);
+                clipping_ = true;
+                clip_ = r;
+            }
+        } else if (clipping_) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipping_ = false;
+        }
+        if (item.kind == DrawItem::Kind::Image)
+            drawImage(item);
+        else
+            drawText(item);
+    }
+    if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+    sprites_.trim();
+}
+
+void SceneRenderer::blit(SDL_Texture* texture, const SDL_Rect& src, SDL_FRect dst, float angle,
+                         const SDL_FPoint* centre) {
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    SDL_Rect part = src;
+    if (clipping_ && angle == 0) {
+        const float x0 = std::max(dst.x, static_cast<float>(clip_.x));
+        const float y0 = std::max(dst.y, static_cast<float>(clip_.y));
+        const float x1 = std::min(dst.x + dst.w, static_cast<float>(clip_.x + clip_.w));
+        const float y1 = std::min(dst.y + dst.h, static_cast<float>(clip_.y + clip_.h));
+        if (x1 <= x0 || y1 <= y0) return;
+        if (x0 != dst.x || y0 != dst.y || x1 != dst.x + dst.w || y1 != dst.y + dst.h) {
+            const float sx = static_cast<float>(src.w) / dst.w;
+            const float sy = static_cast<float>(src.h) / dst.h;
+            const int left = static_cast<int>(std::floor((x0 - dst.x) * sx));
+            const int top = static_cast<int>(std::floor((y0 - dst.y) * sy));
+            const int right = static_cast<int>(std::ceil((x1 - dst.x) * sx));
+            const int bottom = static_cast<int>(std::ceil((y1 - dst.y) * sy));
+            part = {src.x + left, src.y + top, std::max(1, right - left), std::max(1, bottom - top)};
+            dst = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    if (angle == 0)
+        SDL_RenderCopyF(renderer_, texture, &part, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &part, &dst, angle, centre, SDL_FLIP_NONE);
+}
+
+void SceneRenderer::drawImage(const DrawItem& item) {
+    SDL_FRect dst = toFRect(item.rect);
+    const Sprite* sprite = item.sprite.get();
+    if (item.preserveAspect && sprite) dst = fitted(dst, sprite->width, sprite->height);
+    // Sliced pictures keep their borders at full size.
+    const float scale = item.type == ImageType::Sliced ? 0 : outputScale();
+    SDL_Texture* texture = sprites_.get(item.sprite, dst.w * scale, dst.h * scale);
+    int texW = 1;
+    int texH = 1;
+    if (texture) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    } else {
+        texture = white_;
+        if (!texture) return;
+        dst = toFRect(item.rect);
+    }
+    const bool flat = texture == white_;
+    tint(texture, item.color);
+
+    if (item.type == ImageType::Sliced && !flat && item.angle == 0) {
+        drawSliced(texture, texW, texH, dst);
+        return;
+    }
+    if (item.type == ImageType::Filled && item.fillAmount < 1) {
+        if (item.fillMethod == FillMethod::Radial360) {
+            drawRadial(texture, item, dst);
+            return;
+        }
+        // Horizontal fills grow from the left, vertical ones from the top;
+        // the turn stays about the whole rectangle's centre.
+        const SDL_FPoint centre{dst.w / 2, dst.h / 2};
+        SDL_Rect src{0, 0, texW, texH};
+        if (item.fillMethod == FillMethod::Horizontal) {
+            dst.w *= item.fillAmount;
+            if (!flat) src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(texW) * item.fillAmount)));
+        } else {
+            dst.h *= item.fillAmount;
+            if (!flat) src.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(texH) * item.fillAmount)));
+        }
+        blit(texture, src, dst, item.angle, &centre);
+        return;
+    }
+    blit(texture, {0, 0, texW, texH}, dst, item.angle, nullptr);
+}
+
+void SceneRenderer::drawSliced(SDL_Texture* texture, int texW, int texH, const SDL_FRect& dst) {
+    const int border = std::max(1, std::min(texW, texH) / 3);
+    const float edge = std::min({static_cast<float>(border), dst.w / 2, dst.h / 2});
+    const int sx[4] = {0, border, texW - border, texW};
+    const int sy[4] = {0, border, texH - border, texH};
+    const float dx[4] = {dst.x, dst.x + edge, dst.x + dst.w - edge, dst.x + dst.w};
+    const float dy[4] = {dst.y, dst.y + edge, dst.y + dst.h - edge, dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_FRect part{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            blit(texture, src, part, 0, nullptr);
+        }
+    }
+}
+
+void SceneRenderer::drawRadial(SDL_Texture* texture, const DrawItem& item, const SDL_FRect& dst) {
+    // A fan from the centre, clockwise from the top, out to the rectangle's
+    // edge; the colour goes in the vertices.
+    const float cx = dst.x + dst.w / 2;
+    const float cy = dst.y + dst.h / 2;
+    const float hw = dst.w / 2;
+    const float hh = dst.h / 2;
+    const float turn = item.angle * std::numbers::pi_v<float> / 180.0f;
+    const float cosT = std::cos(turn);
+    const float sinT = std::sin(turn);
+    const SDL_Color colour{channel(item.color.r), channel(item.color.g), channel(item.color.b),
+                           channel(item.color.a)};
+    auto vertex = [&](float px, float py) {
+        const float rx = px - cx;
+        const float ry = py - cy;
+        SDL_Vertex v;
+        v.position = {cx + rx * cosT - ry * sinT, cy + rx * sinT + ry * cosT};
+        v.color = colour;
+        v.tex_coord = {(px - dst.x) / dst.w, (py - dst.y) / dst.h};
+        return v;
+    };
+    constexpr int kSegments = 64;
+    const int segments = std::max(1, static_cast<int>(std::ceil(kSegments * item.fillAmount)));
+    std::vector<SDL_Vertex> vertices;
+    vertices.push_back(vertex(cx, cy));
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * item.fillAmount * static_cast<float>(i) /
+                            static_cast<float>(segments) -
+                        std::numbers::pi_v<float> / 2;
+        const float dirX = std::cos(a);
+        const float dirY = std::sin(a);
+        const float t = std::min(std::abs(dirX) > 1e-6f ? hw / std::abs(dirX) : 1e9f,
+                                 std::abs(dirY) > 1e-6f ? hh / std::abs(dirY) : 1e9f);
+        vertices.push_back(vertex(cx + dirX * t, cy + dirY * t));
+    }
+    std::vector<int> indices;
+    for (int i = 1; i <= segments; ++i) {
+        indices.push_back(0);
+        indices.push_back(i);
+        indices.push_back(i + 1);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SceneRenderer::drawText(const DrawItem& item) {
+    const float scale = outputScale();
+    const float hf = horizontalFraction(item.alignment);
+    const float vf = verticalFraction(item.alignment);
+    TextCache::Key key;
+    key.text = item.text;
+    key.font = item.font;
+    key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale)));
+    key.bold = item.bold;
+    key.wrapWidth = item.wrap ? std::max(1, static_cast<int>(std::lround(item.rect.width * scale))) : 0;
+    key.align = hf < 0.25f ? 0 : hf > 0.75f ? 2 : 1;
+    const TextCache::Entry* entry = texts_.get(key);
+    if (!entry) return;
+
+    const float w = static_cast<float>(entry->width) / scale;
+    const float h = static_cast<float>(entry->height) / scale;
+    const SDL_FRect dst{item.rect.x + (item.rect.width - w) * hf, item.rect.y + (item.rect.height - h) * vf, w, h};
+    tint(entry->texture, item.color);
+    const SDL_FPoint centre{item.rect.x + item.rect.width / 2 - dst.x, item.rect.y + item.rect.height / 2 - dst.y};
+    blit(entry->texture, {0, 0, entry->width, entry->height}, dst, item.angle, &centre);
+}
+
+}  // namespace vantor

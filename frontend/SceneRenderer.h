@@ -1,0 +1,70 @@
+#pragma once
+
+#include "frontend/SpriteTextures.h"
+#include "frontend/TextCache.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+class DrawList;
+class FontLibrary;
+struct DrawItem;
+
+// Draws a DrawList with an SDL renderer whose logical size is the canvas:
+// images as their sprite's texture (or a flat rectangle in their colour when
+// the sprite has no pixels), tinted and faded by the item's colour, rotated
+// about their centre, filled or sliced; texts through SDL_ttf, rendered at
+// the output's pixel scale so they stay sharp when the window is scaled.
+// Sliced pictures keep a border of a third of their smaller side unscaled (the
+// panel art keeps its rounded corners inside it).
+class SceneRenderer {
+public:
+    static constexpr int kCanvasWidth = 1280;
+    static constexpr int kCanvasHeight = 720;
+
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the target (black shows as the letterbox bars) and draws the
+    // list. Does not present.
+    void draw(const DrawList& list);
+    // After the renderer lost its textures (a device reset).
+    void forgetTextures();
+
+    // Asked, before a list is drawn, to fill in the sprites it shows that
+    // have no pixels yet (each sprite name is offered once).
+    using PictureSource = std::function<void(const std::vector<SpritePtr>& missing)>;
+    void setPictureSource(PictureSource source) { source_ = std::move(source); }
+
+    SpriteTextures& sprites() { return sprites_; }
+    TextCache& texts() { return texts_; }
+
+private:
+    void drawImage(const DrawItem& item);
+    void drawText(const DrawItem& item);
+    void drawSliced(SDL_Texture* texture, int texW, int texH, const SDL_FRect& dst);
+    // One copy. Unturned copies are cut to the mask here: SDL's software
+    // renderer drops a stretched copy that its clip rectangle cuts.
+    void blit(SDL_Texture* texture, const SDL_Rect& src, SDL_FRect dst, float angle, const SDL_FPoint* centre);
+    void drawRadial(SDL_Texture* texture, const DrawItem& item, const SDL_FRect& dst);
+    float outputScale() const;
+
+    SDL_Renderer* renderer_;
+    SpriteTextures sprites_;
+    TextCache texts_;
+    SDL_Texture* white_ = nullptr;  // one pixel, for flat rectangles
+    PictureSource source_;
+    bool clipping_ = false;
+    SDL_Rect clip_{};
+    std::set<std::string, std::less<>> offered_;
+};
+
+}  // namespace vantor

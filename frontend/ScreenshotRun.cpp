@@ -1,0 +1,102 @@
+#include "frontend/ScreenshotRun.h"
+
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Selectable.h"
+#include "frontend/DrawList.h"
+#include "frontend/InputRouter.h"
+#include "frontend/PngFile.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/SceneReport.h"
+#include "frontend/Window.h"
+#include "match/GameRecord.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace vantor {
+
+void ScreenshotRun::click(const ScriptedClick& c) {
+    const Selectable* target = EventSystem::selectableAt(engine_, c.point);
+    char line[96];
+    std::snprintf(line, sizeof line, "click %g,%g at %.2f s: ", static_cast<double>(c.point.x),
+                  static_cast<double>(c.point.y), engine_.time().unscaledTime());
+    std::cout << line << (target ? target->gameObject().name() : std::string("nothing")) << std::endl;
+
+    window_.pushClick(c.point);
+}
+
+int ScreenshotRun::run(const Options& options) {
+    std::vector<ScriptedClick> clicks = options.clicks;
+    std::stable_sort(clicks.begin(), clicks.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::size_t nextClick = 0;
+
+    GameRecord::setListener([this](const nlohmann::json& event) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.2f", engine_.time().unscaledTime());
+        std::cout << "record at " << at << " s " << event.dump() << std::endl;
+    });
+
+    const long frames = std::max(1L, std::lround(options.seconds / kFrameTime));
+    for (long i = 0; i < frames; ++i) {
+        const double now = engine_.time().unscaledTime();
+        while (nextClick < clicks.size() && clicks[nextClick].at <= now + 1e-9) click(clicks[nextClick++]);
+        InputRouter::Outcome outcome;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) input_.handle(event, outcome);
+        engine_.frame(kFrameTime);
+        input_.syncTextInput();
+        if (engine_.quitRequested()) break;
+    }
+    GameRecord::setListener(nullptr);
+    EventSystem::refreshHover(engine_);
+
+    // The canvas is drawn into a texture of its own size, whatever the
+    // window's size and pixel density, and read back from there.
+    SDL_Renderer* r = window_.renderer();
+    SDL_Texture* canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                            Window::kCanvasWidth, Window::kCanvasHeight);
+    if (!canvas || SDL_SetRenderTarget(r, canvas) != 0) {
+        std::cerr << "vantor: can't draw the screenshot: " << SDL_GetError() << "\n";
+        if (canvas) SDL_DestroyTexture(canvas);
+        return 1;
+    }
+    DrawList list;
+    list.build(engine_);
+    renderer_.draw(list);
+    RgbaImage image;
+    image.width = Window::kCanvasWidth;
+    image.height = Window::kCanvasHeight;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4);
+    SDL_SetRenderTarget(r, nullptr);
+    // Show it in the window too (when there is one to see).
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, canvas, nullptr, nullptr);
+    SDL_RenderPresent(r);
+    SDL_DestroyTexture(canvas);
+    if (read != 0) {
+        std::cerr << "vantor: can't read the screenshot back: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    // Read back from a texture the alpha is whatever blending left; a
+    // screenshot is opaque.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+
+    std::string error;
+    if (!PngFile::write(options.file, image, error)) {
+        std::cerr << "vantor: " << error << "\n";
+        return 1;
+    }
+    std::cout << SceneReport::describe(engine_);
+    std::cout << "screenshot " << options.file.string() << ' ' << image.width << 'x' << image.height << std::endl;
+    return 0;
+}
+
+}  // namespace vantor

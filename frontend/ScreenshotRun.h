@@ -1,0 +1,50 @@
+#pragma once
+
+#include "frontend/ScriptedClick.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace vantor {
+
+class Engine;
+class InputRouter;
+class SceneRenderer;
+class Window;
+
+// Runs the loaded scene for a span of game time with a fixed 1/60 s frame
+// and no real waiting, so the same options give the same picture, then draws
+// the last frame, writes it as a PNG of the canvas (1280 x 720) and prints a
+// SceneReport. Scripted clicks are pushed as real SDL mouse events, so they
+// take the same path as a person's; each prints what it reached:
+//
+//   click 448,648 at 12.00 s: PlayerTwoHand1
+//
+// The game's record events are printed as they happen:
+//
+//   record at 14.02 s {"card":[3,12],"cardNumber":1,"event":"play","player":2}
+class ScreenshotRun {
+public:
+    struct Options {
+        std::filesystem::path file;
+        double seconds = 3;
+        std::vector<ScriptedClick> clicks;
+    };
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    ScreenshotRun(Engine& engine, Window& window, SceneRenderer& renderer, InputRouter& input)
+        : engine_(engine), window_(window), renderer_(renderer), input_(input) {}
+
+    // The process's exit code: 0 when the picture was written.
+    int run(const Options& options);
+
+private:
+    void click(const ScriptedClick& c);
+
+    Engine& engine_;
+    Window& window_;
+    SceneRenderer& renderer_;
+    InputRouter& input_;
+};
+
+}  // namespace vantor

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace vantor {
+
+// The renderer's copy of each sprite's pixels, uploaded the first time the
+// sprite is drawn and kept by Sprite object. A sprite drawn at half its size
+// or less (the card faces are drawn at twice the table's card size) is
+// uploaded shrunk by a whole factor, averaging each block of pixels, which
+// looks cleaner than the renderer's own filtering and needs a quarter of the
+// memory; drawn larger later, it is uploaded again. A sprite whose pixels
+// change (the artwork is made after the scenes have asked for pictures by
+// name) is uploaded again too; textures of sprites nobody holds any more are
+// dropped, and the least recently drawn ones go when the cache is over its
+// budget.
+class SpriteTextures {
+public:
+    explicit SpriteTextures(SDL_Renderer* renderer, std::size_t maxBytes = 96u << 20);
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // Null when the sprite has no usable pixels (RGBA, width x height); the
+    // caller then draws a flat rectangle. `drawnWidth` and `drawnHeight` are
+    // the output pixels it will cover; 0 asks for the full picture.
+    SDL_Texture* get(const SpritePtr& sprite, float drawnWidth = 0, float drawnHeight = 0);
+    // Drops what is no longer needed; call once a frame, after drawing.
+    void trim();
+    void clear();
+
+    std::size_t count() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Entry {
+        std::weak_ptr<Sprite> sprite;
+        SDL_Texture* texture = nullptr;
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        int width = 0;
+        int height = 0;
+        int shrink = 1;  // the texture is the picture divided by this
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    void release(Entry& e);
+
+    SDL_Renderer* renderer_;
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;
+    std::uint64_t clock_ = 0;
+    std::unordered_map<const Sprite*, Entry> entries_;
+};
+
+}  // namespace vantor

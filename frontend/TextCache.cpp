@@ -1,0 +1,96 @@
+#include "frontend/TextCache.h"
+
+#include "engine/Log.h"
+#include "frontend/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include <functional>
+
+namespace vantor {
+
+namespace {
+std::size_t textureBytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+}  // namespace
+
+std::size_t TextCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(k.font));
+    mix(static_cast<std::size_t>(k.pixelSize));
+    mix(static_cast<std::size_t>(k.bold));
+    mix(static_cast<std::size_t>(k.wrapWidth));
+    mix(static_cast<std::size_t>(k.align));
+    return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t maxBytes)
+    : renderer_(renderer), fonts_(fonts), maxBytes_(maxBytes) {}
+
+TextCache::~TextCache() { clear(); }
+
+void TextCache::clear() {
+    for (Node& n : lru_)
+        if (n.entry.texture) SDL_DestroyTexture(n.entry.texture);
+    lru_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+const TextCache::Entry* TextCache::get(const Key& key) {
+    if (auto it = index_.find(key); it != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->entry.texture ? &it->second->entry : nullptr;
+    }
+    Node node{key, {}};
+    node.entry.texture = render(key, node.entry.width, node.entry.height);
+    ++renders_;
+    lru_.push_front(std::move(node));
+    index_[key] = lru_.begin();  // a failure is kept too, so it is not retried every frame
+    bytes_ += textureBytes(lru_.front().entry.width, lru_.front().entry.height);
+    evict();
+    return lru_.front().entry.texture ? &lru_.front().entry : nullptr;
+}
+
+void TextCache::evict() {
+    // The newest entry stays even if it alone is over the budget.
+    while (bytes_ > maxBytes_ && lru_.size() > 1) {
+        Node& old = lru_.back();
+        bytes_ -= textureBytes(old.entry.width, old.entry.height);
+        if (old.entry.texture) SDL_DestroyTexture(old.entry.texture);
+        index_.erase(old.key);
+        lru_.pop_back();
+    }
+}
+
+SDL_Texture* TextCache::render(const Key& key, int& width, int& height) {
+    width = height = 0;
+    TTF_Font* font = fonts_.face(key.font, key.bold, key.pixelSize);
+    if (!font) {
+        Log::warning("Can't set up the font for the text '" + key.text + "'");
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(font, key.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                  : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_LEFT);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, static_cast<Uint32>(key.wrapWidth));
+    if (!surface) {
+        Log::warning("Can't draw the text '" + key.text + "': " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture) {
+        width = surface->w;
+        height = surface->h;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        Log::warning(std::string("Can't upload a text: ") + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+}  // namespace vantor

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace vantor {
+
+class FontLibrary;
+
+// Rendered texts, white on transparent, so one texture serves every colour
+// (the renderer tints it). Keyed by everything that changes the pixels; the
+// least recently used ones are dropped once the cache holds too many bytes.
+class TextCache {
+public:
+    struct Key {
+        std::string text;
+        std::string font;
+        int pixelSize = 0;
+        bool bold = false;
+        int wrapWidth = 0;  // pixels; 0: break only at "\n"
+        int align = 0;      // 0 left, 1 centre, 2 right, for the lines of a block
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;   // pixels
+        int height = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t maxBytes = 16u << 20);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Renders on a miss; null when the text can't be rendered (logged once).
+    const Entry* get(const Key& key);
+    void clear();
+
+    std::size_t count() const { return index_.size(); }
+    std::size_t bytes() const { return bytes_; }
+    std::uint64_t renders() const { return renders_; }  // misses so far
+
+private:
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Node {
+        Key key;
+        Entry entry;
+    };
+    SDL_Texture* render(const Key& key, int& width, int& height);
+    void evict();
+
+    SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;
+    std::uint64_t renders_ = 0;
+    std::list<Node> lru_;  // most recent first
+    std::unordered_map<Key, std::list<Node>::iterator, KeyHash> index_;
+};
+
+}  // namespace vantor

@@ -1,0 +1,161 @@
+#include "frontend/Window.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace vantor {
+
+namespace {
+
+bool headlessDriver(std::string_view name) { return name == "offscreen" || name == "dummy"; }
+
+bool askedFor(std::string_view driver) {
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    return env && std::string_view(env).find(driver) != std::string_view::npos;
+}
+
+std::string noDisplayMessage(const std::string& detail) {
+    return "can't open a window: no display found (" + detail +
+           "). Start vantor from a desktop session (DISPLAY or WAYLAND_DISPLAY set), "
+           "or use --screenshot FILE, which can draw without a display.";
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+    // The software renderer draws into the window's own framebuffer; without
+    // this hint SDL would load a GL driver just to show that framebuffer.
+    if (!options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A touch must not also click through its made-up mouse events.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string first = SDL_GetError();
+        if (!options.allowOffscreen) {
+            error = noDisplayMessage(first);
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = "can't draw: no display (" + first + ") and no offscreen video driver (" + SDL_GetError() + ")";
+            return nullptr;
+        }
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // SDL quietly falls back to drivers that show nothing; a person asking
+    // for a window must hear there is none.
+    if (driver && headlessDriver(driver) && !options.allowOffscreen && !askedFor(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = noDisplayMessage("only SDL's '" + std::string(driver) + "' video driver could start");
+        return nullptr;
+    }
+
+    std::unique_ptr<Window> w(new Window());
+    w->driver_ = driver ? driver : "?";
+
+    int width = kCanvasWidth;
+    int height = kCanvasHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Keep the canvas's shape on a screen smaller than the canvas.
+        const double fit = std::min({1.0, usable.w * 0.9 / kCanvasWidth, usable.h * 0.9 / kCanvasHeight});
+        width = static_cast<int>(std::lround(kCanvasWidth * fit));
+        height = static_cast<int>(std::lround(kCanvasHeight * fit));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
+    if (!w->window_) {
+        error = std::string("can't open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+
+    if (options.gpu) {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                              SDL_RENDERER_TARGETTEXTURE);
+        if (!w->renderer_) Log::warning(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
+    }
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        error = std::string("can't draw in the window: ") + SDL_GetError();
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
+        w->rendererName_ = info.name ? info.name : "?";
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_RenderSetLogicalSize(w->renderer_, kCanvasWidth, kCanvasHeight);
+    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    return w;
+}
+
+Window::~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+double Window::frameInterval() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
+}
+
+std::string Window::describe() const {
+    return driver_ + ", " + rendererName_ + " renderer" + (vsync_ ? " with vsync" : "");
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::warning(std::string("Can't switch full screen: ") + SDL_GetError());
+}
+
+SDL_Point Window::canvasToWindow(Vector2 canvas) const {
+    int x = 0;
+    int y = 0;
+    SDL_RenderLogicalToWindow(renderer_, canvas.x, canvas.y, &x, &y);
+    return {x, y};
+}
+
+}  // namespace vantor
+
+namespace vantor {
+
+void Window::pushClick(Vector2 canvas) const {
+    const SDL_Point at = canvasToWindow(canvas);
+    const Uint32 windowId = SDL_GetWindowID(window_);
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId;
+    e.motion.x = at.x;
+    e.motion.y = at.y;
+    SDL_PushEvent(&e);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_zero(e);
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = at.x;
+        e.button.y = at.y;
+        SDL_PushEvent(&e);
+    }
+}
+
+}  // namespace vantor

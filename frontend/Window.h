@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/Vector2.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace vantor {
+
+struct WindowOptions {
+    std::string title = "Vantor";
+    bool fullscreen = false;
+    bool hidden = false;
+    // The GPU renderer with vsync (falling back to SDL's software renderer).
+    // Off by default: the software renderer draws this 2D table fast enough,
+    // starts in a fraction of the time and leaves the GL driver's tens of
+    // megabytes unloaded.
+    bool gpu = false;
+    // Screenshots may be drawn without a display, by SDL's offscreen driver.
+    bool allowOffscreen = false;
+};
+
+// The game's window: a resizable, high-DPI aware SDL window whose renderer
+// has the fixed 1280 x 720 canvas as its logical size, so the canvas is
+// scaled to fit and letterboxed, and pointer events arrive in canvas units.
+class Window {
+public:
+    static constexpr int kCanvasWidth = 1280;
+    static constexpr int kCanvasHeight = 720;
+
+    // Starts SDL's video and opens the window; null with a message for the
+    // player in `error` when there is no display to open it on.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    bool vsync() const { return vsync_; }
+    // Seconds between two frames at the display's rate.
+    double frameInterval() const;
+    // "x11, software renderer" and the like, for the log.
+    std::string describe() const;
+
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+    // Window coordinates (points) of a canvas position.
+    SDL_Point canvasToWindow(Vector2 canvas) const;
+    // Queues a made-up left click (move, press, release) at a canvas point as
+    // SDL events, so it takes the same path through SDL's letterbox mapping
+    // and the InputRouter as a person's click.
+    void pushClick(Vector2 canvas) const;
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    std::string driver_;
+    std::string rendererName_;
+};
+
+}  // namespace vantor

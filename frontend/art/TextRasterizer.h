@@ -1,0 +1,49 @@
+#pragma once
+
+#include "frontend/art/Mask.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+namespace vantor::art {
+
+enum class ArtFont { Sans, SansBold, SerifBold, MonoBold };
+
+// Text for the artwork, rendered once by SDL_ttf with the DejaVu fonts and
+// kept as trimmed coverage masks. Safe to call from the generator's worker
+// threads: every SDL_ttf call happens under one lock, and a mask once made
+// stays at its address. A missing font is logged once, naming the package,
+// and its texts come back empty, so the pictures are drawn without them.
+class TextRasterizer {
+public:
+    static constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+
+    // Fonts are looked for in fontDir (a path ending in '/').
+    explicit TextRasterizer(std::string fontDir = kDejaVuDir);
+    ~TextRasterizer();
+    TextRasterizer(const TextRasterizer&) = delete;
+    TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+    // The ink of text at the given font size in pixels, with blur > 0 a
+    // softened copy grown by blur on every side (for glows).
+    const Mask& text(ArtFont font, int pixelSize, const std::string& utf8, int blur = 0);
+
+    // The font's file name in the DejaVu set, and its path in kDejaVuDir.
+    static const char* fontFile(ArtFont font);
+    static const char* fontPath(ArtFont font);
+
+private:
+    void* openFont(ArtFont font, int pixelSize);  // TTF_Font*, null when missing
+    Mask render(ArtFont font, int pixelSize, const std::string& utf8);
+
+    std::string fontDir_;
+    std::mutex mutex_;
+    bool ttfReady_ = false;
+    std::map<std::tuple<int, int, std::string, int>, Mask> masks_;
+    std::map<std::pair<int, int>, void*> fonts_;
+    std::map<int, bool> reportedMissing_;
+};
+
+}  // namespace vantor::art

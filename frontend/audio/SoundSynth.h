@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+// Makes the game's eight sound effects from nothing at start-up, so no sound
+// file ships with the game. Numbers as SoundManager plays them:
+//   0 trick won, 1 trick lost, 2 match won, 3 match lost, 4 match drawn,
+//   5 illegal-move warning, 6 card dealt, 7 card played.
+// Mono floats at kSampleRate in [-1, 1]; the same every run (noise is seeded).
+class SoundSynth {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kEffectCount = 8;
+
+    // Fills the clips "sfx/0".."sfx/7" of the AudioClipRegistry.
+    static void generateAll();
+    // Effect `index` freshly made; empty (and logged) for a number outside 0..7.
+    static std::vector<float> generate(int index);
+    // The registry name of effect `index`: "sfx/<index>".
+    static std::string clipName(int index);
+
+    SoundSynth() = delete;
+};
+
+}  // namespace vantor

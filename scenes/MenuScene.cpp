@@ -1,0 +1,377 @@
+#include "scenes/MenuScene.h"
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GridLayoutGroup.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRegistry.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "profile/AvatarItem.h"
+#include "profile/ChipsManager.h"
+#include "profile/NotificationManager.h"
+#include "profile/UserDP.h"
+#include "profile/UserProfileManager.h"
+#include "scenes/AchievementBoard.h"
+#include "scenes/LoaderObjects.h"
+#include "scenes/ServiceObjects.h"
+#include "scenes/UiParts.h"
+#include "shell/MenuBehavior.h"
+#include "shell/Setting.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace vantor {
+
+namespace {
+
+constexpr float kW = UiParts::kCanvasWidth;
+constexpr float kH = UiParts::kCanvasHeight;
+
+// Draw order of the panels over the menu: later ones cover earlier ones. The
+// achievement board (AchievementBoard::kSortingOrder) lies between the
+// free-coins panel and the coin notice.
+constexpr int kSettingsOrder = 100;
+constexpr int kProfileOrder = 200;
+constexpr int kChipsOrder = 300;
+constexpr int kNoticeOrder = 500;
+constexpr int kMoreGamesOrder = 600;
+constexpr int kExitOrder = 700;
+
+constexpr Color kSecondaryColor = Color(0.16f, 0.3f, 0.52f, 1);
+constexpr Color kQuietText = Color(1, 1, 1, 0.75f);
+
+// Calls a member of a component that may be gone by the time of the click.
+template <class T, class F>
+std::function<void()> on(T* component, F call) {
+    Ptr<T> target = component;
+    return [target, call] {
+        if (T* t = target.get()) call(*t);
+    };
+}
+
+std::unique_ptr<GameObject> makeCanvas() {
+    auto canvas = GameObject::create("Canvas");
+    canvas->transform().localPosition = {kW / 2, kH / 2, 0};
+    canvas->transform().size = {kW, kH};
+    return canvas;
+}
+
+void addBackground(GameObject& canvas) {
+    GameObject* background = UiParts::child(canvas, "Background", {}, {kW, kH});
+    background->setTag("Background");
+    auto* image = background->addComponent<Image>();
+    image->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
+    image->raycastTarget = false;
+}
+
+// A switch with its name on the left and a check box on the right; the box
+// shows the "on" icon while the switch is on.
+Toggle* addToggle(GameObject& parent, const std::string& name, Vector3 position, const std::string& caption,
+                  const std::string& onIcon) {
+    Image* face = UiParts::box(parent, name, position, {320, 72}, Color(1, 1, 1, 0.12f));
+    GameObject& o = face->gameObject();
+    UiParts::label(o, "Label", {-40, 0, 0}, {220, 60}, caption, 30, TextAlignment::MiddleLeft);
+    Image* frame = UiParts::box(o, "Box", {115, 0, 0}, {58, 58}, Color(1, 1, 1, 0.9f));
+    auto* mark = UiParts::child(frame->gameObject(), "Checkmark", {}, {46, 46})->addComponent<Image>();
+    mark->sprite = SpriteRegistry::get(onIcon);
+    mark->color = Color::rgb(30, 110, 60);
+    auto* toggle = o.addComponent<Toggle>();
+    toggle->graphic = mark;
+    return toggle;
+}
+
+std::unique_ptr<GameObject> makeSettings() {
+    auto root = GameObject::create("Settings");
+    root->setSortingOrder(kSettingsOrder);
+    auto* setting = root->addComponent<Setting>();
+    setting->animator = root->addComponent<Animator>();
+
+    // Short enough to leave the bottom row of buttons (the settings button
+    // among them) uncovered.
+    Image* panelImage = UiParts::box(*root, "SettingsPanel", {}, {380, 470});
+    GameObject& panel = panelImage->gameObject();
+    UiParts::label(panel, "SettingsTitle", {0, -185, 0}, {340, 70}, "Settings", 44)->bold = true;
+    setting->toggleAudio = addToggle(panel, "SoundToggle", {0, -85, 0}, "Sound", "icon/sound_on");
+    setting->toggleVibration = addToggle(panel, "VibrationToggle", {0, 5, 0}, "Vibration", "icon/vibrate_on");
+    UiParts::label(panel, "SettingsHint", {0, 90, 0}, {340, 70}, "Both are on again\nat every start.", 22,
+                   TextAlignment::MiddleCenter, kQuietText);
+    UiParts::button(panel, "SettingsCloseButton", {0, 180, 0}, {240, 62}, "Close", 30,
+                    on(setting, [](Setting& s) { s.TogglePanel(false); }));
+
+    setting->panel = &panel;
+    setting->inPosition = {kW - 200, 305, 0};
+    setting->outPosition = {kW + 220, 305, 0};
+    return root;
+}
+
+std::unique_ptr<GameObject> avatarEntry() {
+    auto entry = GameObject::create("Avatar");
+    entry->transform().size = {90, 90};
+    entry->addComponent<Image>();
+    entry->addComponent<Button>();
+    entry->addComponent<AvatarItem>();
+    return entry;
+}
+
+std::unique_ptr<GameObject> makeAvatarChooser() {
+    auto root = GameObject::create("UserDP");
+    auto* pictures = root->addComponent<UserDP>();
+    pictures->avatars = UserDP::builtInAvatars();
+    pictures->avatarTemplate = avatarEntry;
+    return root;
+}
+
+struct ProfileParts {
+    std::unique_ptr<GameObject> root;
+    GameObject* panel = nullptr;
+};
+
+// The profile panel, opened from the profile button on the menu.
+ProfileParts makeProfile(UserDP& pictures, Image& menuPicture, Text& menuName, Text& menuCoins) {
+    ProfileParts parts;
+    parts.root = GameObject::create("UserProfileManager");
+    parts.root->setSortingOrder(kProfileOrder);
+    auto* profile = parts.root->addComponent<UserProfileManager>();
+
+    GameObject* panel = parts.root->addChild(UiParts::overlay("UserProfile", 0));
+    GameObject& box = UiParts::box(*panel, "ProfileBox", {}, {900, 580})->gameObject();
+    UiParts::label(box, "ProfileTitle", {0, -245, 0}, {600, 60}, "Your Profile", 42)->bold = true;
+
+    auto* picture = UiParts::child(box, "ProfilePicture", {-300, -120, 0}, {150, 150})->addComponent<Image>();
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+
+    Text* name = UiParts::label(box, "ProfileName", {60, -170, 0}, {420, 54}, "", 36, TextAlignment::MiddleLeft);
+    name->bold = true;
+
+    GameObject* inputObject = UiParts::child(box, "NameInput", {60, -170, 0}, {420, 56});
+    auto* inputFace = inputObject->addComponent<Image>();
+    inputFace->sprite = SpriteRegistry::get("ui/rounded_panel");
+    inputFace->type = ImageType::Sliced;
+    inputFace->color = Color(1, 1, 1, 0.95f);
+    auto* input = inputObject->addComponent<InputField>();
+    input->characterLimit = 0;  // the name is kept exactly as typed
+    Text* typed = UiParts::label(*inputObject, "Text", {10, 0, 0}, {390, 50}, "", 32, TextAlignment::MiddleLeft,
+                                 Color::rgb(30, 30, 30));
+    typed->wrap = false;
+    Text* hint = UiParts::label(*inputObject, "Placeholder", {10, 0, 0}, {390, 50}, "Type your name", 32,
+                                TextAlignment::MiddleLeft, Color::rgb(120, 120, 120));
+    hint->wrap = false;
+    input->textComponent = typed;
+    input->placeholder = hint;
+    input->onEndEdit.addListener([p = Ptr<UserProfileManager>(profile)](const std::string&) {
+        if (p) p->EditName();
+    });
+    inputObject->setActive(false);
+
+    // Editing starts with the field focused, so the player can type at once.
+    UiParts::button(box, "EditNameButton", {345, -170, 0}, {110, 54}, "Edit", 28,
+                    on(profile,
+                       [](UserProfileManager& p) {
+                           p.OnClickNameEdit();
+                           if (p.nameInput) p.nameInput->activate();
+                       }),
+                    kSecondaryColor);
+
+    Text* coins = UiParts::label(box, "TotalCoins", {60, -105, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
+    Text* matches = UiParts::label(box, "TotalMatches", {60, -65, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
+    Text* wins = UiParts::label(box, "TotalWins", {60, -25, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
+    Text* collected =
+        UiParts::label(box, "TotalCollectedCoins", {60, 15, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
+
+    UiParts::label(box, "ChooseAvatarText", {0, 75, 0}, {600, 40}, "Choose your picture", 26,
+                   TextAlignment::MiddleCenter, kQuietText);
+    // The chooser's entries: UserDP fills this list when it wakes.
+    GameObject* avatarList = UiParts::child(box, "AvatarList", {0, 145, 0}, {840, 100});
+    auto* grid = avatarList->addComponent<GridLayoutGroup>();
+    grid->cellSize = {90, 90};
+    grid->spacing = {12, 12};
+    grid->childAlignment = TextAlignment::MiddleCenter;
+    pictures.list = avatarList;
+
+    UiParts::button(box, "ProfileBackButton", {0, 240, 0}, {240, 62}, "Back", 30,
+                    on(profile, [](UserProfileManager& p) { p.GoBack(); }));
+    panel->setActive(false);
+
+    profile->userProfile = panel;
+    profile->dp = picture;
+    profile->nameText = name;
+    profile->totalCoins = coins;
+    profile->totalMatchs = matches;
+    profile->totalWins = wins;
+    profile->totalCollectedCoin = collected;
+    profile->nameInput = input;
+    profile->MainCanvas_DP = &menuPicture;
+    profile->MainCanvas_UserName = &menuName;
+    profile->MainCanvas_CoinsProfile = &menuCoins;
+    parts.panel = panel;
+    return parts;
+}
+
+std::unique_ptr<GameObject> makeChipsPanel(ChipsManager& chips) {
+    auto root = UiParts::overlay("AddChipsCanvas", kChipsOrder);
+    GameObject& box = UiParts::box(*root, "ChipsBox", {}, {660, 440})->gameObject();
+    UiParts::label(box, "ChipsTitle", {0, -170, 0}, {600, 60}, "Free Coins", 42)->bold = true;
+    struct Entry {
+        const char* name;
+        const char* caption;
+        int panel;
+        Vector3 position;
+    };
+    const Entry entries[] = {{"DailyRewardButton", "Daily Reward", 1, {-150, -60, 0}},
+                             {"WheelButton", "Lucky Wheel", 2, {150, -60, 0}},
+                             {"AchievementButton", "Achievements", 3, {-150, 40, 0}},
+                             {"DailyQuestButton", "Daily Quests", 4, {150, 40, 0}}};
+    for (const Entry& e : entries) {
+        const int which = e.panel;
+        UiParts::button(box, e.name, e.position, {270, 80}, e.caption, 30,
+                        on(&chips, [which](ChipsManager& c) { c.onClickBtn(which); }), kSecondaryColor);
+    }
+    UiParts::button(box, "AddChipsCloseButton", {0, 160, 0}, {220, 62}, "Close", 30,
+                    on(&chips, [](ChipsManager& c) { c.onClose(); }));
+    root->setActive(false);
+    return root;
+}
+
+std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
+    auto root = UiParts::overlay("Notice", kNoticeOrder);
+    GameObject& box = UiParts::box(*root, "NoticeBox", {}, {600, 320})->gameObject();
+    UiParts::label(box, "NoticeText", {0, -65, 0}, {540, 130}, "Not enough coins\nfor this bet.", 38)->bold = true;
+    UiParts::button(box, "GetCoinsButton", {-130, 90, 0}, {230, 70}, "Get coins", 30,
+                    on(&notification, [](NotificationManager& n) { n.GetCoin(); }));
+    UiParts::button(box, "NoticeCloseButton", {130, 90, 0}, {230, 70}, "Close", 30,
+                    on(&notification, [](NotificationManager& n) { n.CloseNotice(); }), kSecondaryColor);
+    root->setActive(false);
+    return root;
+}
+
+std::unique_ptr<GameObject> makeMoreGames(MenuBehavior& menu, CanvasGroup*& group) {
+    auto root = UiParts::overlay("TryMoreAppsPopUp", kMoreGamesOrder);
+    group = root->addComponent<CanvasGroup>();
+    GameObject& box = UiParts::box(*root, "MoreGamesBox", {}, {920, 580})->gameObject();
+    UiParts::label(box, "MoreGamesTitle", {0, -245, 0}, {600, 60}, "More Games", 42)->bold = true;
+    auto* list = UiParts::child(box, "MoreGamesList", {0, -10, 0}, {860, 380})->addComponent<Image>();
+    list->color = Color(0, 0, 0, 0.25f);
+    UiParts::button(box, "MoreGamesCloseButton", {0, 240, 0}, {220, 62}, "Close", 30,
+                    on(&menu, [](MenuBehavior& m) { m.showTryMoreAppPopUp(false); }));
+    return root;
+}
+
+}  // namespace
+
+void MenuScene::build(Scene& scene) {
+    auto canvas = makeCanvas();
+    addBackground(*canvas);
+
+    auto menuObject = GameObject::create("MainMenu");
+    auto* menu = menuObject->addComponent<MenuBehavior>();
+    auto* notification = menuObject->addComponent<NotificationManager>();
+    auto* chips = menuObject->addComponent<ChipsManager>();
+
+    Text* title = UiParts::label(*canvas, "Title", {0, -270, 0}, {420, 110}, "Vantor", 84);
+    title->bold = true;
+    title->color = Color::rgb(255, 220, 120);
+
+    // The profile at the top left: picture and name; a tap opens the panel.
+    Button* profileButton = UiParts::button(*canvas, "ProfileButton", {-450, -285, 0}, {350, 110}, "", 20, {},
+                                            Color(0, 0, 0, 0.45f));
+    GameObject& profileArea = profileButton->gameObject();
+    auto* menuPicture = UiParts::child(profileArea, "MenuAvatar", {-122, 0, 0}, {86, 86})->addComponent<Image>();
+    menuPicture->preserveAspect = true;
+    Text* menuName =
+        UiParts::label(profileArea, "MenuUserName", {45, -16, 0}, {240, 40}, "", 26, TextAlignment::MiddleLeft);
+    menuName->bold = true;
+    menuName->wrap = false;
+    UiParts::label(profileArea, "ProfileHint", {45, 22, 0}, {240, 30}, "View profile", 20,
+                   TextAlignment::MiddleLeft, kQuietText);
+
+    // The coins at the top right, with the button that leads to free coins.
+    GameObject& coinsArea = UiParts::box(*canvas, "CoinsPanel", {465, -285, 0}, {320, 84}, Color(0, 0, 0, 0.45f))
+                                ->gameObject();
+    UiParts::label(coinsArea, "CoinsCaption", {-95, 0, 0}, {100, 40}, "Coins", 22, TextAlignment::MiddleLeft,
+                   kQuietText);
+    Text* menuCoins =
+        UiParts::label(coinsArea, "MenuCoins", {10, 0, 0}, {170, 60}, "", 34, TextAlignment::MiddleCenter);
+    menuCoins->bold = true;
+    menuCoins->color = Color::rgb(255, 220, 120);
+    UiParts::button(coinsArea, "AddChipsButton", {120, 0, 0}, {62, 62}, "+", 44,
+                    on(chips, [](ChipsManager& c) { c.onClickAdd(); }), Color::rgb(200, 150, 30));
+
+    // The three ways to play, large and in the middle.
+    struct Choice {
+        const char* name;
+        const char* caption;
+        int choice;
+        float y;
+    };
+    const Choice plays[] = {{"PlayButton", "Play vs Computer", 0, -100},
+                            {"MultiplayerButton", "Play on Two Devices", 5, 0},
+                            {"TableButton", "Choose Your Table", 6, 100}};
+    for (const Choice& c : plays) {
+        const int choice = c.choice;
+        UiParts::button(*canvas, c.name, {0, c.y, 0}, {480, 84}, c.caption, 38,
+                        on(menu, [choice](MenuBehavior& m) { m.onClick(choice); }));
+    }
+
+    // Help, more games and settings along the bottom.
+    auto settings = makeSettings();
+    Setting* setting = settings->getComponent<Setting>();
+    const Choice more[] = {{"HowToPlayButton", "How to Play", 1, -405},
+                           {"AboutButton", "About", 2, -135},
+                           {"MoreGamesButton", "More Games", 3, 135}};
+    for (const Choice& c : more) {
+        const int choice = c.choice;
+        UiParts::button(*canvas, c.name, {c.y, 250, 0}, {250, 70}, c.caption, 30,
+                        on(menu, [choice](MenuBehavior& m) { m.onClick(choice); }), kSecondaryColor);
+    }
+    UiParts::button(*canvas, "SettingsButton", {405, 250, 0}, {250, 70}, "Settings", 30,
+                    on(setting, [](Setting& s) { s.TogglePanel(!s.isIn()); }), kSecondaryColor);
+
+    auto chooser = makeAvatarChooser();
+    ProfileParts profile = makeProfile(*chooser->getComponent<UserDP>(), *menuPicture, *menuName, *menuCoins);
+    auto* profileManager = profile.root->getComponent<UserProfileManager>();
+    profileButton->onClick.addListener(on(profileManager, [](UserProfileManager& p) { p.OnClick(); }));
+
+    auto chipsPanel = makeChipsPanel(*chips);
+    chips->addChipsCanvas = chipsPanel.get();
+    // The daily reward, the wheel and the quests are not built yet: their
+    // slots stay empty and their buttons only close the panel.
+    auto achievements = AchievementBoard::build();
+    chips->Achievement = achievements.get();
+
+    auto notice = makeNotice(*notification);
+    notification->notice = notice.get();
+
+    CanvasGroup* moreGamesGroup = nullptr;
+    auto moreGames = makeMoreGames(*menu, moreGamesGroup);
+    menu->TryMoreAppsPopUp = moreGamesGroup;
+
+    auto exitPopup = UiParts::dialog("ExitPopup", kExitOrder, "Leave the game?", "ExitYesButton",
+                                     on(menu, [](MenuBehavior& m) { m.ConfirmExit(true); }), "ExitNoButton",
+                                     on(menu, [](MenuBehavior& m) { m.ConfirmExit(false); }));
+    exitPopup->setActive(false);
+    menu->ExitPopup = exitPopup.get();
+    menu->backKeyPanels.push_back(profile.panel);
+
+    scene.add(std::move(canvas));
+    scene.add(std::move(menuObject));
+    // The chooser wakes before the profile, which takes its pictures from it.
+    scene.add(std::move(chooser));
+    scene.add(std::move(profile.root));
+    scene.add(std::move(settings));
+    scene.add(std::move(chipsPanel));
+    scene.add(std::move(achievements));
+    scene.add(std::move(notice));
+    scene.add(std::move(moreGames));
+    scene.add(std::move(exitPopup));
+    scene.add(makeSoundManager());
+    scene.add(makeLoader());
+}
+
+}  // namespace vantor

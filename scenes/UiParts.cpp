@@ -1,0 +1,70 @@
+#include "scenes/UiParts.h"
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/SpriteRegistry.h"
+#include "engine/Text.h"
+
+#include <utility>
+
+namespace vantor {
+
+GameObject* UiParts::child(GameObject& parent, const std::string& name, Vector3 position, Vector2 size) {
+    GameObject* o = parent.addChild(GameObject::create(name));
+    o->transform().localPosition = position;
+    o->transform().size = size;
+    return o;
+}
+
+Text* UiParts::label(GameObject& parent, const std::string& name, Vector3 position, Vector2 size, std::string text,
+                     int fontSize, TextAlignment alignment, Color color) {
+    auto* t = child(parent, name, position, size)->addComponent<Text>();
+    t->text = std::move(text);
+    t->fontSize = fontSize;
+    t->alignment = alignment;
+    t->color = color;
+    return t;
+}
+
+Image* UiParts::box(GameObject& parent, const std::string& name, Vector3 position, Vector2 size, Color color) {
+    auto* image = child(parent, name, position, size)->addComponent<Image>();
+    image->sprite = SpriteRegistry::get("ui/rounded_panel");
+    image->type = ImageType::Sliced;
+    image->color = color;
+    return image;
+}
+
+Button* UiParts::button(GameObject& parent, const std::string& name, Vector3 position, Vector2 size, std::string text,
+                        int fontSize, std::function<void()> onClick, Color color) {
+    Image* face = box(parent, name, position, size, color);
+    GameObject& o = face->gameObject();
+    Text* caption = label(o, "Label", {}, size, std::move(text), fontSize);
+    caption->bold = true;
+    auto* b = o.addComponent<Button>();
+    b->onClick.addListener(std::move(onClick));
+    return b;
+}
+
+std::unique_ptr<GameObject> UiParts::overlay(const std::string& name, int sortingOrder, float dim) {
+    auto root = GameObject::create(name);
+    root->setSortingOrder(sortingOrder);
+    root->transform().localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
+    root->transform().size = {kCanvasWidth, kCanvasHeight};
+    auto* shade = root->addComponent<Image>();
+    shade->color = Color(0, 0, 0, dim);
+    shade->raycastTarget = true;
+    return root;
+}
+
+std::unique_ptr<GameObject> UiParts::dialog(const std::string& name, int sortingOrder, const std::string& question,
+                                            const std::string& yesName, std::function<void()> onYes,
+                                            const std::string& noName, std::function<void()> onNo) {
+    auto root = overlay(name, sortingOrder);
+    GameObject& panel = box(*root, "DialogBox", {}, {560, 280})->gameObject();
+    label(panel, "Question", {0, -55, 0}, {500, 110}, question, 36)->bold = true;
+    button(panel, yesName, {-120, 75, 0}, {200, 70}, "Yes", 32, std::move(onYes), Color(0.62f, 0.2f, 0.18f, 1));
+    button(panel, noName, {120, 75, 0}, {200, 70}, "No", 32, std::move(onNo));
+    return root;
+}
+
+}  // namespace vantor

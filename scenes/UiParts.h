@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/TextAlignment.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vantor {
+
+class Button;
+class Image;
+class Text;
+
+// The pieces the menu-like screens are made of, in one look: labels,
+// rounded buttons with a label, boxes, and the dimmed full-screen blocker
+// behind a dialog. Positions are local to the parent, in canvas pixels.
+class UiParts {
+public:
+    static constexpr float kCanvasWidth = 1280;
+    static constexpr float kCanvasHeight = 720;
+
+    static constexpr Color kButtonColor = Color(0.7f, 0.44f, 0.11f, 1);
+    static constexpr Color kBoxColor = Color(0.09f, 0.11f, 0.14f, 1);
+
+    static GameObject* child(GameObject& parent, const std::string& name, Vector3 position, Vector2 size);
+
+    static Text* label(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
+                       std::string text, int fontSize, TextAlignment alignment = TextAlignment::MiddleCenter,
+                       Color color = Color::white());
+
+    // A rounded button with a centred white label (its child "Label").
+    static Button* button(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
+                          std::string text, int fontSize, std::function<void()> onClick,
+                          Color color = kButtonColor);
+
+    // A rounded box that takes the clicks landing on it.
+    static Image* box(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
+                      Color color = kBoxColor);
+
+    // A root covering the canvas, its rectangle centred, that dims what lies
+    // under it and swallows the clicks meant for it.
+    static std::unique_ptr<GameObject> overlay(const std::string& name, int sortingOrder, float dim = 0.55f);
+
+    // A yes/no dialog box on an overlay: the question and two buttons.
+    static std::unique_ptr<GameObject> dialog(const std::string& name, int sortingOrder, const std::string& question,
+                                              const std::string& yesName, std::function<void()> onYes,
+                                              const std::string& noName, std::function<void()> onNo);
+
+    UiParts() = delete;
+};
+
+}  // namespace vantor

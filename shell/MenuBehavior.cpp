@@ -1,0 +1,166 @@
+#include "shell/MenuBehavior.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "match/GameController.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "platform/NetworkReachability.h"
+#include "profile/NotificationManager.h"
+#include "profile/StorageHandler.h"
+#include "services/Toast.h"
+#include "shell/SceneController.h"
+#include "shell/SlideShowContents.h"
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+namespace vantor {
+
+namespace {
+constexpr std::int32_t kMenuBet = 500;
+constexpr const char* kMoreGamesData = "App_Data";
+constexpr const char* kNetworkManager = "NetworkManager";
+}  // namespace
+
+void MenuBehavior::awake() {
+    if (Engine::current().activeSceneName() != SceneController::MAINMENU) return;
+    resetForMenu();
+}
+
+void MenuBehavior::resetForMenu() {
+    showTryMoreAppPopUp(false);
+    if (ExitPopup) ExitPopup->setActive(false);
+
+    // The menu's quick-play buttons always play for the standard bet; the
+    // table choice overwrites one of these just before it starts a match.
+    GameController::setBetCoins(kMenuBet);
+    MultiPlayerGameController::setBetCoins(kMenuBet);
+
+    // The next match draws its trump caller anew.
+    GameController::TrumpCaller = -1;
+    MultiPlayerGameController::TrumpCaller = -1;
+    MultiPlayerGameController::isFistGamePlay = true;
+
+    endConnection();
+}
+
+void MenuBehavior::endConnection() {
+    try {
+        // No two-device session exists yet, so there is no host or client to
+        // stop; only the lobby object can be left over from the match scene.
+        GameObject* lobby = Engine::current().find(kNetworkManager);
+        if (!lobby) throw std::runtime_error(std::string("there is no object named \"") + kNetworkManager + "\"");
+        Engine::current().destroy(lobby);
+    } catch (const std::exception& e) {
+        Log::info(std::string("No Game Object Found ") + e.what());
+    }
+}
+
+void MenuBehavior::update() {
+    Engine& engine = Engine::current();
+    if (engine.activeSceneName() != SceneController::MAINMENU) return;
+    // Escape is also the phone's back key: in the menu it asks whether to
+    // leave the game, unless it is closing a panel (which may have closed
+    // itself on this very key earlier in the frame).
+    const bool panelOpen = panelOpenBeforeFrame_ || anyBackKeyPanelOpen();
+    if (engine.input().backPressed() && !panelOpen && ExitPopup) ExitPopup->setActive(true);
+}
+
+void MenuBehavior::lateUpdate() { panelOpenBeforeFrame_ = anyBackKeyPanelOpen(); }
+
+bool MenuBehavior::anyBackKeyPanelOpen() const {
+    for (const auto& panel : backKeyPanels)
+        if (panel && panel->activeInHierarchy()) return true;
+    return false;
+}
+
+void MenuBehavior::onClick(int choice) {
+    switch (choice) {
+        case 0:
+            if (hasCoin(GameController::BetCoins())) load(SceneController::SETUPGAME);
+            break;
+        case 1:
+            SlideShowContents::slideShowNumber = 2;
+            load(SceneController::SLIDESHOW);
+            break;
+        case 2:
+            SlideShowContents::slideShowNumber = 1;
+            load(SceneController::SLIDESHOW);
+            break;
+        case 3:
+            moreGames();
+            break;
+        case 4:
+            load(SceneController::MAINMENU);
+            break;
+        case 5:
+            if (hasCoin(MultiPlayerGameController::BetCoins())) load(SceneController::MULTIGAME);
+            break;
+        case 6:
+            load(SceneController::CUSTOMETABLE);
+            break;
+        default:
+            break;
+    }
+}
+
+void MenuBehavior::onClickMenuSetupGame() { onClick(4); }
+
+void MenuBehavior::moreGames() {
+    if (NetworkReachability::isReachable()) {
+        showTryMoreAppPopUp(true);
+        return;
+    }
+    // Offline: the list can only come from what an earlier visit stored.
+    std::optional<nlohmann::json> stored;
+    try {
+        stored = StorageUtilities::StorageHandler::LoadData(kMoreGamesData);
+    } catch (const std::exception& e) {
+        Log::error(std::string("Exception :") + e.what());
+    }
+    if (!stored) {
+        if (ExitPopup) ExitPopup->setActive(true);
+        return;
+    }
+    showTryMoreAppPopUp(true);
+    Log::info("More games: the stored list is shown once the more-games feed is built");
+}
+
+void MenuBehavior::ConfirmExit(bool state) {
+    if (state)
+        Engine::current().requestQuit();
+    else if (ExitPopup)
+        ExitPopup->setActive(false);
+}
+
+void MenuBehavior::showTryMoreAppPopUp(bool state) {
+    if (TryMoreAppsPopUp) {
+        TryMoreAppsPopUp->alpha = state ? 1.0f : 0.0f;
+        TryMoreAppsPopUp->interactable = state;
+        TryMoreAppsPopUp->blocksRaycasts = state;
+    }
+    if (state) Toast::ShowToast("Click On App To Download Now", Toast::BOTTOM, Toast::MEDIUM);
+}
+
+bool MenuBehavior::hasCoin(int bet) {
+    auto* notification = gameObject().getComponent<NotificationManager>();
+    if (!notification) {
+        Log::error("MenuBehavior on '" + gameObject().name() +
+                   "': no NotificationManager to check the coins; the match is not opened");
+        return false;
+    }
+    return notification->HasCoin(bet);
+}
+
+void MenuBehavior::load(const std::string& scene) {
+    if (SceneController* loader = SceneController::instance.get()) {
+        loader->LoadLevel(scene);
+        return;
+    }
+    Log::warning("MenuBehavior: no scene loader; loading \"" + scene + "\" directly");
+    Engine::current().loadScene(scene);
+}
+
+}  // namespace vantor

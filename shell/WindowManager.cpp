@@ -1,0 +1,47 @@
+#include "shell/WindowManager.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "shell/SceneController.h"
+
+namespace vantor {
+
+void WindowManager::update() {
+    // Escape is also the phone's back key.
+    if (Engine::current().input().backPressed()) DoQuit();
+}
+
+void WindowManager::onDestroy() {
+    // However the scene is left, it never leaves the clock stopped behind it.
+    if (stoppedClock_)
+        if (Engine* engine = Engine::currentOrNull()) engine->time().setTimeScale(1);
+    stoppedClock_ = false;
+}
+
+void WindowManager::DoQuit() {
+    Engine::current().time().setTimeScale(0);
+    stoppedClock_ = true;
+    if (QuitCanvas) QuitCanvas->setActive(true);
+}
+
+void WindowManager::DoConfirmQuitNo() {
+    Engine::current().time().setTimeScale(1);
+    stoppedClock_ = false;
+    if (QuitCanvas) QuitCanvas->setActive(false);
+}
+
+void WindowManager::DoConfirmQuitYes() {
+    Engine& engine = Engine::current();
+    engine.time().setTimeScale(1);
+    stoppedClock_ = false;
+    SceneController* loader = SceneController::instance.get();
+    if (!loader) {
+        Log::warning("WindowManager: no scene loader; loading \"Menu\" directly");
+        engine.loadScene(SceneController::MAINMENU);
+        return;
+    }
+    loader->isLoding = true;
+    loader->startRoutine(loader->LoadLevelWithName(SceneController::MAINMENU));
+}
+
+}  // namespace vantor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+namespace vantor {
+
+// The back-key dialog of a playing scene. The back key (Escape) stops the
+// game's clock and asks whether to leave; "no" lets the clock run on from
+// where it stood, "yes" goes back to the menu behind the loading screen.
+class WindowManager : public Component {
+public:
+    Ptr<GameObject> QuitCanvas;
+
+    // Time scale 0 (timed waits and card movements stand still) and the dialog.
+    void DoQuit();
+    // Time scale 1 and the dialog closed.
+    void DoConfirmQuitNo();
+    // Time scale 1 and "Menu" loaded through the scene loader.
+    void DoConfirmQuitYes();
+
+protected:
+    void update() override;
+    void onDestroy() override;
+
+private:
+    bool stoppedClock_ = false;
+};
+
+}  // namespace vantor

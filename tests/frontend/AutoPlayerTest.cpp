@@ -1,0 +1,80 @@
+#include "frontend/AutoPlayer.h"
+
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessDriver.h"
+#include "match/GameRecord.h"
+#include "scenes/SceneCatalog.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+// Whole rounds played by the AutoPlayer's clicks alone, through the real
+// scenes and the engine's click routing.
+TEST(AutoPlayerTest, PlaysWholeRoundsAndStartsTheNextFromTheScoreCard) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EngineOptions options;
+        options.seed = seed;
+        HeadlessDriver driver(std::move(options));
+        SceneCatalog::registerAll(driver.engine());
+        Engine& engine = driver.engine();
+
+        std::vector<nlohmann::json> events;
+        GameRecord::setListener([&](const nlohmann::json& e) { events.push_back(e); });
+        int clicks = 0;
+        int missed = 0;
+        auto player = GameObject::create("AutoPlayer");
+        player->addComponent<AutoPlayer>(
+            [&](Vector2 point) {
+                ++clicks;
+                if (!EventSystem::click(engine, point)) ++missed;
+            },
+            seed);
+        engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
+
+        driver.loadScene("SetupGame");
+        auto starts = [&] {
+            int n = 0;
+            for (const auto& e : events) n += e.value("event", "") == "start";
+            return n;
+        };
+        const bool secondRound = driver.runUntil([&] { return starts() == 2; }, 300);
+        GameRecord::setListener(nullptr);
+        ASSERT_TRUE(secondRound);
+
+        int personPlays = 0;
+        int ends = 0;
+        for (const auto& e : events) {
+            if (ends == 0 && e.value("event", "") == "play" && e.value("player", 0) == 2) ++personPlays;
+            ends += e.value("event", "") == "end";
+        }
+        EXPECT_EQ(personPlays, 15);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(missed, 0);  // every click reached a control
+        EXPECT_GE(clicks, 16);  // 15 cards and the score card, and a suit when the person called
+    }
+}
+
+TEST(AutoPlayerTest, DoesNothingWhereThereIsNothingToPlay) {
+    HeadlessDriver driver;
+    SceneCatalog::registerAll(driver.engine());
+    int clicks = 0;
+    auto player = GameObject::create("AutoPlayer");
+    AutoPlayer* auto_ = player->addComponent<AutoPlayer>([&](Vector2) { ++clicks; }, 1);
+    driver.engine().dontDestroyOnLoad(driver.engine().addRoot(std::move(player)));
+    driver.loadScene("SetupGame");
+    driver.runSeconds(1);  // the trump caller's flicker
+    Vector2 point;
+    EXPECT_FALSE(auto_->nextMove(point));
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+}  // namespace vantor

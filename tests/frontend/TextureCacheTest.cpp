@@ -1,0 +1,181 @@
+#include "frontend/FontLibrary.h"
+#include "frontend/SpriteTextures.h"
+#include "frontend/TextCache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vantor {
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    static SpritePtr sprite(const std::string& name, int w, int h) {
+        auto s = Sprite::named(name, w, h);
+        s->pixels.assign(static_cast<std::size_t>(w * h * 4), 200);
+        return s;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(TextureCacheTest, SpriteTexturesFollowTheirSprites) {
+    SpriteTextures textures(renderer_);
+    auto card = sprite("test/card", 4, 4);
+    SDL_Texture* first = textures.get(card);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(textures.get(card), first);  // uploaded once
+    EXPECT_EQ(textures.bytes(), 64u);
+
+    card->pixels.assign(8 * 4 * 4, 10);  // drawn again, larger
+    card->width = 8;
+    SDL_Texture* second = textures.get(card);
+    ASSERT_NE(second, nullptr);
+    int w = 0;
+    SDL_QueryTexture(second, nullptr, nullptr, &w, nullptr);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(textures.bytes(), 128u);
+
+    EXPECT_EQ(textures.get(Sprite::named("test/empty")), nullptr);
+    auto bad = Sprite::named("test/short", 4, 4);
+    bad->pixels.assign(10, 0);  // not width x height x 4
+    EXPECT_EQ(textures.get(bad), nullptr);
+
+    {
+        auto passing = sprite("test/passing", 2, 2);
+        textures.get(passing);
+        EXPECT_EQ(textures.count(), 2u);
+    }
+    textures.trim();  // nobody holds "test/passing" any more
+    EXPECT_EQ(textures.count(), 1u);
+    EXPECT_EQ(textures.bytes(), 128u);
+}
+
+TEST_F(TextureCacheTest, PicturesDrawnAtHalfSizeOrLessAreUploadedShrunk) {
+    // Four 2 x 2 blocks: red, green, half-transparent blue, and one block whose
+    // only opaque pixel is white (the transparent ones are black).
+    auto picture = Sprite::named("test/blocks", 4, 4);
+    picture->pixels.assign(64, 0);
+    auto put = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        std::uint8_t* p = &picture->pixels[static_cast<std::size_t>((y * 4 + x) * 4)];
+        p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            put(x, y, 255, 0, 0, 255);
+            put(x + 2, y, 0, 255, 0, 255);
+            put(x, y + 2, 0, 0, 255, 128);
+        }
+    put(2, 2, 255, 255, 255, 255);
+
+    SpriteTextures textures(renderer_);
+    auto size = [](SDL_Texture* t) {
+        int w = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+        return w;
+    };
+    SDL_Texture* small = textures.get(picture, 2, 2);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(size(small), 2);
+    EXPECT_EQ(textures.bytes(), 16u);
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(small, SDL_BLENDMODE_NONE);
+    const SDL_Rect at{0, 0, 2, 2};
+    SDL_RenderCopy(renderer_, small, nullptr, &at);
+    SDL_RenderFlush(renderer_);
+    auto pixel = [&](int x, int y) {
+        const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(1, 0), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(0, 1), (std::array<int, 4>{0, 0, 255, 128}));
+    EXPECT_EQ(pixel(1, 1), (std::array<int, 4>{255, 255, 255, 64}));  // no black from the clear pixels
+
+    EXPECT_EQ(size(textures.get(picture, 3, 3)), 4);  // not half the size any more: the full picture
+    EXPECT_EQ(size(textures.get(picture, 2, 2)), 4);  // and it stays full
+    EXPECT_EQ(size(textures.get(picture)), 4);
+}
+
+TEST_F(TextureCacheTest, SpriteTexturesOverBudgetDropTheLeastRecentlyDrawn) {
+    SpriteTextures textures(renderer_, 100);
+    auto a = sprite("test/a", 4, 4);  // 64 bytes each
+    auto b = sprite("test/b", 4, 4);
+    textures.get(a);
+    textures.get(b);
+    SDL_Texture* kept = textures.get(a);
+    textures.trim();
+    EXPECT_EQ(textures.count(), 1u);
+    EXPECT_EQ(textures.bytes(), 64u);
+    EXPECT_EQ(textures.get(a), kept);  // still there: it was drawn last
+}
+
+TEST_F(TextureCacheTest, TextsAreRenderedOnceAndEvictedOldestFirst) {
+    std::string error;
+    auto fonts = FontLibrary::open(error);
+    ASSERT_NE(fonts, nullptr) << error;
+    TextCache cache(renderer_, *fonts, 40000);
+
+    TextCache::Key hello{"Hello", "", 24, false, 0, 0};
+    const TextCache::Entry* e = cache.get(hello);
+    ASSERT_NE(e, nullptr);
+    EXPECT_GT(e->width, 0);
+    EXPECT_GT(e->height, 0);
+    cache.get(hello);
+    EXPECT_EQ(cache.renders(), 1u);
+
+    TextCache::Key bold = hello;
+    bold.bold = true;
+    TextCache::Key bigger = hello;
+    bigger.pixelSize = 25;
+    cache.get(bold);
+    cache.get(bigger);
+    EXPECT_EQ(cache.renders(), 3u);  // each difference is a texture of its own
+
+    // Room for two of three texts of one size: the least recently used goes.
+    TextCache::Key one{"Line 1", "", 24, false, 0, 0};
+    TextCache::Key two = one;
+    two.text = "Line 2";
+    TextCache::Key three = one;
+    three.text = "Line 3";
+    const TextCache::Entry* probe = cache.get(one);
+    ASSERT_NE(probe, nullptr);
+    const std::size_t each = static_cast<std::size_t>(probe->width * probe->height * 4);
+    TextCache small(renderer_, *fonts, each * 2 + each / 2);
+    small.get(one);
+    small.get(two);
+    small.get(one);
+    small.get(three);
+    EXPECT_EQ(small.count(), 2u);
+    const auto before = small.renders();
+    small.get(one);
+    small.get(three);
+    EXPECT_EQ(small.renders(), before);
+    small.get(two);
+    EXPECT_EQ(small.renders(), before + 1);
+
+    cache.clear();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,231 @@
+// The real vantor binary in a window on the virtual display this program runs
+// under (with_display.sh): screenshots of the table, a click that plays a
+// card, and the failures a person could meet when starting it.
+
+#include "frontend/PngFile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Starts vantor with `env` (an env(1) prefix such as "-u DISPLAY") and the
+// arguments; collects both streams and the exit code.
+Outcome vantor(const std::vector<std::string>& args, const std::filesystem::path& errFile, const std::string& env = "") {
+    std::string command = "env " + env + " " + quoted(VANTOR_BINARY);
+    for (const auto& a : args) command += " " + quoted(a);
+    command += " 2>" + quoted(errFile.string());
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+// One "card ..." line of the report vantor prints after a screenshot run:
+//   card PlayerTwoHand1 448,648 80x116 person hand 1: 3-12 face up, playable
+struct CardLine {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::string owner, row;
+    int place = 0;
+    bool faceUp = false;
+    bool playable = false;
+    int cardNumber() const { return (row == "hand" ? 0 : row == "closed" ? 5 : 10) + place; }
+};
+
+std::vector<CardLine> cardsIn(const std::string& report) {
+    std::vector<CardLine> cards;
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("card ", 0) != 0) continue;
+        CardLine c;
+        char name[64], owner[16], row[16];
+        if (std::sscanf(line.c_str(), "card %63s %d,%d %dx%d %15s %15s %d:", name, &c.x, &c.y, &c.w, &c.h, owner, row,
+                        &c.place) != 8)
+            continue;
+        c.name = name;
+        c.owner = owner;
+        c.row = row;
+        c.faceUp = line.find("face up") != std::string::npos;
+        c.playable = line.find(", playable") != std::string::npos;
+        cards.push_back(c);
+    }
+    return cards;
+}
+
+struct Region {
+    int lightShare = 0;  // per cent of pixels with every channel above 200
+    std::vector<int> rgb;
+};
+
+// The pixels of a card's rectangle, less a margin for its rounded corners.
+Region region(const RgbaImage& image, const CardLine& c) {
+    Region r;
+    const int x0 = c.x - c.w / 2 + 6, x1 = c.x + c.w / 2 - 6;
+    const int y0 = c.y - c.h / 2 + 6, y1 = c.y + c.h / 2 - 6;
+    int light = 0, total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            r.rgb.insert(r.rgb.end(), {p[0], p[1], p[2]});
+            light += p[0] > 200 && p[1] > 200 && p[2] > 200;
+            ++total;
+        }
+    r.lightShare = total ? light * 100 / total : 0;
+    return r;
+}
+
+double meanDifference(const Region& a, const Region& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+    return sum / static_cast<double>(a.rgb.size());
+}
+
+class WindowedGameTest : public ::testing::Test {
+protected:
+    std::vector<std::string> game(std::uint32_t seed, double seconds, const std::filesystem::path& png) {
+        return {"--data-dir", (dir_.path() / ("data" + std::to_string(runs_++))).string(), "--scene", "SetupGame",
+                "--seed", std::to_string(seed), "--screenshot", png.string(), "--seconds", std::to_string(seconds)};
+    }
+    std::filesystem::path err() const { return dir_.path() / "stderr.txt"; }
+
+    test::TempDir dir_;
+    int runs_ = 0;
+};
+
+TEST_F(WindowedGameTest, ADealtTableShowsThePersonsHandFaceUp) {
+    const auto png = dir_.path() / "table.png";
+    const Outcome run = vantor(game(1, 14, png), err());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("scene Game"), std::string::npos) << run.out;
+
+    std::string error;
+    const auto image = PngFile::read(png, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(image->height, 720);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < image->pixels.size(); i += 4)
+        colours.insert(image->pixels[i] << 16 | image->pixels[i + 1] << 8 | image->pixels[i + 2]);
+    EXPECT_GT(colours.size(), 1000u) << "a blank or flat picture";
+
+    const std::vector<CardLine> cards = cardsIn(run.out);
+    std::optional<CardLine> back;
+    std::vector<CardLine> hand;
+    for (const CardLine& c : cards) {
+        if (c.owner == "computer" && !c.faceUp && !back) back = c;
+        if (c.owner == "person" && c.row == "hand") hand.push_back(c);
+    }
+    ASSERT_TRUE(back) << run.out;
+    ASSERT_EQ(hand.size(), 5u) << run.out;
+    const Region backPixels = region(*image, *back);
+    for (const CardLine& c : hand) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.faceUp);
+        const Region face = region(*image, c);
+        EXPECT_GE(face.lightShare, 40) << "a card face is mostly its light paper";
+        EXPECT_GT(meanDifference(face, backPixels), 40) << "the picture there is the card back";
+    }
+}
+
+TEST_F(WindowedGameTest, AClickOnAPlayableCardPlaysIt) {
+    // The deal is the same for the same seed; find a seed and time at which
+    // the person is to play, then click that card's middle there.
+    constexpr double kAt = 14;
+    std::optional<CardLine> target;
+    std::uint32_t seed = 0;
+    for (std::uint32_t s = 1; s <= 12 && !target; ++s) {
+        const Outcome look = vantor(game(s, kAt, dir_.path() / "look.png"), err());
+        ASSERT_EQ(look.exitCode, 0) << look.out << look.err;
+        if (look.out.find("\nturn 2\n") == std::string::npos) continue;
+        for (const CardLine& c : cardsIn(look.out))
+            if (c.owner == "person" && c.playable) {
+                target = c;
+                seed = s;
+                break;
+            }
+    }
+    ASSERT_TRUE(target) << "no seed left the person a card to play";
+
+    std::vector<std::string> args = game(seed, kAt + 2, dir_.path() / "click.png");
+    char click[64];
+    std::snprintf(click, sizeof click, "%d,%d@%g", target->x, target->y, kAt);
+    args.insert(args.end(), {"--click", click});
+    const Outcome run = vantor(args, err());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+    EXPECT_NE(run.out.find(": " + target->name + "\n"), std::string::npos) << "the click did not reach the card\n"
+                                                                            << run.out;
+    const std::string played = "\"cardNumber\":" + std::to_string(target->cardNumber()) + ",\"event\":\"play\",\"player\":2";
+    EXPECT_NE(run.out.find(played), std::string::npos) << "no record of the card being played\n" << run.out;
+    for (const CardLine& c : cardsIn(run.out)) EXPECT_NE(c.name, target->name) << "the card is still in its slot";
+}
+
+TEST_F(WindowedGameTest, StartingWithoutWhatItNeedsIsAClearErrorNotACrash) {
+    struct Case {
+        const char* what;
+        std::string env;
+        bool screenshot;
+        int exitCode;  // 0: works; else any non-zero code
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no display", "-u DISPLAY -u WAYLAND_DISPLAY", false, 1, "no display"},
+        {"no display, X11 asked for", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", false, 1, "no display"},
+        {"a screenshot without a display", "-u DISPLAY -u WAYLAND_DISPLAY", true, 0, ""},
+        {"a screenshot without a display or an offscreen driver", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+         true, 1, "no offscreen video driver"},
+        {"no fonts", "VANTOR_FONT_DIR=/nonexistent/fonts", false, 1, "fonts-dejavu-core"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto png = dir_.path() / "shot.png";
+        std::filesystem::remove(png);
+        std::vector<std::string> args = {"--data-dir", (dir_.path() / "data").string(), "--quit-after", "1"};
+        if (c.screenshot) args = {"--data-dir", (dir_.path() / "data").string(), "--screenshot", png.string(), "--seconds", "0.5"};
+        const Outcome run = vantor(args, err(), c.env);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(std::filesystem::exists(png));
+        } else {
+            EXPECT_GT(run.exitCode, 0) << "a crash or a success: " << run.exitCode << "\n" << run.err;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,277 @@
+// The main menu through the real scenes: its choices, the coin check, the
+// resets on entering it, more games, the exit dialog, the profile panel and
+// the settings panel.
+
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/SpriteRegistry.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+#include "engine/Transform.h"
+#include "match/GameController.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "platform/NetworkReachability.h"
+#include "profile/StorageHandler.h"
+#include "profile/UserProfileManager.h"
+#include "services/SoundManager.h"
+#include "services/VibrationManager.h"
+#include "shell/SceneController.h"
+#include "shell/Setting.h"
+#include "shell/SlideShowContents.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace vantor {
+namespace {
+
+using MenuTest = shelltest::ShellFixture;
+
+TEST_F(MenuTest, EveryChoiceLoadsItsSceneBehindTheLoadingScreen) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        int slideShow;  // the series the slides are to show, 0: not a slide scene
+    };
+    const Case cases[] = {{"PlayButton", "SetupGame", 0},     {"MultiplayerButton", "MultiplayerGame", 0},
+                          {"TableButton", "CustomeTable", 0}, {"HowToPlayButton", "SlideShow", 2},
+                          {"AboutButton", "SlideShow", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        openMenu();
+        SlideShowContents::slideShowNumber = 0;
+        ASSERT_TRUE(d().click(c.button));
+        EXPECT_TRUE(loadingScreenShown());
+        EXPECT_EQ(scene(), "Menu");
+        // The loading screen lies over the menu: nothing under it takes a click.
+        EXPECT_FALSE(d().clickable("PlayButton"));
+
+        d().step();
+        EXPECT_EQ(scene(), c.scene);
+        ASSERT_TRUE(arriveAt(c.scene, 1));
+        if (c.slideShow) {
+            EXPECT_EQ(SlideShowContents::slideShowNumber, c.slideShow);
+        }
+        EXPECT_FALSE(active("Notice"));
+    }
+}
+
+TEST_F(MenuTest, TooFewCoinsForTheBetShowTheNoticeAndTheMenuStays) {
+    struct Case {
+        const char* button;
+        std::int32_t coins;
+        bool opens;
+    };
+    const Case cases[] = {{"PlayButton", 499, false},        {"PlayButton", 500, true},
+                          {"MultiplayerButton", 499, false}, {"MultiplayerButton", 500, true},
+                          {"PlayButton", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.coins));
+        openMenu();
+        UserProfileManager::setCoins(c.coins);
+        ASSERT_TRUE(d().click(c.button));
+        d().step(3);
+        if (c.opens) {
+            EXPECT_NE(scene(), "Menu");
+            EXPECT_FALSE(active("Notice"));
+        } else {
+            EXPECT_EQ(scene(), "Menu");
+            EXPECT_FALSE(loadingScreenShown());
+            EXPECT_TRUE(active("Notice"));
+            EXPECT_TRUE(d().click("NoticeCloseButton"));
+            EXPECT_FALSE(active("Notice"));
+        }
+    }
+}
+
+TEST_F(MenuTest, EnteringTheMenuResetsBetsTrumpCallersAndTheTwoDeviceLookup) {
+    openMenu();
+    // What a table choice and a finished match leave behind.
+    GameController::setBetCoins(2000);
+    MultiPlayerGameController::setBetCoins(3500);
+    GameController::TrumpCaller = 2;
+    MultiPlayerGameController::TrumpCaller = 1;
+    MultiPlayerGameController::isFistGamePlay = false;
+
+    ASSERT_TRUE(d().loadScene("MultiplayerGame"));
+    ASSERT_TRUE(d().click("BackButton"));
+    ASSERT_TRUE(arriveAt("Menu"));
+    EXPECT_EQ(GameController::BetCoins(), 500);
+    EXPECT_EQ(MultiPlayerGameController::BetCoins(), 500);
+    EXPECT_EQ(GameController::TrumpCaller, -1);
+    EXPECT_EQ(MultiPlayerGameController::TrumpCaller, -1);
+    EXPECT_TRUE(MultiPlayerGameController::isFistGamePlay);
+}
+
+TEST_F(MenuTest, EnteringTheMenuRemovesALeftOverLobbyOrLogsThatThereIsNone) {
+    openMenu();
+    EXPECT_TRUE(log_->contains("No Game Object Found "));
+
+    // A lobby object that outlives its scene, as the two-device match keeps one.
+    ASSERT_TRUE(d().loadScene("MultiplayerGame"));
+    GameObject* lobby = engine().addRoot(GameObject::create("NetworkManager"));
+    engine().dontDestroyOnLoad(lobby);
+    log_->clear();
+    ASSERT_TRUE(d().loadScene("Menu"));
+    EXPECT_FALSE(active("NetworkManager"));
+    EXPECT_FALSE(log_->contains("No Game Object Found "));
+}
+
+TEST_F(MenuTest, MoreGamesShowsThePopUpWithNetworkOrStoredDataElseTheExitDialog) {
+    struct Case {
+        const char* name;
+        bool network;
+        bool stored;
+        bool popUp;
+    };
+    const Case cases[] = {{"offline, nothing stored", false, false, false},
+                          {"offline, a stored list", false, true, true},
+                          {"online", true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(StorageUtilities::StorageHandler::pathFor("App_Data"));
+        if (c.stored) StorageUtilities::StorageHandler::SaveData(nlohmann::json::array({"one", "two"}), "App_Data");
+        openMenu();
+        NetworkReachability::setReachable(c.network);
+        auto* popUp = d().findComponent<CanvasGroup>("TryMoreAppsPopUp");
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_FALSE(d().clickable("MoreGamesCloseButton"));
+
+        ASSERT_TRUE(d().click("MoreGamesButton"));
+        EXPECT_EQ(popUp->alpha, c.popUp ? 1.0f : 0.0f);
+        EXPECT_EQ(popUp->blocksRaycasts, c.popUp);
+        EXPECT_EQ(d().clickable("MoreGamesCloseButton"), c.popUp);
+        EXPECT_EQ(active("ExitPopup"), !c.popUp);
+        EXPECT_EQ(d().text("Message(Clone)/MessageBox/Text") == "Click On App To Download Now", c.popUp);
+        EXPECT_EQ(scene(), "Menu");
+
+        if (c.popUp) {
+            ASSERT_TRUE(d().click("MoreGamesCloseButton"));
+            EXPECT_EQ(popUp->alpha, 0.0f);
+            EXPECT_TRUE(d().clickable("PlayButton"));
+        }
+    }
+}
+
+TEST_F(MenuTest, TheBackKeyAsksBeforeLeavingTheGame) {
+    openMenu();
+    EXPECT_FALSE(active("ExitPopup"));
+    d().pressKey(Key::Escape);
+    EXPECT_TRUE(active("ExitPopup"));
+    EXPECT_FALSE(d().clickable("PlayButton"));
+
+    ASSERT_TRUE(d().click("ExitNoButton"));
+    EXPECT_FALSE(active("ExitPopup"));
+    EXPECT_FALSE(engine().quitRequested());
+
+    d().pressKey(Key::Escape);
+    ASSERT_TRUE(d().click("ExitYesButton"));
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(MenuTest, TheProfilePanelOpensFromTheMenuAndTheBackKeyClosesIt) {
+    openMenu();
+    EXPECT_EQ(d().text("MenuCoins"), "10000");
+    EXPECT_EQ(d().text("MenuUserName"), "Enter Your Name");
+    EXPECT_FALSE(active("UserProfile"));
+
+    ASSERT_TRUE(d().click("ProfileButton"));
+    EXPECT_TRUE(active("UserProfile"));
+    EXPECT_EQ(d().text("TotalCoins"), "Coins: 10000");
+    EXPECT_EQ(d().text("TotalMatches"), "Total Matches: 0");
+    EXPECT_FALSE(d().clickable("PlayButton"));
+
+    // Renaming and choosing a picture show on the menu at once.
+    ASSERT_TRUE(d().click("EditNameButton"));
+    EXPECT_FALSE(active("ProfileName"));
+    d().type("Mira");
+    d().pressKey(Key::Enter);
+    EXPECT_EQ(d().text("ProfileName"), "Mira");
+    EXPECT_EQ(d().text("MenuUserName"), "Mira");
+    GameObject* list = d().find("AvatarList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 8u);
+    ASSERT_TRUE(d().clickAt(list->child(4)->transform().worldRect().center()));
+    EXPECT_EQ(d().findComponent<Image>("MenuAvatar")->sprite, SpriteRegistry::get("avatar/4"));
+
+    // The back key closes the panel and nothing else.
+    d().pressKey(Key::Escape);
+    EXPECT_FALSE(active("UserProfile"));
+    EXPECT_FALSE(active("ExitPopup"));
+    EXPECT_TRUE(d().clickable("PlayButton"));
+    d().pressKey(Key::Escape);
+    EXPECT_TRUE(active("ExitPopup"));
+}
+
+TEST_F(MenuTest, TheSettingsPanelSlidesInAndItsSwitchesTurnSoundAndVibrationOff) {
+    openMenu();
+    auto* setting = engine().findObjectOfType<Setting>();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_FALSE(active("SettingsPanel"));
+
+    ASSERT_TRUE(d().click("SettingsButton"));
+    d().runSeconds(1);
+    ASSERT_TRUE(active("SettingsPanel"));
+    EXPECT_EQ(d().find("SettingsPanel")->transform().localPosition, setting->inPosition);
+    EXPECT_TRUE(SoundManager::isSoundOn);
+    EXPECT_TRUE(VibrationManager::isVibratOn);
+
+    struct Step {
+        const char* toggle;
+        bool sound;
+        bool vibration;
+    };
+    for (const Step& s : {Step{"SoundToggle", false, true}, Step{"VibrationToggle", false, false},
+                          Step{"SoundToggle", true, false}, Step{"VibrationToggle", true, true}}) {
+        SCOPED_TRACE(s.toggle);
+        ASSERT_TRUE(d().click(s.toggle));
+        EXPECT_EQ(SoundManager::isSoundOn, s.sound);
+        EXPECT_EQ(VibrationManager::isVibratOn, s.vibration);
+    }
+
+    // Half way out, a tap on the button brings it back in from where it is.
+    ASSERT_TRUE(d().click("SettingsCloseButton"));
+    d().runSeconds(0.1);
+    const float partWay = d().find("SettingsPanel")->transform().localPosition.x;
+    EXPECT_GT(partWay, setting->inPosition.x);
+    EXPECT_LT(partWay, setting->outPosition.x);
+    ASSERT_TRUE(d().click("SettingsButton"));
+    d().runSeconds(1);
+    EXPECT_EQ(d().find("SettingsPanel")->transform().localPosition, setting->inPosition);
+
+    // The settings button slides it out as well.
+    ASSERT_TRUE(d().click("SettingsButton"));
+    d().runSeconds(1);
+    EXPECT_FALSE(active("SettingsPanel"));
+}
+
+TEST_F(MenuTest, TheSwitchesShowTheStateTheGameIsIn) {
+    openMenu();
+    SoundManager::isSoundOn = false;
+    ASSERT_TRUE(d().loadScene("Menu"));
+    ASSERT_TRUE(d().click("SettingsButton"));
+    d().runSeconds(1);
+    auto* sound = d().findComponent<Toggle>("SoundToggle");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->isOn());
+    EXPECT_TRUE(d().findComponent<Toggle>("VibrationToggle")->isOn());
+}
+
+TEST_F(MenuTest, TheAddChipsPanelOpensAndItsNotYetBuiltPanelsOnlyCloseIt) {
+    openMenu();
+    for (const char* button : {"DailyRewardButton", "WheelButton", "DailyQuestButton", "AddChipsCloseButton"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(d().click("AddChipsButton"));
+        EXPECT_TRUE(active("AddChipsCanvas"));
+        EXPECT_FALSE(d().clickable("PlayButton"));
+        ASSERT_TRUE(d().click(button));
+        EXPECT_FALSE(active("AddChipsCanvas"));
+        EXPECT_TRUE(d().clickable("PlayButton"));
+    }
+}
+
+}  // namespace
+}  // namespace vantor

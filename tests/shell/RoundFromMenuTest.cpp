@@ -1,0 +1,71 @@
+// A whole round as a player goes through it: from the menu to the score card
+// and back, through the real scenes and the loader.
+
+#include "match/GameController.h"
+#include "match/ScoreCardManager.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "profile/UserProfileManager.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vantor {
+namespace {
+
+using RoundFromMenuTest = shelltest::ShellFixture;
+
+TEST_F(RoundFromMenuTest, MenuToTheScoreCardAndBackToTheMenu) {
+    openMenu();
+    GameController::setBetCoins(1000);  // as the table choice leaves it
+    ASSERT_TRUE(d().click("PlayButton"));
+    ASSERT_TRUE(arriveAt("SetupGame"));
+    ASSERT_TRUE(d().runUntil([&] { return scene() == "Game"; }, 10));
+    ASSERT_TRUE(playRoundToScorecard());
+    ASSERT_TRUE(d().runUntil([&] { return d().clickable("MenuButton"); }, 2));
+    EXPECT_NE(GameController::TrumpCaller, -1);
+    const std::int32_t coins = UserProfileManager::Coins();
+    EXPECT_TRUE(coins == 9000 || coins == 10000 || coins == 11000) << coins;  // lost, drawn, won
+
+    ASSERT_TRUE(d().click("MenuButton"));
+    EXPECT_TRUE(loadingScreenShown());
+    ASSERT_TRUE(arriveAt("Menu"));
+    EXPECT_EQ(GameController::TrumpCaller, -1);
+    EXPECT_EQ(GameController::BetCoins(), 500);
+    EXPECT_EQ(d().text("MenuCoins"), std::to_string(coins));
+    EXPECT_TRUE(d().clickable("PlayButton"));
+}
+
+TEST_F(RoundFromMenuTest, PlayAgainStartsTheNextRoundOrSendsAPlayerShortOfCoinsToTheMenu) {
+    struct Case {
+        std::int32_t coins;
+        const char* next;
+        bool throughLoader;  // too few coins lead to the menu directly
+    };
+    for (const Case& c : {Case{500, "SetupGame", true}, Case{499, "Menu", false}}) {
+        SCOPED_TRACE(c.coins);
+        openMenu();
+        ASSERT_TRUE(d().loadScene("Scorecard"));
+        UserProfileManager::setCoins(c.coins);
+        ASSERT_TRUE(d().click("PlayAgainButton"));
+        EXPECT_EQ(loadingScreenShown(), c.throughLoader);
+        d().step();
+        EXPECT_EQ(scene(), c.next);
+        EXPECT_FALSE(active("Notice"));
+    }
+}
+
+TEST_F(RoundFromMenuTest, TheNextRoundsAlternateTheCallerUntilTheMenuDrawsItAnew) {
+    openMenu();
+    ASSERT_TRUE(d().click("PlayButton"));
+    ASSERT_TRUE(d().runUntil([&] { return scene() == "Game"; }, 10));
+    const std::int32_t firstCaller = GameController::TrumpCaller;
+    ASSERT_TRUE(playRoundToScorecard());
+
+    ASSERT_TRUE(d().runUntil([&] { return d().clickable("PlayAgainButton"); }, 2));
+    ASSERT_TRUE(d().click("PlayAgainButton"));
+    ASSERT_TRUE(d().runUntil([&] { return scene() == "Game"; }, 10));
+    EXPECT_EQ(GameController::TrumpCaller, 3 - firstCaller);
+}
+
+}  // namespace
+}  // namespace vantor
