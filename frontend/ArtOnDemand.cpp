@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <iterator>
 #include <string_view>
 
 namespace vantor {
@@ -38,7 +39,17 @@ void ArtOnDemand::fill(const std::vector<SpritePtr>& missing) {
             if (!drawn_.count(*it)) names.insert(*it);
     }
     if (names.empty()) return;
-    ArtworkGenerator::generate(std::vector<std::string>(names.begin(), names.end()));
+    // In batches: each drawing thread holds a working canvas several times
+    // the picture's size, and a whole face set at once on every core would
+    // add that up to the game's peak memory.
+    std::vector<std::string> batch;
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        batch.push_back(*it);
+        if (batch.size() == kBatch || std::next(it) == names.end()) {
+            ArtworkGenerator::generate(batch);
+            batch.clear();
+        }
+    }
     drawn_.insert(names.begin(), names.end());
     // Drawing leaves megabytes of freed working canvases in the worker
     // threads' heaps; give them back rather than carry them all game.

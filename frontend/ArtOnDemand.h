@@ -12,9 +12,11 @@ namespace vantor {
 // at start-up: the whole catalogue is six card-face sets, six backgrounds and
 // more, over 50 MB of pixels and about 1.5 s of CPU, of which a game shows a
 // small part. A missing card face brings its whole set (the rest of the
-// deck follows within seconds), drawn on all cores in one go.
+// deck follows within seconds), drawn in parallel batches.
 class ArtOnDemand {
 public:
+    static constexpr std::size_t kBatch = 8;  // pictures drawn at once
+
     ArtOnDemand();
 
     // Fills the sprites among `missing` that the artwork generator knows and

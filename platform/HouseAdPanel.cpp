@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kCanvasWidth = 1280;
 constexpr float kCanvasHeight = 720;
-constexpr Color kBackdrop = Color(0.03f, 0.04f, 0.07f, 0.97f);
+constexpr Color kBackdrop = Color(0.03f, 0.04f, 0.07f, 1);
 constexpr Color kCard = Color(0.11f, 0.16f, 0.27f, 1);
 constexpr Color kInstall = Color(0.13f, 0.55f, 0.3f, 1);
 constexpr Color kClose = Color(0.3f, 0.32f, 0.36f, 1);

@@ -16,7 +16,8 @@ class HouseRewardedVideoAd;
 // maker's other games. An interstitial is a full-screen panel with a close
 // button; the rewarded video is a panel with a countdown that earns the
 // reward only when it runs to its end. Loading takes a moment and, for
-// tests, can be made to fail.
+// tests, can be made to fail. Keep it in a shared_ptr (as AdProvider::install
+// does): its interstitials hold a weak reference to it.
 class HouseAdProvider : public AdProvider, public std::enable_shared_from_this<HouseAdProvider> {
 public:
     struct Settings {

@@ -5,9 +5,11 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
+#include "engine/Text.h"
 #include "profile/BuyItemManager.h"
 #include "profile/ThemeItem.h"
 #include "profile/UserPrefs.h"
+#include "profile/UserProfileManager.h"
 
 #include <stdexcept>
 #include <string>
@@ -58,6 +60,12 @@ void ThemeManager::start() {
     SetUpCardBack();
     SetUpBackground();
     UpdateUI();
+}
+
+void ThemeManager::update() {
+    // The balance changes behind the screen too (a video's coins).
+    if (coinsText && screen && screen->activeSelf())
+        coinsText->text = "Coins: " + std::to_string(UserProfileManager::Coins());
 }
 
 void ThemeManager::onDestroy() {

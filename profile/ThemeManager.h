@@ -12,6 +12,8 @@
 
 namespace vantor {
 
+class Text;
+
 // The theme screen: three rows of tiles (card faces, card backs, table
 // backgrounds), the highlight of the chosen one in each row, and the buy
 // pop-up for items on sale. The choices are stored through UserPrefs and
@@ -28,6 +30,8 @@ public:
     Ptr<GameObject> BuyItemPopup;  // carries the BuyItemManager
     // The panel ShowScreen opens and closes; the rows live inside it.
     Ptr<GameObject> screen;
+    // The balance on the screen ("Coins: N"), kept current; optional.
+    Ptr<Text> coinsText;
 
     std::vector<Themes> CardFaces;
     std::vector<Themes> CardBack;
@@ -64,6 +68,7 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
 private:

@@ -12,16 +12,25 @@
 #include "engine/Toggle.h"
 #include "profile/AvatarItem.h"
 #include "profile/ChipsManager.h"
+#include "profile/DailyRewardManager.h"
+#include "profile/FortuneWheelManager.h"
 #include "profile/NotificationManager.h"
+#include "profile/ThemeManager.h"
 #include "profile/UserDP.h"
 #include "profile/UserProfileManager.h"
 #include "scenes/AchievementBoard.h"
+#include "scenes/DailyQuestPanel.h"
+#include "scenes/DailyRewardWindow.h"
+#include "scenes/FortuneWheelPanel.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
+#include "scenes/ThemeScreen.h"
 #include "scenes/UiParts.h"
+#include "services/AdManager.h"
 #include "shell/MenuBehavior.h"
 #include "shell/Setting.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +62,23 @@ std::function<void()> on(T* component, F call) {
     return [target, call] {
         if (T* t = target.get()) call(*t);
     };
+}
+
+// A square button with a picture and a caption under it, for the shortcuts
+// beside the play buttons.
+Button* iconButton(GameObject& parent, const std::string& name, Vector3 position, const std::string& caption,
+                   const std::string& sprite, std::function<void()> onClick) {
+    Button* button = UiParts::button(parent, name, position, {150, 150}, "", 20, std::move(onClick),
+                                     Color(0, 0, 0, 0.45f));
+    GameObject& o = button->gameObject();
+    auto* picture = UiParts::child(o, "Icon", {0, -16, 0}, {96, 96})->addComponent<Image>();
+    picture->sprite = SpriteRegistry::get(sprite);
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    Text* label = UiParts::label(o, "Caption", {0, 52, 0}, {150, 36}, caption, 20);
+    label->bold = true;
+    label->wrap = false;
+    return button;
 }
 
 std::unique_ptr<GameObject> makeCanvas() {
@@ -340,10 +366,31 @@ void MenuScene::build(Scene& scene) {
 
     auto chipsPanel = makeChipsPanel(*chips);
     chips->addChipsCanvas = chipsPanel.get();
-    // The daily reward, the wheel and the quests are not built yet: their
-    // slots stay empty and their buttons only close the panel.
     auto achievements = AchievementBoard::build();
     chips->Achievement = achievements.get();
+    // The wheel's video offer: a watched video gives one more spin. Until an
+    // advert manager is in the run the offer does nothing.
+    auto wheel = FortuneWheelPanel::build([] {
+        if (AdManager::instance) AdManager::instance->ShowAd(1);
+    });
+    chips->Spinner = FortuneWheelPanel::spinnerCanvas(*wheel);
+    auto quests = DailyQuestPanel::build();
+    chips->DailyQuset = quests.get();
+    // Opens by itself 3 s after the calendar comes up, when a reward is ready.
+    auto dailyReward = DailyRewardWindow::build();
+    chips->DailReward = DailyRewardWindow::window(*dailyReward);
+    auto themes = ThemeScreen::build();
+
+    // Shortcuts beside the play buttons: the daily gift and the wheel on the
+    // left, the themes and the achievements on the right.
+    iconButton(*canvas, "GiftButton", {-470, -85, 0}, "Daily Gift", "achievement/gift",
+               on(dailyReward->getComponent<DailyRewardManager>(), [](DailyRewardManager& m) { m.OnClickGift(); }));
+    iconButton(*canvas, "WheelMenuButton", {-470, 85, 0}, "Lucky Wheel", "achievement/wheel",
+               on(wheel->getComponent<FortuneWheelManager>(), [](FortuneWheelManager& w) { w.ShowWheel(true); }));
+    iconButton(*canvas, "ThemesButton", {470, -85, 0}, "Themes", "back/1",
+               on(themes->getComponent<ThemeManager>(), [](ThemeManager& t) { t.ShowScreen(true); }));
+    iconButton(*canvas, "TrophiesButton", {470, 85, 0}, "Trophies", "achievement/trophy",
+               on(chips, [](ChipsManager& c) { c.onClickBtn(3); }));
 
     auto notice = makeNotice(*notification);
     notification->notice = notice.get();
@@ -367,6 +414,10 @@ void MenuScene::build(Scene& scene) {
     scene.add(std::move(settings));
     scene.add(std::move(chipsPanel));
     scene.add(std::move(achievements));
+    scene.add(std::move(themes));
+    scene.add(std::move(wheel));
+    scene.add(std::move(quests));
+    scene.add(std::move(dailyReward));
     scene.add(std::move(notice));
     scene.add(std::move(moreGames));
     scene.add(std::move(exitPopup));

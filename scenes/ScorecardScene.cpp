@@ -9,9 +9,11 @@
 #include "engine/Text.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "match/ScoreCardManager.h"
+#include "match/ScoreHistoryPanel.h"
 #include "profile/NotificationManager.h"
 #include "scenes/ContentHeightFitter.h"
 #include "scenes/LoaderObjects.h"
+#include "scenes/ScoreHistoryView.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
 #include "shell/MenuBehavior.h"
@@ -137,7 +139,15 @@ void ScorecardScene::build(Scene& scene) {
         if (menu) menu->onClickMenuSetupGame();
     }, Color(0.16f, 0.3f, 0.52f, 1));
 
+    // Above the summary: the rounds as a table to sort (hidden until asked for).
+    auto history = ScoreHistoryView::build();
+    Ptr<ScoreHistoryPanel> historyPanel = history->getComponent<ScoreHistoryPanel>();
+    UiParts::button(*canvas, "HistoryButton", {-430, -170, 0}, {300, 62}, "Round History", 30, [historyPanel] {
+        if (historyPanel) historyPanel->Open();
+    }, Color(0.16f, 0.3f, 0.52f, 1));
+
     scene.add(std::move(canvas));
+    scene.add(std::move(history));
     scene.add(std::move(managerObject));
     scene.add(std::move(menuObject));
     scene.add(makeSoundManager());

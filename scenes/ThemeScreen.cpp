@@ -112,6 +112,9 @@ std::unique_ptr<GameObject> ThemeScreen::build() {
 
     GameObject& panel = UiParts::box(*screen, "ThemePanel", {}, kPanelSize)->gameObject();
     UiParts::label(panel, "ThemeTitle", {0, -296, 0}, {600, 60}, "Themes", 44)->bold = true;
+    manager->coinsText = UiParts::label(panel, "ThemeCoins", {-420, -296, 0}, {300, 50}, "", 30,
+                                        TextAlignment::MiddleLeft, kGold);
+    manager->coinsText->bold = true;
     UiParts::button(panel, "ThemeCloseButton", {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0}, {70, 60}, "X", 32,
                     [self] { if (self) self->ShowScreen(false); }, kCloseColor);
     manager->CardFaceContent = addRow(panel, "CardFaceContent", "Card faces", -165);

@@ -17,7 +17,8 @@ namespace vantor {
 // Object names, for tests and tools:
 //   "ThemeCanvas"            the root, with the ThemeManager
 //   "ThemeScreen"            the dimmed full-screen panel (hidden until opened)
-//   "ThemePanel"             its box: "ThemeTitle", "ThemeCloseButton",
+//   "ThemePanel"             its box: "ThemeTitle", "ThemeCoins" (the
+//                            balance), "ThemeCloseButton",
 //                            "CardFaceContent", "CardBackContent",
 //                            "BackContent" (the rows, each with its caption)
 //   tiles "FaceTile<id>", "BackTile<id>", "BackgroundTile<id>": a button

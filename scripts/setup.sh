@@ -19,6 +19,8 @@ PACKAGES=(
   libsdl2-ttf-dev
   libsdl2-mixer-dev
   libpng-dev
+  libcurl4-openssl-dev
+  libssl-dev
   fonts-dejavu-core
   xvfb
   xauth

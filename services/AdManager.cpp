@@ -224,7 +224,16 @@ void AdManager::setRewardedReqTime() {
 Routine AdManager::LoadRewardedVideoAd() {
     const double last = lastRewardedRequestedTime;
     Log::info("Waiting For 30s Interval");
-    co_await WaitUntil([this, last] { return FindInterval(last) > kRequestGapSeconds; });
+    // Sleep until the gap can have passed instead of polling every frame, so
+    // an idle window does not redraw for half a minute; then check again.
+    while (FindInterval(last) <= kRequestGapSeconds) {
+        const double now = Engine::current().time().realtimeSinceStartup();
+        const double left = last + kRequestGapSeconds + 1 - now;
+        if (left > 0)
+            co_await WaitRealtime(static_cast<float>(left));
+        else
+            co_await NextFrame();
+    }
     if (rewardBasedVideo && rewardBasedVideo->isLoaded()) {
         Log::info("Rewarded ad id loaded already");
         co_return;

@@ -10,6 +10,7 @@
 #include "frontend/art/FaceArt.h"
 #include "frontend/art/FacePapers.h"
 #include "frontend/art/IconArt.h"
+#include "frontend/art/RewardArt.h"
 #include "frontend/art/SuitArt.h"
 #include "frontend/art/TextRasterizer.h"
 #include "frontend/art/WheelArt.h"
@@ -85,6 +86,14 @@ const std::map<std::string, Job>& catalogue() {
                             [](Canvas& c, Tools& t) { art::WheelArt::drawWheel(c, t.text); }};
         m["wheel/pointer"] = {art::WheelArt::kPointerWidth, art::WheelArt::kPointerHeight,
                               [](Canvas& c, Tools&) { art::WheelArt::drawPointer(c); }};
+        for (const auto& [name, medal] : art::RewardArt::medals())
+            m[name] = {art::RewardArt::kSize, art::RewardArt::kSize,
+                       [medal](Canvas& c, Tools&) { art::RewardArt::drawMedal(c, medal); }};
+        for (int level = 1; level <= art::RewardArt::kChipLevels; ++level)
+            m[art::RewardArt::chipsName(level)] = {art::RewardArt::kSize, art::RewardArt::kSize,
+                                                   [level](Canvas& c, Tools&) { art::RewardArt::drawChips(c, level); }};
+        m[art::RewardArt::kChestName] = {art::RewardArt::kSize, art::RewardArt::kSize,
+                                         [](Canvas& c, Tools&) { art::RewardArt::drawChest(c); }};
         return m;
     }();
     return jobs;

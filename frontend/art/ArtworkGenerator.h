@@ -17,7 +17,9 @@ public:
     // Every name the generator draws, in one list: "face/<set>/<suite>-<rank>"
     // for the six face sets, "back/0".."back/5", "background/0".."background/5",
     // "avatar/0".."avatar/7", "suit/1".."suit/4", "suit/auto", the four icons,
-    // "ui/rounded_panel", "wheel/wheel" and "wheel/pointer".
+    // "ui/rounded_panel", "wheel/wheel", "wheel/pointer", the achievement
+    // medals "achievement/<kind>" and the calendar's prizes
+    // "reward/chips_1".."reward/chips_6" and "reward/chest".
     static std::vector<std::string> spriteNames();
 
     // Draws every picture of spriteNames() into its sprite.

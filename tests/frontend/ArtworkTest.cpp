@@ -91,6 +91,10 @@ TEST_F(ArtworkTest, EveryPictureTheGameAsksForIsDrawnAtItsSize) {
     cases.push_back({"ui/rounded_panel", 96, 96});
     cases.push_back({"wheel/wheel", 640, 640});
     cases.push_back({"wheel/pointer", 96, 128});
+    for (const char* s : {"achievement/cards", "achievement/trophy", "achievement/streak", "achievement/wheel",
+                          "achievement/gift", "achievement/star", "achievement/video", "reward/chips_1", "reward/chips_2",
+                          "reward/chips_3", "reward/chips_4", "reward/chips_5", "reward/chips_6", "reward/chest"})
+        cases.push_back({s, 128, 128});
 
     const auto names = ArtworkGenerator::spriteNames();
     const std::set<std::string> listed(names.begin(), names.end());

@@ -177,7 +177,8 @@ TEST_P(AdPayoutTest, AVideoWatchedToItsEndPaysWhatItWasStartedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Rewards, AdPayoutTest,
                          ::testing::Values(Payout{2, 1000, false, "Congratulation You've Got Free 1000 Coins"},
-                                           Payout{1, 0, true, "You've Got 1 free Spin"}));
+                                           Payout{1, 0, true, "You've Got 1 free Spin"}),
+                         [](const auto& info) { return info.param.ad == 2 ? std::string("ForCoins") : std::string("ForASpin"); });
 
 TEST_F(AdManagerTest, AVideoClosedBeforeItsEndPaysAndCountsNothing) {
     trackVideoCounter();

@@ -260,17 +260,15 @@ TEST_F(MenuTest, TheSwitchesShowTheStateTheGameIsIn) {
     EXPECT_TRUE(d().findComponent<Toggle>("VibrationToggle")->isOn());
 }
 
-TEST_F(MenuTest, TheAddChipsPanelOpensAndItsNotYetBuiltPanelsOnlyCloseIt) {
+// Its four panels: MenuPanelsTest.
+TEST_F(MenuTest, TheAddChipsPanelOpensOverTheMenuAndItsCloseButtonClosesIt) {
     openMenu();
-    for (const char* button : {"DailyRewardButton", "WheelButton", "DailyQuestButton", "AddChipsCloseButton"}) {
-        SCOPED_TRACE(button);
-        ASSERT_TRUE(d().click("AddChipsButton"));
-        EXPECT_TRUE(active("AddChipsCanvas"));
-        EXPECT_FALSE(d().clickable("PlayButton"));
-        ASSERT_TRUE(d().click(button));
-        EXPECT_FALSE(active("AddChipsCanvas"));
-        EXPECT_TRUE(d().clickable("PlayButton"));
-    }
+    ASSERT_TRUE(d().click("AddChipsButton"));
+    EXPECT_TRUE(active("AddChipsCanvas"));
+    EXPECT_FALSE(d().clickable("PlayButton"));
+    ASSERT_TRUE(d().click("AddChipsCloseButton"));
+    EXPECT_FALSE(active("AddChipsCanvas"));
+    EXPECT_TRUE(d().clickable("PlayButton"));
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+#include "services/MoreGames.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/StaticRegistry.h"
+#include "engine/WebRequest.h"
+#include "platform/NetworkReachability.h"
+#include "profile/DailyRewardManager.h"
+#include "profile/StorageHandler.h"
+#include "services/AppData.h"
+#include "services/FeedAddress.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace vantor {
+
+bool MoreGames::isLoaded = false;
+bool MoreGames::startLoading = false;
+const bool MoreGames::resetRegistered = StaticRegistry::add([] {
+    isLoaded = false;
+    startLoading = false;
+});
+
+namespace {
+
+constexpr std::size_t kLoggedFeedChars = 2000;
+
+std::string forLog(std::string text, std::size_t shown) {
+    if (text.size() > shown) text = text.substr(0, shown) + "...";
+    return text;
+}
+
+// Values are taken as text; a number (or a true/false) in its JSON form.
+std::string textOf(const nlohmann::json& app, std::string_view member) {
+    auto it = app.find(member);
+    if (it == app.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number() || it->is_boolean()) return it->dump();
+    return {};
+}
+
+// The deepest nesting of arrays and objects, stopping once past the cap, so
+// nothing recursive ever sees a hostile body.
+bool nestingWithin(std::string_view text, int cap) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > cap) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MoreGames::canFetch() {
+    return FeedAddress::fromSettings(StorageUtilities::StorageHandler::dataFolder()).has_value() &&
+           NetworkReachability::isReachable();
+}
+
+bool MoreGames::parseFeed(std::string_view body, nlohmann::json& out) {
+    const char* problem = nullptr;
+    nlohmann::json value;
+    if (body.size() > kMaxFeedBytes) {
+        problem = "it is larger than the cap";
+    } else if (!nestingWithin(body, kMaxFeedDepth)) {
+        problem = "it is nested too deeply";
+    } else {
+        value = nlohmann::json::parse(body, nullptr, false);
+        if (value.is_discarded()) problem = "it is not JSON";
+        else if (!value.is_object()) problem = "it is not a JSON object";
+        else if (!value.contains("Sheet1") || !value["Sheet1"].is_array()) problem = "it has no \"Sheet1\" array";
+    }
+    if (problem) {
+        Log::error(std::string("More games: the feed is refused, ") + problem + " (" + std::to_string(body.size()) +
+                   " bytes); no list on this pop-up");
+        return false;
+    }
+    out = std::move(value);
+    return true;
+}
+
+void MoreGames::awake() {
+    const auto address = FeedAddress::fromSettings(StorageUtilities::StorageHandler::dataFolder());
+    if (address) {
+        API = address->API;
+        ANDROID_ID = address->ANDROID_ID;
+        url = address->url();
+    } else {
+        Log::info(std::string("More games: no feed address is set (VANTOR_FEED_URL; or VANTOR_FEED_HOST, "
+                              "VANTOR_FEED_DEPLOYMENT and VANTOR_FEED_SHEET; or ") +
+                  std::string(FeedAddress::kFileName) + " in the data folder); the list is not fetched");
+    }
+}
+
+void MoreGames::start() { setSpinner(false); }
+
+void MoreGames::fixedUpdate() {
+    if (!startLoading && !DailyRewardManager::moreGamesMayStart) return;
+    if (!isLoaded && !isRequested) {
+        if (url.empty()) return;
+        if (!NetworkReachability::isReachable()) {
+            Log::info("No Internet Available");
+            return;
+        }
+        Log::info("Requesting data");
+        isRequested = true;
+        setSpinner(true);
+        startRoutine(GetRequest(url));
+    } else if (isLoaded && !isVisible) {
+        startRoutine(SetupGames());
+    }
+}
+
+Routine MoreGames::GetRequest(std::string uri) {
+    WebRequest::Options options;
+    options.maxBodyBytes = kMaxFeedBytes;
+    std::unique_ptr<WebRequest> request = WebRequest::Get(std::move(uri), options);
+    co_await WaitUntil([&request] { return request->isDone(); });
+    setSpinner(false);
+
+    const WebRequest::Result result = request->result();
+    if (result == WebRequest::Result::ConnectionError || result == WebRequest::Result::ProtocolError) {
+        isRequested = false;  // the next fixed step asks again
+        Log::error("Error: " + request->error());
+        co_return;
+    }
+    if (result == WebRequest::Result::BodyTooLarge) {
+        // An answer, just not one to use: stop here like any other bad body.
+        Log::error("More games: the feed is refused, " + request->error() + "; no list on this pop-up");
+        co_return;
+    }
+    nlohmann::json feed;
+    const bool usable = parseFeed(request->text(), feed);
+    request.reset();
+    if (!usable) co_return;  // isRequested stays set: nothing more is sent from this pop-up
+    appData = std::move(feed);
+    Log::info("More games feed: " + forLog(appData.dump(), kLoggedFeedChars));
+    startRoutine(SetupGames());
+}
+
+Routine MoreGames::SetupGames() {
+    Log::info("Setting Up More Games");
+    isVisible = true;
+
+    if (isLoaded) {
+        std::optional<nlohmann::json> stored;
+        try {
+            stored = StorageUtilities::StorageHandler::LoadData(kDataFile);
+        } catch (const std::exception& e) {
+            Log::error(std::string("Exception :") + e.what());
+            co_return;
+        }
+        if (!stored) {
+            Log::warning("More games: there is no stored list to show");
+            co_return;
+        }
+        for (std::size_t i = 0; i < stored->size(); ++i) makeEntry(static_cast<int>(i), (*stored)[i]);
+        co_return;
+    }
+
+    if (!appData.is_object() || !appData.contains("Sheet1") || !appData["Sheet1"].is_array()) {
+        Log::error("More games: no feed to build the list from");
+        co_return;
+    }
+    const nlohmann::json apps = appData["Sheet1"];
+    bool saved = false;
+    try {
+        StorageUtilities::StorageHandler::SaveData(apps, kDataFile);
+        saved = true;
+    } catch (const std::exception& e) {
+        Log::error(std::string("Exception :") + e.what());
+    }
+    // A long list must not stall a frame.
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        makeEntry(static_cast<int>(i), apps[i]);
+        if ((i + 1) % kEntriesPerFrame == 0 && i + 1 < apps.size()) co_await NextFrame();
+    }
+    // Without the file a later pop-up would find nothing; it fetches again.
+    if (saved) isLoaded = true;
+}
+
+void MoreGames::makeEntry(int index, const nlohmann::json& app) {
+    if (!app.is_object()) {
+        Log::warning("More games: entry " + std::to_string(index) + " of the list is not an object; it is left out");
+        return;
+    }
+    GameObject* parent = content.get();
+    if (!parent) {
+        Log::error("More games: no content to place the entries in");
+        return;
+    }
+    GameObject* entry = Engine::current().instantiate(appTemplate, parent);
+    AppData* data = entry ? entry->getComponent<AppData>() : nullptr;
+    if (!data) {
+        Log::error("More games: the entry template made no AppData");
+        if (entry) Engine::current().destroy(entry);
+        return;
+    }
+    data->SetupApp(index, textOf(app, appName), textOf(app, packageName), textOf(app, imageUrl));
+}
+
+void MoreGames::setSpinner(bool shown) {
+    if (GameObject* s = spinner.get()) s->setActive(shown);
+}
+
+void MoreGames::close() {
+    CanvasGroup* group = popUp ? popUp.get() : gameObject().getComponent<CanvasGroup>();
+    if (!group) {
+        Log::error("More games: no pop-up group to close");
+        return;
+    }
+    group->alpha = 0;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+}
+
+void MoreGames::Exit() { Engine::current().requestQuit(); }
+
+}  // namespace vantor

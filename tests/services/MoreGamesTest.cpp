@@ -1,0 +1,209 @@
+#include "tests/services/MoreGamesFixture.h"
+
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Text.h"
+#include "profile/DailyRewardManager.h"
+
+namespace vantor {
+namespace {
+
+using test::TestResponse;
+
+class MoreGamesTest : public test::MoreGamesFixture {
+protected:
+    // The pop-up fetches and builds the sheet of twelve, five a frame.
+    void loadTwelve() {
+        serveApps("twelve", 12);
+        setSheet("twelve");
+        openPopUp();
+        MoreGames::startLoading = true;
+
+        step();
+        EXPECT_TRUE(log_->contains("Requesting data"));
+        EXPECT_TRUE(moreGames()->isRequested);
+        EXPECT_TRUE(spinnerShown());
+
+        ASSERT_TRUE(stepUntil([&] { return entries() > 0; }));
+        EXPECT_EQ(entries(), 5u);
+        EXPECT_FALSE(spinnerShown());
+        EXPECT_TRUE(moreGames()->isVisible);
+        const auto stored = StorageUtilities::StorageHandler::LoadData("App_Data");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->size(), 12u);
+        EXPECT_FALSE(MoreGames::isLoaded);
+        step();
+        EXPECT_EQ(entries(), 10u);
+        EXPECT_FALSE(MoreGames::isLoaded);
+        step();
+        EXPECT_EQ(entries(), 12u);
+        EXPECT_TRUE(MoreGames::isLoaded);
+        step(50);
+        EXPECT_EQ(entries(), 12u);
+    }
+};
+
+TEST_F(MoreGamesTest, TwelveAppsAreBuiltFiveAFrameAndEveryIconIsStored) {
+    loadTwelve();
+    for (std::size_t i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entry(i)->id, static_cast<int>(i));
+        EXPECT_EQ(entry(i)->appName->text, "Game " + std::to_string(i));
+        EXPECT_EQ(entry(i)->packageName, "com.maker.game" + std::to_string(i));
+    }
+
+    ASSERT_TRUE(stepUntil([&] {
+        for (int i = 0; i < 12; ++i)
+            if (!iconOnDisk(i)) return false;
+        return true;
+    }));
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(iconOnDisk(i)->rgba, iconPicture(i).rgba);
+        EXPECT_TRUE(shows(static_cast<std::size_t>(i), i));
+        EXPECT_EQ(server_.requests(iconTarget(i)), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(iconFile(12)));
+    EXPECT_EQ(server_.requests(feedTarget("twelve")), 1);
+    EXPECT_EQ(log_->count("Requesting data"), 1u);
+    EXPECT_EQ(log_->count("Setting Up More Games"), 1u);
+
+    // Shown as the menu shows it, a tap on an entry opens its store page.
+    auto* group = popUp_->getComponent<CanvasGroup>();
+    group->alpha = 1;
+    group->interactable = true;
+    group->blocksRaycasts = true;
+    ASSERT_TRUE(content()->child(7)->getComponent<Button>()->press());
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].back(), "https://play.google.com/store/apps/details?id=com.maker.game7");
+}
+
+TEST_F(MoreGamesTest, ASecondOpeningInTheSameRunBuildsFromTheFileInOneFrame) {
+    loadTwelve();
+    ASSERT_TRUE(stepUntil([&] {
+        for (int i = 0; i < 12; ++i)
+            if (!iconOnDisk(i)) return false;
+        return true;
+    }));
+    const int requestsBefore = server_.totalRequests();
+
+    openPopUp();
+    EXPECT_EQ(entries(), 0u);
+    step();
+    EXPECT_EQ(entries(), 12u);
+    EXPECT_TRUE(moreGames()->isVisible);
+    EXPECT_FALSE(moreGames()->isRequested);
+    EXPECT_FALSE(spinnerShown());
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_TRUE(shows(i, static_cast<int>(i))) << i;  // from the files
+    step(50);
+    EXPECT_EQ(server_.totalRequests(), requestsBefore);
+    EXPECT_EQ(log_->count("Requesting data"), 1u);
+}
+
+TEST_F(MoreGamesTest, AFailedRequestIsSentAgainAtTheNextFixedStep) {
+    serveApps("flaky", 2);
+    TestResponse failure;
+    failure.status = 503;
+    server_.answerOnce(feedTarget("flaky"), failure);
+    setSheet("flaky");
+    openPopUp();
+    MoreGames::startLoading = true;
+
+    ASSERT_TRUE(stepUntil([&] { return log_->contains("Error: "); }));
+    EXPECT_TRUE(log_->contains(LogLevel::Error, "Error: HTTP error 503"));
+    EXPECT_FALSE(moreGames()->isRequested);
+    EXPECT_FALSE(spinnerShown());
+    EXPECT_EQ(entries(), 0u);
+    EXPECT_EQ(log_->count("Requesting data"), 1u);
+
+    step();
+    EXPECT_EQ(log_->count("Requesting data"), 2u);
+    EXPECT_TRUE(moreGames()->isRequested);
+    EXPECT_TRUE(spinnerShown());
+
+    ASSERT_TRUE(stepUntil([&] { return entries() == 2; }));
+    EXPECT_EQ(server_.requests(feedTarget("flaky")), 2);
+    EXPECT_EQ(log_->count("Error: "), 1u);
+}
+
+TEST_F(MoreGamesTest, NothingHappensUntilTheFeedMayStartAndTheDailyRewardLetsItStart) {
+    serveApps("later", 3);
+    setSheet("later");
+    openPopUp();
+    step(100);
+    EXPECT_EQ(server_.totalRequests(), 0);
+    EXPECT_FALSE(log_->contains("Requesting data"));
+
+    DailyRewardManager::moreGamesMayStart = true;
+    ASSERT_TRUE(stepUntil([&] { return entries() == 3; }));
+    EXPECT_EQ(server_.requests(feedTarget("later")), 1);
+}
+
+TEST_F(MoreGamesTest, WithoutNetworkAndWithoutTheFileNothingIsBuilt) {
+    serveApps("offline", 3);
+    setSheet("offline");
+    NetworkReachability::setReachable(false);
+    openPopUp();
+    MoreGames::startLoading = true;
+    step(10);
+    EXPECT_EQ(log_->count("No Internet Available"), 10u);  // every fixed step
+    EXPECT_EQ(entries(), 0u);
+    EXPECT_FALSE(moreGames()->isRequested);
+    EXPECT_FALSE(spinnerShown());
+    EXPECT_EQ(server_.totalRequests(), 0);
+    EXPECT_FALSE(MoreGames::canFetch());
+
+    // Back online, the next step asks.
+    NetworkReachability::setReachable(true);
+    EXPECT_TRUE(MoreGames::canFetch());
+    step();
+    EXPECT_EQ(log_->count("Requesting data"), 1u);
+}
+
+TEST_F(MoreGamesTest, OfflineWithTheFileTheListIsBuiltFromItWithoutARequest) {
+    nlohmann::json apps = nlohmann::json::array({app(0), app(1), app(2)});
+    StorageUtilities::StorageHandler::SaveData(apps, "App_Data");
+    for (int i = 0; i < 3; ++i) serveIcon(i);
+    setSheet("unused");
+    NetworkReachability::setReachable(false);
+    openPopUp();
+    // What the menu does when it opens the pop-up offline with a stored list.
+    MoreGames::isLoaded = true;
+    MoreGames::startLoading = true;
+    step();
+    EXPECT_EQ(entries(), 3u);
+    EXPECT_EQ(entry(2)->appName->text, "Game 2");
+    EXPECT_EQ(server_.requests(feedTarget("unused")), 0);
+}
+
+TEST_F(MoreGamesTest, WithoutAFeedAddressNothingIsFetchedAndTheLogSaysSo) {
+    serveApps("nowhere", 3);
+    openPopUp();
+    EXPECT_EQ(moreGames()->url, "");
+    EXPECT_TRUE(log_->contains("no feed address is set"));
+    EXPECT_FALSE(MoreGames::canFetch());
+    MoreGames::startLoading = true;
+    step(20);
+    EXPECT_EQ(server_.totalRequests(), 0);
+    EXPECT_EQ(entries(), 0u);
+    EXPECT_FALSE(log_->contains("Requesting data"));
+    EXPECT_FALSE(log_->contains("No Internet Available"));
+}
+
+TEST_F(MoreGamesTest, CloseLetsClicksThroughAndExitQuits) {
+    openPopUp();
+    auto* group = popUp_->getComponent<CanvasGroup>();
+    group->alpha = 1;
+    group->interactable = true;
+    group->blocksRaycasts = true;
+    moreGames()->close();
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_FALSE(engine().quitRequested());
+    moreGames()->Exit();
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+}  // namespace
+}  // namespace vantor

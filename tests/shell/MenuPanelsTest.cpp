@@ -1,0 +1,209 @@
+// The free-coins panels placed in the real menu: every button reaches its
+// panel on top of the menu, the wheel spins and pays (and a watched video
+// gives one more spin), the daily reward window comes up by itself, and the
+// day's quests show as rows.
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/RandomSource.h"
+#include "engine/SettingsStore.h"
+#include "engine/WallClock.h"
+#include "platform/DailyRewardCalendar.h"
+#include "profile/FortuneWheelManager.h"
+#include "profile/QuestCatalog.h"
+#include "profile/UserProfileManager.h"
+#include "profile/WheelPrizeTable.h"
+#include "services/AdManager.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+// The wheel's sector draws, in order. Nothing else in the menu is expected
+// to draw while it is installed; any other draw gets its lower bound.
+class WheelDraws final : public RandomSource {
+public:
+    std::deque<int> sectors;
+    int range(int minInclusive, int maxExclusive) override {
+        if (minInclusive != 0 || maxExclusive != WheelPrizeTable::kSectors || sectors.empty()) return minInclusive;
+        const int s = sectors.front();
+        sectors.pop_front();
+        return s;
+    }
+    float value() override { return 0; }
+};
+
+constexpr DateTime kMarch5{2025, 3, 5, 10, 0, 0};
+
+class MenuPanelsTest : public shelltest::ShellFixture {
+protected:
+    void TearDown() override {
+        Random::setSource(nullptr);
+        WallClock::clear();
+        ShellFixture::TearDown();
+    }
+
+    SettingsStore& settings() { return engine().settings(); }
+    std::int32_t coins() { return UserProfileManager::Coins(); }
+};
+
+TEST_F(MenuPanelsTest, EveryButtonOpensItsPanelOverTheMenuAndItsCloseButtonTakesItAway) {
+    struct Case {
+        const char* first;   // the add-chips button, or nothing for a shortcut on the menu
+        const char* button;
+        const char* panel;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"AddChipsButton", "DailyRewardButton", "DailyReward/DailyRewardWindow", "DailyRewardCloseButton"},
+        {"AddChipsButton", "WheelButton", "FortuneWheel/SpinnerCanvas", "WheelCloseButton"},
+        {"AddChipsButton", "AchievementButton", "AchievementBoard", "AchievementCloseButton"},
+        {"AddChipsButton", "DailyQuestButton", "DailyQuestPanel", "DailyQuestCloseButton"},
+        {nullptr, "GiftButton", "DailyReward/DailyRewardWindow", "DailyRewardCloseButton"},
+        {nullptr, "WheelMenuButton", "FortuneWheel/SpinnerCanvas", "WheelCloseButton"},
+        {nullptr, "ThemesButton", "ThemeCanvas/ThemeScreen", "ThemeCloseButton"},
+        {nullptr, "TrophiesButton", "AchievementBoard", "AchievementCloseButton"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        openMenu();
+        ASSERT_FALSE(active(c.panel));
+        if (c.first) {
+            ASSERT_TRUE(d().click(c.first));
+            ASSERT_TRUE(active("AddChipsCanvas"));
+        }
+        ASSERT_TRUE(d().click(c.button));
+        d().step();
+        EXPECT_TRUE(active(c.panel));
+        EXPECT_FALSE(active("AddChipsCanvas"));
+        // On top: nothing of the menu covers it, and the menu under it takes no click.
+        EXPECT_TRUE(d().clickable(c.close)) << d().clickRefusal(c.close);
+        EXPECT_FALSE(d().clickable("PlayButton"));
+
+        ASSERT_TRUE(d().click(c.close));
+        d().step();
+        EXPECT_FALSE(active(c.panel));
+        EXPECT_TRUE(d().clickable("PlayButton")) << d().clickRefusal("PlayButton");
+    }
+}
+
+TEST_F(MenuPanelsTest, TheWheelSpinsFromTheMenuPaysAndAWatchedVideoGivesOneMoreSpin) {
+    // Today's calendar reward is taken, so its window stays away from the wheel.
+    settings().setString(DailyRewardCalendar::kLastDateKey, "2025-03-05");
+    WallClock::set(kMarch5);
+    openMenu();
+    // The run's advert manager, with the house adverts behind it.
+    engine().addRoot(AdManager::makeObject());
+    const std::int32_t before = coins();
+    ASSERT_TRUE(d().click("WheelMenuButton"));
+    ASSERT_TRUE(d().clickable("SpinButton")) << d().clickRefusal("SpinButton");
+    EXPECT_FALSE(active("SpinVideoButton"));
+
+    auto draws = std::make_shared<WheelDraws>();
+    draws->sectors = {11};  // the sector at 360: 1000 coins
+    Random::setSource(draws);
+    ASSERT_TRUE(d().click("SpinButton"));
+    EXPECT_FALSE(d().clickable("SpinButton"));
+    d().runSeconds(FortuneWheelManager::kSpinSeconds + 1);
+
+    EXPECT_EQ(coins(), before + 1000);
+    EXPECT_EQ(d().text("RewardedCoinText"), "1000");
+    EXPECT_EQ(d().text("MenuCoins"), std::to_string(before + 1000));
+    EXPECT_EQ(settings().getInt(FortuneWheelManager::LastDaySpin), 5);
+    EXPECT_FALSE(d().clickable("SpinButton"));
+
+    // The day's spin is used: the video offer plays the house video, loaded
+    // meanwhile; watched to the end, it frees the wheel.
+    ASSERT_TRUE(d().click("SpinVideoButton")) << d().clickRefusal("SpinVideoButton");
+    d().step();
+    ASSERT_TRUE(active("HouseRewardedVideo/AdScreen"));
+    d().runSeconds(6);
+    ASSERT_TRUE(d().click("HouseRewardedVideo/AdScreen/AdCloseButton"));
+    d().step();
+    EXPECT_FALSE(active("HouseRewardedVideo/AdScreen"));
+    ASSERT_TRUE(d().clickable("SpinButton")) << d().clickRefusal("SpinButton");
+    EXPECT_EQ(settings().getInt(FortuneWheelManager::LastDaySpin), 5);
+
+    draws->sectors = {0};  // the sector at 30: 100 coins
+    ASSERT_TRUE(d().click("SpinButton"));
+    d().runSeconds(FortuneWheelManager::kSpinSeconds + 1);
+    EXPECT_EQ(coins(), before + 1100);
+    EXPECT_EQ(d().text("RewardedCoinText"), "1100");  // this wheel's winnings so far
+    EXPECT_FALSE(d().clickable("SpinButton"));
+}
+
+TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenARewardIsReady) {
+    struct Case {
+        const char* what;
+        bool claimedToday;
+    };
+    const Case cases[] = {{"a new player", false}, {"claimed earlier today", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().deleteKey(DailyRewardCalendar::kStateKey);
+        settings().deleteKey(DailyRewardCalendar::kLastDateKey);
+        if (c.claimedToday) {
+            settings().setString(DailyRewardCalendar::kStateKey, R"({"day":1,"claimedAt":"2025-03-05 08:00:00"})");
+            settings().setString(DailyRewardCalendar::kLastDateKey, "2025-03-05");
+        }
+        WallClock::set(kMarch5);
+        openMenu();
+        d().runSeconds(2.5);
+        EXPECT_FALSE(active("DailyReward/DailyRewardWindow"));
+        d().runSeconds(1);
+        ASSERT_EQ(active("DailyReward/DailyRewardWindow"), !c.claimedToday);
+        if (c.claimedToday) continue;
+
+        const std::int32_t before = coins();
+        ASSERT_TRUE(d().click("ClaimButton")) << d().clickRefusal("ClaimButton");
+        d().step();
+        EXPECT_EQ(coins(), before + 300);  // day 1 of the calendar
+        EXPECT_EQ(d().text("PrizeText"), "You got 300 Chips!");
+        EXPECT_EQ(d().text("MenuCoins"), std::to_string(before + 300));
+        EXPECT_EQ(settings().getString(DailyRewardCalendar::kLastDateKey), "2025-03-05");
+        ASSERT_TRUE(d().click("PrizeOkButton"));
+        d().step();
+        EXPECT_FALSE(d().clickable("ClaimButton"));  // one claim a day
+    }
+}
+
+TEST_F(MenuPanelsTest, TodaysThreeQuestsShowAsRowsInTheOrderTheyWereDrawn) {
+    WallClock::set(kMarch5);
+    openMenu();
+    ASSERT_TRUE(d().click("AddChipsButton"));
+    ASSERT_TRUE(d().click("DailyQuestButton"));
+    d().step();
+
+    const auto quests = QuestCatalog::quests();
+    std::vector<std::string> expected;
+    std::stringstream list(settings().getString("QuestList"));
+    for (std::string piece; std::getline(list, piece, ',');) {
+        const int index = std::stoi(piece);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, static_cast<int>(quests.size()));
+        expected.push_back("QuestRow" + std::to_string(quests[static_cast<std::size_t>(index)]->id));
+    }
+    ASSERT_EQ(expected.size(), 3u);
+
+    GameObject* content = d().find("DailyQuestPanel/DailyQuestBox/DailyQuestList/Content");
+    ASSERT_NE(content, nullptr);
+    std::vector<std::string> rows;
+    for (const auto& row : content->children())
+        if (row->activeSelf()) rows.push_back(row->name());
+    EXPECT_EQ(rows, expected);
+    for (const std::string& row : expected) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(d().text("DailyQuestPanel/DailyQuestBox/DailyQuestList/Content/" + row + "/Name").empty());
+    }
+}
+
+}  // namespace
+}  // namespace vantor
