@@ -119,4 +119,4 @@ still() {
     "still screen ($label):" "$used" "$(calc "$used / 100")" $((1000 / ticks))
 }
 still "table, waiting" 14 --scene SetupGame --seed 3
-still "menu" 3
+still "menu, reward calendar open" 8

@@ -14,11 +14,11 @@ namespace vantor {
 // a pause for thought it clicks a random playable card when it is the
 // person's turn, a random suit (or the automatic choice) when the person
 // calls trump, "Play Again" on the score card and "Play vs Computer" on the
-// menu. It only clicks what a click would reach, through
-// the function it is given (in the window: made-up SDL mouse events), so
-// every move takes the same path as a person's. Lives on an object that
-// survives scene loads; the pause is a timed routine, so the window's loop
-// still sleeps while it thinks.
+// menu. It clicks only controls that nothing covers, and only through the
+// function it is given (in the window: made-up SDL mouse events), so every
+// move takes the same path as a person's. Lives on an object that survives
+// scene loads; the pause is a timed routine, so the window's loop still
+// sleeps while it thinks.
 class AutoPlayer : public Component {
 public:
     static constexpr float kThinkSeconds = 0.6f;

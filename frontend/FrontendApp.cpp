@@ -159,7 +159,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         cpuAtFirstPresent = cpuSeconds();
         if (options.benchmarkStartup || options.stats) {
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-            std::printf("first frame presented %.1f ms after main started (realtime %lld ns)\n", ms,
+            std::printf("first frame presented %.1f ms after the window began to open (realtime %lld ns)\n", ms,
                         realtimeNanoseconds());
             std::fflush(stdout);
         }

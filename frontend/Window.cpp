@@ -83,7 +83,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
                                                               SDL_RENDERER_TARGETTEXTURE);
         if (!w->renderer_) Log::warning(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
     }
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    // SDL paces the software renderer's presents to the display's rate.
+    if (!w->renderer_)
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) {
         error = std::string("can't draw in the window: ") + SDL_GetError();
         return nullptr;  // the destructor closes the window

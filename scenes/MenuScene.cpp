@@ -423,6 +423,8 @@ void MenuScene::build(Scene& scene) {
     scene.add(std::move(exitPopup));
     scene.add(makeSoundManager());
     scene.add(makeLoader());
+    // Survives every scene from here on; the first one made stays.
+    scene.add(AdManager::makeObject());
 }
 
 }  // namespace vantor

@@ -18,7 +18,8 @@ namespace vantor {
 //      "url", or "host", "deployment" and "sheet".
 // A host is letters, digits, '.', '-' and an optional ":port"; identifiers
 // are letters, digits, '-' and '_'. A setting that breaks these rules is
-// logged and counts as not set; with nothing set the feed stays empty.
+// logged and no address is used (a later source is not tried instead); with
+// nothing set the feed stays empty.
 struct FeedAddress {
     static constexpr std::string_view kFileName = "feed.json";
 

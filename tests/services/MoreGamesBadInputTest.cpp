@@ -139,10 +139,10 @@ TEST_F(MoreGamesBadInputTest, BadEntriesAreShownAsFarAsTheyAreSafe) {
     EXPECT_EQ(entry(3)->appIcon->sprite, standIn);
     EXPECT_FALSE(std::filesystem::exists(iconFile(3)));
     // 4: numbers are taken in their text form.
-    EXPECT_EQ(entry(3 + 1)->appName->text, "1234");
+    EXPECT_EQ(entry(4)->appName->text, "1234");
     EXPECT_EQ(entry(4)->packageName, "98765");
     EXPECT_TRUE(shows(4, 4));
-    // 6 (the fifth entry): no name, no icon address.
+    // 6, placed after 4 since 5 was left out: no name, no icon address.
     EXPECT_EQ(entry(5)->id, 6);
     EXPECT_EQ(entry(5)->appName->text, "");
     EXPECT_EQ(entry(5)->appIcon->sprite, standIn);

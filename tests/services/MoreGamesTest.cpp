@@ -25,7 +25,7 @@ protected:
         EXPECT_TRUE(spinnerShown());
 
         ASSERT_TRUE(stepUntil([&] { return entries() > 0; }));
-        EXPECT_EQ(entries(), 5u);
+        ASSERT_EQ(entries(), 5u);
         EXPECT_FALSE(spinnerShown());
         EXPECT_TRUE(moreGames()->isVisible);
         const auto stored = StorageUtilities::StorageHandler::LoadData("App_Data");
@@ -33,18 +33,18 @@ protected:
         EXPECT_EQ(stored->size(), 12u);
         EXPECT_FALSE(MoreGames::isLoaded);
         step();
-        EXPECT_EQ(entries(), 10u);
+        ASSERT_EQ(entries(), 10u);
         EXPECT_FALSE(MoreGames::isLoaded);
         step();
-        EXPECT_EQ(entries(), 12u);
+        ASSERT_EQ(entries(), 12u);
         EXPECT_TRUE(MoreGames::isLoaded);
         step(50);
-        EXPECT_EQ(entries(), 12u);
+        ASSERT_EQ(entries(), 12u);
     }
 };
 
 TEST_F(MoreGamesTest, TwelveAppsAreBuiltFiveAFrameAndEveryIconIsStored) {
-    loadTwelve();
+    ASSERT_NO_FATAL_FAILURE(loadTwelve());
     for (std::size_t i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(entry(i)->id, static_cast<int>(i));
@@ -79,7 +79,7 @@ TEST_F(MoreGamesTest, TwelveAppsAreBuiltFiveAFrameAndEveryIconIsStored) {
 }
 
 TEST_F(MoreGamesTest, ASecondOpeningInTheSameRunBuildsFromTheFileInOneFrame) {
-    loadTwelve();
+    ASSERT_NO_FATAL_FAILURE(loadTwelve());
     ASSERT_TRUE(stepUntil([&] {
         for (int i = 0; i < 12; ++i)
             if (!iconOnDisk(i)) return false;
@@ -90,7 +90,7 @@ TEST_F(MoreGamesTest, ASecondOpeningInTheSameRunBuildsFromTheFileInOneFrame) {
     openPopUp();
     EXPECT_EQ(entries(), 0u);
     step();
-    EXPECT_EQ(entries(), 12u);
+    ASSERT_EQ(entries(), 12u);
     EXPECT_TRUE(moreGames()->isVisible);
     EXPECT_FALSE(moreGames()->isRequested);
     EXPECT_FALSE(spinnerShown());
@@ -171,7 +171,7 @@ TEST_F(MoreGamesTest, OfflineWithTheFileTheListIsBuiltFromItWithoutARequest) {
     MoreGames::isLoaded = true;
     MoreGames::startLoading = true;
     step();
-    EXPECT_EQ(entries(), 3u);
+    ASSERT_EQ(entries(), 3u);
     EXPECT_EQ(entry(2)->appName->text, "Game 2");
     EXPECT_EQ(server_.requests(feedTarget("unused")), 0);
 }

@@ -21,6 +21,11 @@ TEST_F(RoundFromMenuTest, MenuToTheScoreCardAndBackToTheMenu) {
     ASSERT_TRUE(arriveAt("SetupGame"));
     ASSERT_TRUE(d().runUntil([&] { return scene() == "Game"; }, 10));
     ASSERT_TRUE(playRoundToScorecard());
+    // Leaving the table shows the house advert over the score card; the
+    // player closes it.
+    ASSERT_TRUE(d().runUntil([&] { return d().clickable("AdCloseButton"); }, 2));
+    EXPECT_FALSE(d().clickable("MenuButton"));
+    ASSERT_TRUE(d().click("AdCloseButton"));
     ASSERT_TRUE(d().runUntil([&] { return d().clickable("MenuButton"); }, 2));
     EXPECT_NE(GameController::TrumpCaller, -1);
     const std::int32_t coins = UserProfileManager::Coins();
@@ -60,6 +65,8 @@ TEST_F(RoundFromMenuTest, TheNextRoundsAlternateTheCallerUntilTheMenuDrawsItAnew
     ASSERT_TRUE(d().runUntil([&] { return scene() == "Game"; }, 10));
     const std::int32_t firstCaller = GameController::TrumpCaller;
     ASSERT_TRUE(playRoundToScorecard());
+    ASSERT_TRUE(d().runUntil([&] { return d().clickable("AdCloseButton"); }, 2));
+    ASSERT_TRUE(d().click("AdCloseButton"));
 
     ASSERT_TRUE(d().runUntil([&] { return d().clickable("PlayAgainButton"); }, 2));
     ASSERT_TRUE(d().click("PlayAgainButton"));
