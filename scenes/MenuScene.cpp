@@ -26,6 +26,7 @@
 #include "scenes/ServiceObjects.h"
 #include "scenes/ThemeScreen.h"
 #include "scenes/UiParts.h"
+#include "scenes/MoreGamesPanel.h"
 #include "services/AdManager.h"
 #include "shell/MenuBehavior.h"
 #include "shell/Setting.h"
@@ -277,18 +278,6 @@ std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
     return root;
 }
 
-std::unique_ptr<GameObject> makeMoreGames(MenuBehavior& menu, CanvasGroup*& group) {
-    auto root = UiParts::overlay("TryMoreAppsPopUp", kMoreGamesOrder);
-    group = root->addComponent<CanvasGroup>();
-    GameObject& box = UiParts::box(*root, "MoreGamesBox", {}, {920, 580})->gameObject();
-    UiParts::label(box, "MoreGamesTitle", {0, -245, 0}, {600, 60}, "More Games", 42)->bold = true;
-    auto* list = UiParts::child(box, "MoreGamesList", {0, -10, 0}, {860, 380})->addComponent<Image>();
-    list->color = Color(0, 0, 0, 0.25f);
-    UiParts::button(box, "MoreGamesCloseButton", {0, 240, 0}, {220, 62}, "Close", 30,
-                    on(&menu, [](MenuBehavior& m) { m.showTryMoreAppPopUp(false); }));
-    return root;
-}
-
 }  // namespace
 
 void MenuScene::build(Scene& scene) {
@@ -395,9 +384,8 @@ void MenuScene::build(Scene& scene) {
     auto notice = makeNotice(*notification);
     notification->notice = notice.get();
 
-    CanvasGroup* moreGamesGroup = nullptr;
-    auto moreGames = makeMoreGames(*menu, moreGamesGroup);
-    menu->TryMoreAppsPopUp = moreGamesGroup;
+    auto moreGames = MoreGamesPanel::build(kMoreGamesOrder);
+    menu->TryMoreAppsPopUp = moreGames->getComponent<CanvasGroup>();
 
     auto exitPopup = UiParts::dialog("ExitPopup", kExitOrder, "Leave the game?", "ExitYesButton",
                                      on(menu, [](MenuBehavior& m) { m.ConfirmExit(true); }), "ExitNoButton",

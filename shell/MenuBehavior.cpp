@@ -5,9 +5,9 @@
 #include "engine/Log.h"
 #include "match/GameController.h"
 #include "multiplayer/MultiPlayerGameController.h"
-#include "platform/NetworkReachability.h"
 #include "profile/NotificationManager.h"
 #include "profile/StorageHandler.h"
+#include "services/MoreGames.h"
 #include "services/Toast.h"
 #include "shell/SceneController.h"
 #include "shell/SlideShowContents.h"
@@ -109,7 +109,8 @@ void MenuBehavior::onClick(int choice) {
 void MenuBehavior::onClickMenuSetupGame() { onClick(4); }
 
 void MenuBehavior::moreGames() {
-    if (NetworkReachability::isReachable()) {
+    // Without a feed address the list can't be fetched: the same as offline.
+    if (MoreGames::canFetch()) {
         showTryMoreAppPopUp(true);
         return;
     }
@@ -125,7 +126,8 @@ void MenuBehavior::moreGames() {
         return;
     }
     showTryMoreAppPopUp(true);
-    Log::info("More games: the stored list is shown once the more-games feed is built");
+    MoreGames::isLoaded = true;
+    MoreGames::startLoading = true;
 }
 
 void MenuBehavior::ConfirmExit(bool state) {

@@ -94,6 +94,12 @@ const std::map<std::string, Job>& catalogue() {
                                                    [level](Canvas& c, Tools&) { art::RewardArt::drawChips(c, level); }};
         m[art::RewardArt::kChestName] = {art::RewardArt::kSize, art::RewardArt::kSize,
                                          [](Canvas& c, Tools&) { art::RewardArt::drawChest(c); }};
+        // The more-games list: the icon an entry shows until its own arrives,
+        // and the spinner turning while the list is fetched.
+        m["icon/app"] = {art::RewardArt::kSize, art::RewardArt::kSize,
+                         [](Canvas& c, Tools&) { art::RewardArt::drawMedal(c, art::Medal::Cards); }};
+        m["icon/spinner"] = {art::RewardArt::kSize, art::RewardArt::kSize,
+                             [](Canvas& c, Tools&) { art::RewardArt::drawMedal(c, art::Medal::Wheel); }};
         return m;
     }();
     return jobs;

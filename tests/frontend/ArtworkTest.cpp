@@ -93,7 +93,8 @@ TEST_F(ArtworkTest, EveryPictureTheGameAsksForIsDrawnAtItsSize) {
     cases.push_back({"wheel/pointer", 96, 128});
     for (const char* s : {"achievement/cards", "achievement/trophy", "achievement/streak", "achievement/wheel",
                           "achievement/gift", "achievement/star", "achievement/video", "reward/chips_1", "reward/chips_2",
-                          "reward/chips_3", "reward/chips_4", "reward/chips_5", "reward/chips_6", "reward/chest"})
+                          "reward/chips_3", "reward/chips_4", "reward/chips_5", "reward/chips_6", "reward/chest",
+                          "icon/app", "icon/spinner"})
         cases.push_back({s, 128, 128});
 
     const auto names = ArtworkGenerator::spriteNames();

@@ -1,7 +1,6 @@
 #include "tests/services/MoreGamesFixture.h"
 
 #include "engine/Button.h"
-#include "engine/CanvasGroup.h"
 #include "engine/Text.h"
 
 #include <random>
@@ -147,10 +146,7 @@ TEST_F(MoreGamesBadInputTest, BadEntriesAreShownAsFarAsTheyAreSafe) {
     EXPECT_EQ(entry(5)->appName->text, "");
     EXPECT_EQ(entry(5)->appIcon->sprite, standIn);
 
-    auto* group = popUp_->getComponent<CanvasGroup>();
-    group->alpha = 1;
-    group->interactable = true;
-    group->blocksRaycasts = true;
+    showPopUp();
     EXPECT_FALSE(content()->child(2)->getComponent<Button>()->press());
     entry(2)->OnClick();
     EXPECT_TRUE(opened_.empty());

@@ -5,8 +5,10 @@
 // through the extra CA file, the network reported reachable, and store links
 // recorded instead of opened.
 
+#include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/HeadlessDriver.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
@@ -55,7 +57,7 @@ protected:
     }
 
     void TearDown() override {
-        engine_.reset();
+        driver_.reset();
         Log::removeSink(log_);
         WebRequest::setExtraCaFile({});
         StorageUtilities::StorageHandler::setDataFolder({});
@@ -68,8 +70,8 @@ protected:
     // A new run of the application: process-wide fields start afresh.
     void startEngine() {
         popUp_ = nullptr;
-        engine_.reset();
-        engine_ = std::make_unique<Engine>();
+        driver_.reset();
+        driver_ = std::make_unique<HeadlessDriver>(EngineOptions{}, kDt);
         NetworkReachability::setReachable(true);
         StoreLinks::setOpener([this](const std::vector<std::string>& argv) {
             opened_.push_back(argv);
@@ -77,11 +79,17 @@ protected:
         });
     }
 
-    Engine& engine() { return *engine_; }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_->frame(kDt);
+    HeadlessDriver& d() { return *driver_; }
+    Engine& engine() { return driver_->engine(); }
+    void step(int frames = 1) { driver_->step(frames); }
+    bool stepUntil(const std::function<bool()>& pred) { return test::stepUntil(engine(), pred, kDt); }
+    // As the menu shows it: opaque and taking clicks.
+    void showPopUp() {
+        auto* group = popUp_->getComponent<CanvasGroup>();
+        group->alpha = 1;
+        group->interactable = true;
+        group->blocksRaycasts = true;
     }
-    bool stepUntil(const std::function<bool()>& pred) { return test::stepUntil(*engine_, pred, kDt); }
 
     // The feed address as an installation sets it: host, deployment, sheet.
     void setSheet(const std::string& sheet) {
@@ -169,7 +177,7 @@ protected:
     TempDir data_;
     TestCertificate certificate_;
     TestHttpsServer server_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<HeadlessDriver> driver_;
     Ptr<GameObject> popUp_;
     std::vector<std::vector<std::string>> opened_;
     std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();

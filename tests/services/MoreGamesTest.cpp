@@ -69,10 +69,7 @@ TEST_F(MoreGamesTest, TwelveAppsAreBuiltFiveAFrameAndEveryIconIsStored) {
     EXPECT_EQ(log_->count("Setting Up More Games"), 1u);
 
     // Shown as the menu shows it, a tap on an entry opens its store page.
-    auto* group = popUp_->getComponent<CanvasGroup>();
-    group->alpha = 1;
-    group->interactable = true;
-    group->blocksRaycasts = true;
+    showPopUp();
     ASSERT_TRUE(content()->child(7)->getComponent<Button>()->press());
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0].back(), "https://play.google.com/store/apps/details?id=com.maker.game7");
@@ -190,18 +187,21 @@ TEST_F(MoreGamesTest, WithoutAFeedAddressNothingIsFetchedAndTheLogSaysSo) {
     EXPECT_FALSE(log_->contains("No Internet Available"));
 }
 
-TEST_F(MoreGamesTest, CloseLetsClicksThroughAndExitQuits) {
+TEST_F(MoreGamesTest, ThePopUpsButtonsCloseItAndQuitTheGame) {
     openPopUp();
+    step();
+    EXPECT_FALSE(d().clickable("MoreGamesCloseButton")) << "it comes closed";
+    showPopUp();
+    ASSERT_TRUE(d().click("MoreGamesCloseButton"));
     auto* group = popUp_->getComponent<CanvasGroup>();
-    group->alpha = 1;
-    group->interactable = true;
-    group->blocksRaycasts = true;
-    moreGames()->close();
     EXPECT_EQ(group->alpha, 0.0f);
     EXPECT_FALSE(group->interactable);
     EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_FALSE(d().clickable("MoreGamesExitButton"));
     EXPECT_FALSE(engine().quitRequested());
-    moreGames()->Exit();
+
+    showPopUp();
+    ASSERT_TRUE(d().click("MoreGamesExitButton"));
     EXPECT_TRUE(engine().quitRequested());
 }
 

@@ -21,6 +21,8 @@
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -124,14 +126,20 @@ TEST_F(MenuTest, MoreGamesShowsThePopUpWithNetworkOrStoredDataElseTheExitDialog)
     struct Case {
         const char* name;
         bool network;
+        bool feedAddress;
         bool stored;
         bool popUp;
     };
-    const Case cases[] = {{"offline, nothing stored", false, false, false},
-                          {"offline, a stored list", false, true, true},
-                          {"online", true, false, true}};
+    const Case cases[] = {{"offline, nothing stored", false, true, false, false},
+                          {"offline, a stored list", false, true, true, true},
+                          {"online", true, true, false, true},
+                          {"online but no feed address: as offline", true, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.feedAddress)
+            ::setenv("VANTOR_FEED_URL", "https://127.0.0.1:9/feed", 1);
+        else
+            ::unsetenv("VANTOR_FEED_URL");
         std::filesystem::remove(StorageUtilities::StorageHandler::pathFor("App_Data"));
         if (c.stored) StorageUtilities::StorageHandler::SaveData(nlohmann::json::array({"one", "two"}), "App_Data");
         openMenu();
@@ -154,6 +162,7 @@ TEST_F(MenuTest, MoreGamesShowsThePopUpWithNetworkOrStoredDataElseTheExitDialog)
             EXPECT_TRUE(d().clickable("PlayButton"));
         }
     }
+    ::unsetenv("VANTOR_FEED_URL");
 }
 
 TEST_F(MenuTest, TheBackKeyAsksBeforeLeavingTheGame) {
