@@ -1,6 +1,7 @@
 #include "frontend/ArtOnDemand.h"
 
 #include "frontend/art/ArtworkGenerator.h"
+#include "frontend/slides/SlideArt.h"
 
 #include <malloc.h>
 
@@ -20,6 +21,7 @@ std::string_view familyOf(std::string_view name) {
 
 ArtOnDemand::ArtOnDemand() {
     for (std::string& name : ArtworkGenerator::spriteNames()) known_.insert(std::move(name));
+    for (std::string& name : SlideArt::spriteNames()) known_.insert(std::move(name));
 }
 
 bool ArtOnDemand::wanted(const Sprite& sprite) const {
@@ -43,13 +45,18 @@ void ArtOnDemand::fill(const std::vector<SpritePtr>& missing) {
     // the picture's size, and a whole face set at once on every core would
     // add that up to the game's peak memory.
     std::vector<std::string> batch;
+    std::vector<std::string> slides;  // the help slides have a painter of their own
     for (auto it = names.begin(); it != names.end(); ++it) {
-        batch.push_back(*it);
-        if (batch.size() == kBatch || std::next(it) == names.end()) {
+        if (it->rfind("slide/", 0) == 0)
+            slides.push_back(*it);
+        else
+            batch.push_back(*it);
+        if (batch.size() == kBatch || (std::next(it) == names.end() && !batch.empty())) {
             ArtworkGenerator::generate(batch);
             batch.clear();
         }
     }
+    if (!slides.empty()) SlideArt::generate(slides);
     drawn_.insert(names.begin(), names.end());
     // Drawing leaves megabytes of freed working canvases in the worker
     // threads' heaps; give them back rather than carry them all game.

@@ -19,7 +19,8 @@ public:
 
     ArtOnDemand();
 
-    // Fills the sprites among `missing` that the artwork generator knows and
+    // Fills the sprites among `missing` that the artwork generator (or the
+    // help slides' painter) knows and
     // has not drawn yet; the others are left as they are.
     void fill(const std::vector<SpritePtr>& missing);
 
