@@ -22,6 +22,7 @@
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -182,6 +183,12 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
 
 int FrontendApp::run(const Options& options) {
     const auto began = std::chrono::steady_clock::now();
+#ifdef __GLIBC__
+    // The artwork is drawn on every core; with a heap per thread, the
+    // memory each drawing thread freed stays with that thread's heap for the
+    // rest of the game (about 5 MB). Two heaps serve this program as well.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     const int code = runWindow(options, began);
     SDL_Quit();
     return code;
