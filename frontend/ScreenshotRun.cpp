@@ -73,8 +73,8 @@ int ScreenshotRun::run(const Options& options) {
     RgbaImage image;
     image.width = Window::kCanvasWidth;
     image.height = Window::kCanvasHeight;
-    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
-    const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4);
+    image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
     SDL_SetRenderTarget(r, nullptr);
     // Show it in the window too (when there is one to see).
     SDL_RenderClear(r);
@@ -87,7 +87,7 @@ int ScreenshotRun::run(const Options& options) {
     }
     // Read back from a texture the alpha is whatever blending left; a
     // screenshot is opaque.
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
 
     std::string error;
     if (!PngFile::write(options.file, image, error)) {

@@ -16,14 +16,14 @@ TEST(PngFileTest, WhatIsWrittenReadsBackTheSame) {
     image.width = 3;
     image.height = 2;
     for (int i = 0; i < 6; ++i)
-        image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(40 * i), 7, 200, static_cast<std::uint8_t>(255 - i)});
+        image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(40 * i), 7, 200, static_cast<std::uint8_t>(255 - i)});
     std::string error;
     ASSERT_TRUE(PngFile::write(dir.path() / "a.png", image, error)) << error;
     auto back = PngFile::read(dir.path() / "a.png", error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
-    EXPECT_EQ(back->pixels, image.pixels);
+    EXPECT_EQ(back->rgba, image.rgba);
 }
 
 TEST(PngFileTest, FailuresSayWhy) {

@@ -98,7 +98,7 @@ Region region(const RgbaImage& image, const CardLine& c) {
     int light = 0, total = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
             r.rgb.insert(r.rgb.end(), {p[0], p[1], p[2]});
             light += p[0] > 200 && p[1] > 200 && p[2] > 200;
             ++total;
@@ -138,8 +138,8 @@ TEST_F(WindowedGameTest, ADealtTableShowsThePersonsHandFaceUp) {
     EXPECT_EQ(image->width, 1280);
     EXPECT_EQ(image->height, 720);
     std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < image->pixels.size(); i += 4)
-        colours.insert(image->pixels[i] << 16 | image->pixels[i + 1] << 8 | image->pixels[i + 2]);
+    for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4)
+        colours.insert(image->rgba[i] << 16 | image->rgba[i + 1] << 8 | image->rgba[i + 2]);
     EXPECT_GT(colours.size(), 1000u) << "a blank or flat picture";
 
     const std::vector<CardLine> cards = cardsIn(run.out);
