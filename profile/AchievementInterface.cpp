@@ -76,10 +76,13 @@ void AchievementInterface::onEnable() {
     if (builtOnce_) SetUpAchivement();
 }
 
-void AchievementInterface::SetUpAchivement() {
+void AchievementInterface::SetUpAchivement() { buildRows(achivement, "", "AchievementInterface"); }
+
+void AchievementInterface::buildRows(const std::vector<std::shared_ptr<AchievementSystem::Achievement>>& entries,
+                                     const std::string& rowName, const char* who) {
     GameObject* content = Content.get();
     if (!content || !AchivementTemplate) {
-        Log::error("AchievementInterface: no row container or row template; the board stays empty");
+        Log::error(std::string(who) + ": no row container or row template; the panel stays empty");
         return;
     }
     Engine& engine = Engine::current();
@@ -93,18 +96,18 @@ void AchievementInterface::SetUpAchivement() {
         engine.destroy(row);
     }
 
-    for (const auto& entry : achivement) {
+    for (const auto& entry : entries) {
         if (!entry) {
-            Log::warning("AchievementInterface: an empty entry in the list is skipped");
+            Log::warning(std::string(who) + ": an empty entry in the list is skipped");
             continue;
         }
         GameObject* row = engine.instantiate(AchivementTemplate, content);
         AchievemetItem* item = row ? row->getComponentInChildren<AchievemetItem>(true) : nullptr;
         if (!item) {
-            Log::error("AchievementInterface: the row template has no AchievemetItem");
+            Log::error(std::string(who) + ": the row template has no AchievemetItem");
             return;
         }
-        row->setName(row->name() + std::to_string(entry->id));
+        row->setName((rowName.empty() ? row->name() : rowName) + std::to_string(entry->id));
         item->achivemet = entry;
         item->setUpAchivement();
     }

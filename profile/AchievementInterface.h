@@ -59,6 +59,11 @@ protected:
     void start() override;
     // A board opened again shows what was counted while it was hidden.
     void onEnable() override;
+    // Replaces the rows in Content with one row per entry, made from the row
+    // template. Rows are named rowName + id, or template name + id when
+    // rowName is empty; `who` names the panel in log lines.
+    void buildRows(const std::vector<std::shared_ptr<AchievementSystem::Achievement>>& entries,
+                   const std::string& rowName, const char* who);
 
 private:
     bool builtOnce_ = false;

@@ -144,34 +144,6 @@ void DailyQuest::GetQuestList() {
     }
 }
 
-void DailyQuest::SetUpQuest() {
-    GameObject* content = Content.get();
-    if (!content || !AchivementTemplate) {
-        Log::error("DailyQuest: no row container or row template; the quest panel stays empty");
-        return;
-    }
-    Engine& engine = Engine::current();
-    // Destruction waits for the end of the frame; hiding the old rows now
-    // keeps them out of the layout and of every lookup until then.
-    std::vector<GameObject*> old;
-    for (const auto& row : content->children())
-        if (!row->pendingDestroy()) old.push_back(row.get());
-    for (GameObject* row : old) {
-        row->setActive(false);
-        engine.destroy(row);
-    }
-
-    for (const auto& quest : TodayQuest) {
-        GameObject* row = engine.instantiate(AchivementTemplate, content);
-        AchievemetItem* item = row ? row->getComponentInChildren<AchievemetItem>(true) : nullptr;
-        if (!item) {
-            Log::error("DailyQuest: the row template has no AchievemetItem");
-            return;
-        }
-        row->setName("QuestRow" + std::to_string(quest->id));
-        item->achivemet = quest;
-        item->setUpAchivement();
-    }
-}
+void DailyQuest::SetUpQuest() { buildRows(TodayQuest, "QuestRow", "DailyQuest"); }
 
 }  // namespace vantor
