@@ -59,21 +59,25 @@ void AchievementInterface::Decrement(int id) {
 void AchievementInterface::start() {
     SetUpAchivement();
     builtOnce_ = true;
-    if (GameObject* panel = RewardPanel.get()) {
-        panel->setActive(false);
-        if (Button* close = panel->getComponentInChildren<Button>(true)) {
-            Ptr<GameObject> target = panel;
-            close->onClick.addListener([target] {
-                if (GameObject* p = target.get()) p->setActive(false);
-            });
-        } else {
-            Log::warning("AchievementInterface: the reward panel has no button to close it");
-        }
-    }
+    hideRewardPanel("AchievementInterface");
 }
 
 void AchievementInterface::onEnable() {
     if (builtOnce_) SetUpAchivement();
+}
+
+void AchievementInterface::hideRewardPanel(const char* who) {
+    GameObject* panel = RewardPanel.get();
+    if (!panel) return;
+    panel->setActive(false);
+    if (Button* close = panel->getComponentInChildren<Button>(true)) {
+        Ptr<GameObject> target = panel;
+        close->onClick.addListener([target] {
+            if (GameObject* p = target.get()) p->setActive(false);
+        });
+    } else {
+        Log::warning(std::string(who) + ": the reward panel has no button to close it");
+    }
 }
 
 void AchievementInterface::SetUpAchivement() { buildRows(achivement, "", "AchievementInterface"); }

@@ -59,6 +59,8 @@ protected:
     void start() override;
     // A board opened again shows what was counted while it was hidden.
     void onEnable() override;
+    // Hides RewardPanel and wires its button to hide it again.
+    void hideRewardPanel(const char* who);
     // Replaces the rows in Content with one row per entry, made from the row
     // template. Rows are named rowName + id, or template name + id when
     // rowName is empty; `who` names the panel in log lines.

@@ -30,17 +30,7 @@ std::string dateTimeText(const DateTime& t) {
 }  // namespace
 
 void DailyQuest::start() {
-    if (GameObject* panel = RewardPanel.get()) {
-        panel->setActive(false);
-        if (Button* close = panel->getComponentInChildren<Button>(true)) {
-            Ptr<GameObject> target = panel;
-            close->onClick.addListener([target] {
-                if (GameObject* p = target.get()) p->setActive(false);
-            });
-        } else {
-            Log::warning("DailyQuest: the reward panel has no button to close it");
-        }
-    }
+    hideRewardPanel("DailyQuest");
 
     CheckDate();
     if (isNewDay) {

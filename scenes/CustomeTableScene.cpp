@@ -82,15 +82,8 @@ void CustomeTableScene::build(Scene& scene) {
     auto* manager = managerObject->addComponent<CustomeTableManager>();
     Ptr<CustomeTableManager> table = manager;
 
-    auto canvas = GameObject::create("Canvas");
-    canvas->transform().localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
-    canvas->transform().size = {kCanvasWidth, kCanvasHeight};
-
-    GameObject* background = UiParts::child(*canvas, "Background", {}, {kCanvasWidth, kCanvasHeight});
-    background->setTag("Background");
-    auto* bgImage = background->addComponent<Image>();
-    bgImage->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
-    bgImage->raycastTarget = false;
+    auto canvas = UiParts::canvas();
+    UiParts::background(*canvas);
 
     UiParts::label(*canvas, "Title", {0, -295, 0}, {800, 70}, "Choose Your Table", 50)->bold = true;
 

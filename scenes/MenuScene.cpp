@@ -82,21 +82,6 @@ Button* iconButton(GameObject& parent, const std::string& name, Vector3 position
     return button;
 }
 
-std::unique_ptr<GameObject> makeCanvas() {
-    auto canvas = GameObject::create("Canvas");
-    canvas->transform().localPosition = {kW / 2, kH / 2, 0};
-    canvas->transform().size = {kW, kH};
-    return canvas;
-}
-
-void addBackground(GameObject& canvas) {
-    GameObject* background = UiParts::child(canvas, "Background", {}, {kW, kH});
-    background->setTag("Background");
-    auto* image = background->addComponent<Image>();
-    image->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
-    image->raycastTarget = false;
-}
-
 // A switch with its name on the left and a check box on the right; the box
 // shows the "on" icon while the switch is on.
 Toggle* addToggle(GameObject& parent, const std::string& name, Vector3 position, const std::string& caption,
@@ -281,8 +266,8 @@ std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
 }  // namespace
 
 void MenuScene::build(Scene& scene) {
-    auto canvas = makeCanvas();
-    addBackground(*canvas);
+    auto canvas = UiParts::canvas();
+    UiParts::background(*canvas);
 
     auto menuObject = GameObject::create("MainMenu");
     auto* menu = menuObject->addComponent<MenuBehavior>();

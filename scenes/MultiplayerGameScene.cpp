@@ -13,15 +13,8 @@
 namespace vantor {
 
 void MultiplayerGameScene::build(Scene& scene) {
-    auto canvas = GameObject::create("Canvas");
-    canvas->transform().localPosition = {UiParts::kCanvasWidth / 2, UiParts::kCanvasHeight / 2, 0};
-    canvas->transform().size = {UiParts::kCanvasWidth, UiParts::kCanvasHeight};
-
-    GameObject* background = UiParts::child(*canvas, "Background", {}, {UiParts::kCanvasWidth, UiParts::kCanvasHeight});
-    background->setTag("Background");
-    auto* table = background->addComponent<Image>();
-    table->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
-    table->raycastTarget = false;
+    auto canvas = UiParts::canvas();
+    UiParts::background(*canvas);
 
     UiParts::label(*canvas, "Title", {0, -250, 0}, {800, 80}, "Play on Two Devices", 52)->bold = true;
     GameObject& notice = UiParts::box(*canvas, "NoticeBox", {0, -10, 0}, {760, 220})->gameObject();

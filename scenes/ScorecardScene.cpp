@@ -87,15 +87,8 @@ std::unique_ptr<GameObject> makeRow() {
 }  // namespace
 
 void ScorecardScene::build(Scene& scene) {
-    auto canvas = GameObject::create("Canvas");
-    canvas->transform().localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
-    canvas->transform().size = {kCanvasWidth, kCanvasHeight};
-
-    GameObject* background = addChild(*canvas, "Background", {}, {kCanvasWidth, kCanvasHeight});
-    background->setTag("Background");
-    auto* bgImage = background->addComponent<Image>();
-    bgImage->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
-    bgImage->raycastTarget = false;
+    auto canvas = UiParts::canvas();
+    UiParts::background(*canvas);
 
     GameObject* title = addChild(*canvas, "Title", {0, -300, 0}, {700, 70});
     addText(*title, "Score Card", 52, TextAlignment::MiddleCenter, Color::white())->bold = true;

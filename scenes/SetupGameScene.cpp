@@ -1,5 +1,7 @@
 #include "scenes/SetupGameScene.h"
 
+#include "scenes/UiParts.h"
+
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -36,16 +38,8 @@ Text* addText(GameObject& parent, const std::string& name, Vector3 position, Vec
 }  // namespace
 
 void SetupGameScene::build(Scene& scene) {
-    auto canvas = GameObject::create("Canvas");
-    canvas->transform().localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
-    canvas->transform().size = {kCanvasWidth, kCanvasHeight};
-
-    GameObject* background = canvas->addChild(GameObject::create("Background"));
-    background->setTag("Background");
-    background->transform().size = {kCanvasWidth, kCanvasHeight};
-    auto* bgImage = background->addComponent<Image>();
-    bgImage->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
-    bgImage->raycastTarget = false;
+    auto canvas = UiParts::canvas();
+    UiParts::background(*canvas);
 
     addText(*canvas, "Title", {0, -120, 0}, {700, 70}, 48, "Trump Selector")->bold = true;
     Text* display = addText(*canvas, "TrumpCallerText", {0, 10, 0}, {500, 90}, 64, "");

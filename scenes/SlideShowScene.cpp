@@ -29,15 +29,8 @@ constexpr float kButtonY = 296;
 }  // namespace
 
 void SlideShowScene::build(Scene& scene) {
-    auto canvas = GameObject::create("Canvas");
-    canvas->transform().localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
-    canvas->transform().size = {kCanvasWidth, kCanvasHeight};
-
-    GameObject* background = UiParts::child(*canvas, "Background", {}, {kCanvasWidth, kCanvasHeight});
-    background->setTag("Background");
-    auto* bgImage = background->addComponent<Image>();
-    bgImage->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
-    bgImage->raycastTarget = false;
+    auto canvas = UiParts::canvas();
+    UiParts::background(*canvas);
 
     // A dark rim so the picture stands off the table.
     Image* rim = UiParts::box(*canvas, "SlideFrame", kSlidePosition, {kSlideSize.x + 16, kSlideSize.y + 16},

@@ -9,6 +9,22 @@
 
 namespace vantor {
 
+std::unique_ptr<GameObject> UiParts::canvas() {
+    auto canvas = GameObject::create("Canvas");
+    canvas->transform().localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, 0};
+    canvas->transform().size = {kCanvasWidth, kCanvasHeight};
+    return canvas;
+}
+
+Image* UiParts::background(GameObject& canvas) {
+    GameObject* background = child(canvas, "Background", {}, {kCanvasWidth, kCanvasHeight});
+    background->setTag("Background");
+    auto* image = background->addComponent<Image>();
+    image->sprite = SpriteRegistry::get("background/0");  // the loader puts the chosen one in
+    image->raycastTarget = false;
+    return image;
+}
+
 GameObject* UiParts::child(GameObject& parent, const std::string& name, Vector3 position, Vector2 size) {
     GameObject* o = parent.addChild(GameObject::create(name));
     o->transform().localPosition = position;

@@ -27,6 +27,12 @@ public:
     static constexpr Color kButtonColor = Color(0.7f, 0.44f, 0.11f, 1);
     static constexpr Color kBoxColor = Color(0.09f, 0.11f, 0.14f, 1);
 
+    // A scene's root canvas: the whole 1280 x 720 screen.
+    static std::unique_ptr<GameObject> canvas();
+    // The full-screen table picture under everything, tagged "Background"
+    // so the loader can put the chosen one in.
+    static Image* background(GameObject& canvas);
+
     static GameObject* child(GameObject& parent, const std::string& name, Vector3 position, Vector2 size);
 
     static Text* label(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,

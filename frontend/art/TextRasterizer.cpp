@@ -11,29 +11,6 @@
 
 namespace vantor::art {
 
-namespace {
-
-Mask maskOf(SDL_Surface* surface) {
-    if (!surface) return {};
-    Mask out(surface->w, surface->h);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const SDL_PixelFormat* f = surface->format;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) {
-            Uint32 p = 0;
-            SDL_memcpy(&p, row + static_cast<std::size_t>(x) * f->BytesPerPixel, f->BytesPerPixel);
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(p, f, &r, &g, &b, &a);
-            out.set(x, y, a);
-        }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return out.trimmed();
-}
-
-}  // namespace
-
 TextRasterizer::TextRasterizer(std::string fontDir) : fontDir_(std::move(fontDir)) {
     if (TTF_Init() != 0) {
         Log::error(std::string("Artwork: SDL_ttf could not start (") + TTF_GetError() +
@@ -106,9 +83,29 @@ Mask TextRasterizer::render(ArtFont font, int pixelSize, const std::string& utf8
     auto* f = static_cast<TTF_Font*>(openFont(font, pixelSize));
     if (!f || utf8.empty()) return {};
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    Mask mask = maskOf(s);
+    Mask mask = alphaOf(s).trimmed();
     SDL_FreeSurface(s);
     return mask;
 }
+
+Mask TextRasterizer::alphaOf(SDL_Surface* surface) {
+    if (!surface) return {};
+    Mask out(surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const SDL_PixelFormat* f = surface->format;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 p = 0;
+            SDL_memcpy(&p, row + static_cast<std::size_t>(x) * f->BytesPerPixel, f->BytesPerPixel);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(p, f, &r, &g, &b, &a);
+            out.set(x, y, a);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return out;
+}
+
 
 }  // namespace vantor::art

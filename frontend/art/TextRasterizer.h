@@ -2,6 +2,8 @@
 
 #include "frontend/art/Mask.h"
 
+struct SDL_Surface;
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,6 +33,10 @@ public:
     const Mask& text(ArtFont font, int pixelSize, const std::string& utf8, int blur = 0);
 
     // The font's file name in the DejaVu set, and its path in kDejaVuDir.
+    // The alpha channel of a rendered SDL_ttf surface, untrimmed (an empty
+    // mask for a null surface).
+    static Mask alphaOf(SDL_Surface* surface);
+
     static const char* fontFile(ArtFont font);
     static const char* fontPath(ArtFont font);
 

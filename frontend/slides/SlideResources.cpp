@@ -4,6 +4,7 @@
 #include "frontend/art/AvatarArt.h"
 #include "frontend/art/BackArt.h"
 #include "frontend/art/FaceArt.h"
+#include "frontend/art/TextRasterizer.h"
 #include "frontend/art/WheelArt.h"
 
 #include <SDL.h>
@@ -12,29 +13,6 @@
 #include <filesystem>
 
 namespace vantor::slides {
-
-namespace {
-
-art::Mask maskOf(SDL_Surface* surface) {
-    if (!surface) return {};
-    art::Mask out(surface->w, surface->h);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const SDL_PixelFormat* f = surface->format;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) {
-            Uint32 p = 0;
-            SDL_memcpy(&p, row + static_cast<std::size_t>(x) * f->BytesPerPixel, f->BytesPerPixel);
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(p, f, &r, &g, &b, &a);
-            out.set(x, y, a);
-        }
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return out;
-}
-
-}  // namespace
 
 SlideResources::SlideResources() {
     if (TTF_Init() != 0) {
@@ -72,7 +50,7 @@ const art::Mask& SlideResources::line(art::ArtFont which, int pixelSize, const s
     art::Mask mask;
     if (auto* f = static_cast<TTF_Font*>(font(which, pixelSize)); f && !utf8.empty()) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-        mask = maskOf(s);
+        mask = art::TextRasterizer::alphaOf(s);
         SDL_FreeSurface(s);
     }
     return lines_.emplace(key, std::move(mask)).first->second;
