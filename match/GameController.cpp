@@ -3,23 +3,23 @@
 #include "cards/Card.h"
 #include "cards/CardModel.h"
 #include "cards/Dealer.h"
-#include "engine/Color.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "match/CardFlight.h"
 #include "match/ComputerBot.h"
 #include "match/GameRecord.h"
 #include "match/ScoreCardManager.h"
+#include "match/Settlement.h"
+#include "match/TableTexts.h"
 #include "match/TrumpSelectionManager.h"
-#include "motion/MoveObject.h"
 #include "profile/AchievementInterface.h"
 #include "profile/UserProfileManager.h"
 #include "rules/PlayRules.h"
 #include "services/AdManager.h"
-#include "services/SoundManager.h"
 
 #include <exception>
 #include <string>
@@ -38,7 +38,6 @@ const bool registered = StaticRegistry::add([] {
 
 constexpr float kDealFlight = 0.09f;
 constexpr float kPlayFlight = 0.25f;
-constexpr float kBlinkStep = 0.3f;
 
 void setText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -49,22 +48,6 @@ void setVisible(const Ptr<Text>& text, bool visible) {
 }
 
 bool isCaller(int caller) { return caller == 1 || caller == 2; }
-
-// The person's streak counters, with the achievements a broken streak lowers.
-struct Streak {
-    const char* key;
-    int limit;
-    std::vector<int> lowered;
-};
-
-const std::vector<Streak>& streaks() {
-    static const std::vector<Streak> s = {
-        {"3roundOff", 3, {5, 107}},
-        {"6roundOff", 6, {6}},
-        {"9roundOff", 9, {7}},
-    };
-    return s;
-}
 
 }  // namespace
 
@@ -131,15 +114,7 @@ bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open
     return rules::isLegalPlay(held, chosen, ledSuite);
 }
 
-void GameController::PlaySound(int index) {
-    GameObject* object = Engine::current().find("SoundManager");
-    SoundManager* sound = object ? object->getComponent<SoundManager>() : nullptr;
-    if (!sound) {
-        Log::warning("GameController: no \"SoundManager\" in the scene for sound " + std::to_string(index));
-        return;
-    }
-    sound->Play(index);
-}
+void GameController::PlaySound(int index) { CardFlight::playSound(index, "GameController"); }
 
 // ---- lifecycle ---------------------------------------------------------------
 
@@ -200,21 +175,9 @@ void GameController::initGame() {
     startRoutine(dealCardsInit());
 }
 
-bool GameController::CollectCoins() {
-    if (UserProfileManager::Coins() < betCoins) {
-        Log::warning("Sorry You Dont have Enough Coins to play");
-        Engine::current().loadScene("Menu");
-        return false;
-    }
-    UserProfileManager::setCoins(UserProfileManager::Coins() - betCoins);
-    DisplayCoins(2 * betCoins);
-    return true;
-}
+bool GameController::CollectCoins() { return TableTexts::collectCoins(betCoins, myCoin, betCoin); }
 
-void GameController::DisplayCoins(int varbetCoins) {
-    setText(myCoin, "Coins : " + std::to_string(UserProfileManager::Coins()));
-    setText(betCoin, "Coins : " + std::to_string(varbetCoins));
-}
+void GameController::DisplayCoins(int varbetCoins) { TableTexts::displayCoins(myCoin, betCoin, varbetCoins); }
 
 void GameController::showScore() {
     int computerTarget = 0;
@@ -228,10 +191,8 @@ void GameController::showScore() {
     } else {
         return;
     }
-    setText(playerOneScoreText,
-            "Tricks Won " + std::to_string(playerOneScore) + "/" + std::to_string(computerTarget));
-    setText(playerTwoScoreText,
-            "Tricks Won " + std::to_string(playerTwoScore) + "/" + std::to_string(personTarget));
+    TableTexts::showTricks(playerOneScoreText, playerOneScore, computerTarget);
+    TableTexts::showTricks(playerTwoScoreText, playerTwoScore, personTarget);
 }
 
 // ---- the deal ----------------------------------------------------------------
@@ -312,20 +273,7 @@ Routine GameController::dealCardsInit() {
         Log::error("GameController: no TrumpSelectionManager on '" + gameObject().name() + "'");
 }
 
-Routine GameController::dealAnimation(GameObject* g) {
-    if (!g) co_return;
-    const Vector3 slotPos = g->transform().position();
-    const Vector3 deckPos = Sample ? Sample->transform().position() : slotPos;
-    g->transform().setPosition(deckPos);
-    PlaySound(6);
-    if (!MoveObject::use) {
-        Log::error("GameController: no MoveObject in the scene; the card is put in place at once");
-        g->transform().setPosition(slotPos);
-        co_return;
-    }
-    co_await MoveObject::use->Translation(g->transform(), deckPos, slotPos, kDealFlight,
-                                          MoveObject::MoveType::Time);
-}
+Routine GameController::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), kDealFlight); }
 
 Routine GameController::turnOpenRow(Row& row, bool skipFaceUp, bool wait) {
     for (auto& slot : row) {
@@ -488,23 +436,7 @@ Routine GameController::flyToTrick(int player, int cardNumber) {
                    std::to_string(player) + " can't be moved to the trick");
         co_return;
     }
-    // Removal happens at the end of this frame, so the slot still gives its
-    // position now.
-    const Vector3 from = slot->transform().position();
-    Engine::current().destroy(slot);
-
-    const Vector3 rest = trick->transform().position();
-    trick->transform().setPosition(from);
-    if (Card* card = cardOf(trick)) {
-        card->isFaceUp = true;
-        card->viewCard();
-    }
-    PlaySound(7);
-    if (MoveObject::use)
-        co_await MoveObject::use->Translation(trick->transform(), from, rest, kPlayFlight,
-                                              MoveObject::MoveType::Time);
-    else
-        trick->transform().setPosition(rest);
+    co_await CardFlight::toTrick(slot, trick, kPlayFlight);
 
     if (player == 1)
         playerOnePlayed = true;
@@ -580,40 +512,17 @@ int GameController::chooseWinner() {
     const rules::RoundResult result = rules::roundResult(playerOneScore, playerTwoScore, TrumpCaller);
     playerOneScore = result.playerOneScore;
     playerTwoScore = result.playerTwoScore;
-    setText(playerOneScoreText, "Score : " + std::to_string(playerOneScore));
-    setText(playerTwoScoreText, "Score : " + std::to_string(playerTwoScore));
+    TableTexts::showFinalScore(playerOneScoreText, playerOneScore);
+    TableTexts::showFinalScore(playerTwoScoreText, playerTwoScore);
     return result.winner;
 }
 
 Routine GameController::endGame() {
     setVisible(whoseTurnText, false);
     const int r = chooseWinner();
-    SettingsStore& settings = Engine::current().settings();
 
     UserProfileManager::setCoins(UserProfileManager::Coins() + rules::payout(r, 2, betCoins));
-    if (r == 0) {
-        setText(gameOverText, "Game Over!\nPerfect Play...");
-        PlaySound(4);
-        AchievementInterface::Increment(108);
-    } else if (r == 2) {
-        setText(gameOverText, "Game Over!\nYou Win...");
-        PlaySound(2);
-        for (int id : {2, 3, 4, 100, 5, 6, 7, 107}) AchievementInterface::Increment(id);
-        for (const Streak& s : streaks()) settings.setInt(s.key, settings.getInt(s.key) + 1);
-    } else {
-        setText(gameOverText, "Game Over!\nYou Lose...");
-        PlaySound(3);
-        // A streak that has reached its limit is kept at the limit (its
-        // achievement is earned); a shorter one starts over.
-        for (const Streak& s : streaks()) {
-            if (settings.getInt(s.key) < s.limit) {
-                settings.setInt(s.key, 0);
-                for (int id : s.lowered) AchievementInterface::Decrement(id);
-            } else {
-                settings.setInt(s.key, s.limit);
-            }
-        }
-    }
+    Settlement::settle(Settlement::outcomeFor(r, 2), gameOverText);
 
     DisplayCoins(0);
     hidePicture(handOne);
@@ -627,14 +536,7 @@ Routine GameController::endGame() {
 }
 
 Routine GameController::blinkTurnStatus() {
-    const Color colors[2] = {Color::black(), Color(0.85f, 0.1f, 0.1f, 1)};
-    int current = 0;
-    PlaySound(5);
-    while (whoseTurn == 2) {
-        if (turnStatusText) turnStatusText->color = colors[current];
-        co_await Wait(kBlinkStep);
-        current = 1 - current;
-    }
+    return TableTexts::blinkIllegalMove(turnStatusText, [this] { return whoseTurn == 2; });
 }
 
 // ---- trump -------------------------------------------------------------------
