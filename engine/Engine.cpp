@@ -65,6 +65,8 @@ void Engine::setSettings(std::unique_ptr<SettingsStore> store) {
 void Engine::frame(float dt) {
     time_.advance(dt);
     input_.beginFrame();
+    // A store that lost its disk tries it again here, when its pause is over.
+    settings_->save();
 
     runStarts();
     fixedAccumulator_ += time_.deltaTime();

@@ -17,6 +17,8 @@ public:
     void remove(std::string_view key) override;
     void removeAll() override;
 
+    const std::map<std::string, Value, std::less<>>& entries() const { return entries_; }
+
 private:
     std::map<std::string, Value, std::less<>> entries_;
 };

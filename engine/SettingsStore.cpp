@@ -5,44 +5,131 @@ namespace vantor {
 namespace {
 
 template <typename T>
-std::optional<T> findAs(const SettingsStore& store, std::string_view key) {
-    std::optional<SettingsStore::Value> found = store.find(key);
+std::optional<T> as(std::optional<SettingsStore::Value> found) {
     if (!found) return std::nullopt;
     if (T* value = std::get_if<T>(&*found)) return std::move(*value);
     return std::nullopt;
+}
+
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kShown = 60;
+    std::string out = "\"" + std::string(text.substr(0, kShown)) + "\"";
+    if (text.size() > kShown) out += " (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 }  // namespace
 
 SettingsStore::~SettingsStore() = default;
 
-std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
-    return findAs<std::int32_t>(*this, key).value_or(defaultValue);
+std::optional<SettingsStore::Value> SettingsStore::read(std::string_view key) const {
+    if (depth_ > 0) {
+        const auto it = staged_.find(key);
+        if (it != staged_.end()) return it->second;
+        if (clearStaged_) return std::nullopt;
+    }
+    return find(key);
 }
 
-void SettingsStore::setInt(std::string_view key, std::int32_t value) { store(key, Value{value}); }
+void SettingsStore::write(std::string_view key, std::optional<Value> value) {
+    if (depth_ == 0) {
+        if (value)
+            store(key, *value);
+        else
+            remove(key);
+        return;
+    }
+    const auto it = staged_.find(key);
+    if (it != staged_.end()) {
+        it->second = std::move(value);
+        return;
+    }
+    staged_.emplace(std::string(key), std::move(value));
+    stagedOrder_.emplace_back(key);
+}
+
+std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t defaultValue) const {
+    return as<std::int32_t>(read(key)).value_or(defaultValue);
+}
+
+void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, Value{value}); }
 
 float SettingsStore::getFloat(std::string_view key, float defaultValue) const {
-    return findAs<float>(*this, key).value_or(defaultValue);
+    return as<float>(read(key)).value_or(defaultValue);
 }
 
-void SettingsStore::setFloat(std::string_view key, float value) { store(key, Value{value}); }
+void SettingsStore::setFloat(std::string_view key, float value) { write(key, Value{value}); }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
-    if (std::optional<std::string> value = findAs<std::string>(*this, key)) return std::move(*value);
+    if (std::optional<std::string> value = as<std::string>(read(key))) return std::move(*value);
     return std::string(defaultValue);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    store(key, Value{std::string(value)});
+    write(key, Value{std::string(value)});
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return find(key).has_value(); }
+bool SettingsStore::hasKey(std::string_view key) const { return read(key).has_value(); }
 
-void SettingsStore::deleteKey(std::string_view key) { remove(key); }
+void SettingsStore::deleteKey(std::string_view key) { write(key, std::nullopt); }
 
-void SettingsStore::deleteAll() { removeAll(); }
+void SettingsStore::deleteAll() {
+    if (depth_ == 0) {
+        removeAll();
+        return;
+    }
+    clearStaged_ = true;
+    staged_.clear();
+    stagedOrder_.clear();
+}
+
+void SettingsStore::transaction(const std::function<void()>& change) {
+    ++depth_;
+    try {
+        change();
+    } catch (...) {
+        if (--depth_ == 0) {
+            staged_.clear();
+            stagedOrder_.clear();
+            clearStaged_ = false;
+        }
+        throw;
+    }
+    if (--depth_ > 0) return;
+
+    std::vector<Change> changes;
+    changes.reserve(stagedOrder_.size());
+    for (std::string& key : stagedOrder_) {
+        auto node = staged_.extract(key);
+        changes.push_back({std::move(key), std::move(node.mapped())});
+    }
+    const bool clearFirst = clearStaged_;
+    staged_.clear();
+    stagedOrder_.clear();
+    clearStaged_ = false;
+    if (clearFirst || !changes.empty()) commit(clearFirst, changes);
+}
+
+void SettingsStore::commit(bool clearFirst, const std::vector<Change>& changes) {
+    if (clearFirst) removeAll();
+    for (const Change& change : changes) {
+        if (change.value)
+            store(change.key, *change.value);
+        else
+            remove(change.key);
+    }
+}
 
 void SettingsStore::save() {}
+
+bool SettingsStore::savingPaused() const { return false; }
+
+std::string SettingsStore::describe(std::string_view key) const {
+    const std::optional<Value> found = read(key);
+    if (!found) return "missing";
+    if (const auto* integer = std::get_if<std::int32_t>(&*found)) return "integer " + std::to_string(*integer);
+    if (const auto* real = std::get_if<float>(&*found)) return "real " + std::to_string(*real);
+    return "text " + quoted(std::get<std::string>(*found));
+}
 
 }  // namespace vantor

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace vantor {
 
@@ -14,6 +17,12 @@ namespace vantor {
 class SettingsStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+
+    // One write of a transaction: a value to store, or nothing to remove the key.
+    struct Change {
+        std::string key;
+        std::optional<Value> value;
+    };
 
     virtual ~SettingsStore();
 
@@ -30,11 +39,29 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Every write is committed as it happens; kept for callers that flush
-    // at moments where other engines require it.
-    void save();
+    // Runs `change` as one transaction: the writes it makes through the calls
+    // above are read back at once inside it, and reach the store together
+    // when it returns, so a kill leaves either none or all of them. A call
+    // inside another transaction joins the outer one. If `change` throws,
+    // none of its writes are kept and the exception goes on.
+    void transaction(const std::function<void()>& change);
+    bool inTransaction() const { return depth_ > 0; }
 
-    // Storage primitives the typed calls above are built on.
+    // Every write is committed as it happens; kept for callers that flush
+    // at moments where other engines require it. A store that could not
+    // reach its disk tries again here.
+    virtual void save();
+
+    // True while changes cannot reach the disk and are kept in memory until
+    // it answers again; a store without a disk never pauses.
+    virtual bool savingPaused() const;
+
+    // What is stored under `key`, for a log line about a value that cannot
+    // be used: "missing", "integer 5", "text \"abc\"", "NULL", ...
+    virtual std::string describe(std::string_view key) const;
+
+    // Storage primitives the typed calls above are built on. They bypass an
+    // open transaction.
     virtual std::optional<Value> find(std::string_view key) const = 0;
     virtual void store(std::string_view key, const Value& value) = 0;
     virtual void remove(std::string_view key) = 0;
@@ -44,6 +71,20 @@ protected:
     SettingsStore() = default;
     SettingsStore(const SettingsStore&) = default;
     SettingsStore& operator=(const SettingsStore&) = default;
+
+    // Applies the writes of one transaction, after removing every key first
+    // when `clearFirst`. The default applies them one by one; a store on
+    // disk makes them one atomic commit.
+    virtual void commit(bool clearFirst, const std::vector<Change>& changes);
+
+private:
+    std::optional<Value> read(std::string_view key) const;
+    void write(std::string_view key, std::optional<Value> value);
+
+    int depth_ = 0;
+    bool clearStaged_ = false;
+    std::map<std::string, std::optional<Value>, std::less<>> staged_;
+    std::vector<std::string> stagedOrder_;
 };
 
 }  // namespace vantor

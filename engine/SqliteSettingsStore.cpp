@@ -109,8 +109,6 @@ bool meansDamaged(int code) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
             return true;
         default:
             return false;
@@ -138,53 +136,69 @@ std::tm localNow() {
 
 }  // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path) : path_(std::move(path)) {
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path)
+    : SqliteSettingsStore(std::move(path), Options{}) {}
+
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path, Options options)
+    : path_(std::move(path)), options_(std::move(options)) {
     if (path_.has_parent_path()) {
         std::error_code ignored;  // a folder we cannot make shows up as the open failing
         std::filesystem::create_directories(path_.parent_path(), ignored);
     }
 
-    std::string problem;
-    OpenStatus status = open(problem);
-    if (status == OpenStatus::Ok) return;
-
-    if (status == OpenStatus::Damaged && isRegularFile(path_)) {
-        const std::filesystem::path aside = damagedFileName(path_, localNow());
-        std::error_code ec;
-        std::filesystem::rename(path_, aside, ec);
-        if (ec) {
-            fallBackToMemory("is damaged (" + problem + ") and could not be moved to " + aside.string() +
-                             " (" + ec.message() + ")");
-            return;
-        }
-        // A journal left by the damaged file belongs with it, not with the fresh one.
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            std::filesystem::path sibling = path_;
-            sibling += suffix;
-            if (!isRegularFile(sibling)) continue;
-            std::filesystem::path target = aside;
-            target += suffix;
-            std::error_code ignored;
-            std::filesystem::rename(sibling, target, ignored);
-        }
-
-        std::string freshProblem;
-        if (open(freshProblem) == OpenStatus::Ok) {
-            Log::error("Settings database " + path_.string() + " is damaged; moved it to " + aside.string() +
-                       " and started a fresh one");
-            return;
-        }
-        fallBackToMemory("is damaged; moved it to " + aside.string() +
-                         ", but a fresh one cannot be opened (" + freshProblem + ")");
+    std::string reason;
+    bool replaced = false;
+    if (openOrReplace(reason, options_.busyTimeoutMs, replaced) == OpenStatus::Ok) {
+        diskWasRead_ = true;
         return;
     }
-
-    fallBackToMemory("cannot be opened (" + problem + ")");
+    fallBackToMemory(reason);
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() { close(); }
 
-SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem) {
+SqliteSettingsStore::OpenStatus SqliteSettingsStore::openOrReplace(std::string& reason, int busyTimeoutMs,
+                                                                   bool& replaced) {
+    std::string problem;
+    const OpenStatus status = open(problem, busyTimeoutMs);
+    if (status == OpenStatus::Ok) return status;
+    if (status == OpenStatus::Unavailable || !isRegularFile(path_)) {
+        reason = "cannot be opened now (" + problem + ")";
+        return OpenStatus::Unavailable;
+    }
+
+    const std::filesystem::path aside = damagedFileName(path_, localNow());
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        reason = "is damaged (" + problem + ") and could not be moved to " + aside.string() + " (" +
+                 ec.message() + ")";
+        return OpenStatus::Unavailable;
+    }
+    // A journal left by the damaged file belongs with it, not with the fresh one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path sibling = path_;
+        sibling += suffix;
+        if (!isRegularFile(sibling)) continue;
+        std::filesystem::path target = aside;
+        target += suffix;
+        std::error_code ignored;
+        std::filesystem::rename(sibling, target, ignored);
+    }
+
+    std::string freshProblem;
+    if (open(freshProblem, busyTimeoutMs) == OpenStatus::Ok) {
+        Log::error("Settings database " + path_.string() + " is damaged; moved it to " + aside.string() +
+                   " and started a fresh one");
+        replaced = true;
+        return OpenStatus::Ok;
+    }
+    reason = "is damaged; moved it to " + aside.string() + ", but a fresh one cannot be opened (" +
+             freshProblem + ")";
+    return OpenStatus::Unavailable;
+}
+
+SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem, int busyTimeoutMs) {
     const auto fail = [&](int code) {
         problem = db_ != nullptr ? lastError() : sqlite3_errstr(code);
         close();
@@ -195,7 +209,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem) 
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     // Another running copy of the game may be mid-write; give it a moment.
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
 
     // The first statement that reads the file is where garbage shows up.
     sqlite3_stmt* check = nullptr;
@@ -270,9 +284,13 @@ std::string SqliteSettingsStore::lastError() const {
     return db_ != nullptr ? sqlite3_errmsg(db_) : "no database";
 }
 
+void SqliteSettingsStore::notifyWrite() const {
+    if (writeObserver_) writeObserver_();
+}
+
 void SqliteSettingsStore::fallBackToMemory(const std::string& reason) {
     Log::error("Settings database " + path_.string() + " " + reason +
-               "; keeping settings in memory for the rest of this session");
+               "; keeping settings in memory and trying the disk again");
     if (db_ != nullptr) {
         // Keep what can still be read, so the session goes on seeing its values.
         sqlite3_stmt* all = nullptr;
@@ -286,6 +304,152 @@ void SqliteSettingsStore::fallBackToMemory(const std::string& reason) {
         sqlite3_finalize(all);
     }
     close();
+    failedTries_ = 1;
+    scheduleRetry();
+}
+
+std::chrono::steady_clock::time_point SqliteSettingsStore::now() const {
+    return options_.clock ? options_.clock() : std::chrono::steady_clock::now();
+}
+
+std::chrono::milliseconds SqliteSettingsStore::retryDelay(int failedTries) {
+    constexpr std::chrono::milliseconds kFirst{1000};
+    constexpr std::chrono::milliseconds kLongest{60000};
+    std::chrono::milliseconds delay = kFirst;
+    for (int i = 1; i < failedTries && delay < kLongest; ++i) delay *= 2;
+    return std::min(delay, kLongest);
+}
+
+void SqliteSettingsStore::scheduleRetry() { nextTry_ = now() + retryDelay(failedTries_); }
+
+void SqliteSettingsStore::tryDiskAgain() {
+    if (db_ != nullptr || retrying_ || now() < nextTry_) return;
+    retrying_ = true;
+    std::string reason;
+    bool replaced = false;
+    if (openOrReplace(reason, options_.retryBusyTimeoutMs, replaced) != OpenStatus::Ok) {
+        ++failedTries_;
+        scheduleRetry();
+        retrying_ = false;
+        return;
+    }
+
+    bool diskHoldsRows = false;
+    if (!replaced && !diskWasRead_) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            diskHoldsRows = sqlite3_column_int64(count, 0) > 0;
+        sqlite3_finalize(count);
+    }
+
+    std::vector<Change> changes;
+    bool clearFirst = false;
+    if (replaced) {
+        // The old file is gone: everything this session knows goes into the fresh one.
+        for (const auto& [key, value] : memory_.entries()) changes.push_back({key, value});
+    } else if (diskHoldsRows) {
+        // The session never saw these values, so what it set up meanwhile
+        // (a new player, say) must not replace them.
+        Log::warning("Settings database " + path_.string() + " can be used again and holds saved settings; " +
+                     std::to_string(unsaved_.size()) +
+                     " changes made while it could not be opened are not written over them");
+    } else {
+        clearFirst = unsavedClear_;
+        for (const auto& [key, value] : unsaved_) changes.push_back({key, value});
+    }
+
+    std::string error;
+    if ((clearFirst || !changes.empty()) && !writeAll(clearFirst, changes, error)) {
+        // Still the same outage: no new log line, keep trying.
+        close();
+        ++failedTries_;
+        scheduleRetry();
+        retrying_ = false;
+        return;
+    }
+    Log::info("Settings database " + path_.string() + " can be written again; saved " +
+              std::to_string(changes.size()) + " settings kept in memory");
+    memory_.removeAll();
+    unsaved_.clear();
+    unsavedClear_ = false;
+    diskWasRead_ = true;
+    failedTries_ = 0;
+    retrying_ = false;
+}
+
+bool SqliteSettingsStore::writeRow(std::string_view key, const std::optional<Value>& value, std::string& error) {
+    notifyWrite();
+    sqlite3_stmt* statement = value ? upsert_ : delete_;
+    StatementUse use(statement);
+    bindText(statement, 1, key);
+    if (value) {
+        if (const auto* integer = std::get_if<std::int32_t>(&*value)) {
+            sqlite3_bind_int(statement, 2, kKindInt);
+            sqlite3_bind_int64(statement, 3, *integer);
+        } else if (const auto* real = std::get_if<float>(&*value)) {
+            sqlite3_bind_int(statement, 2, kKindReal);
+            sqlite3_bind_double(statement, 4, static_cast<double>(*real));
+        } else {
+            sqlite3_bind_int(statement, 2, kKindText);
+            bindText(statement, 5, std::get<std::string>(*value));
+        }
+    }
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    error = lastError();
+    return false;
+}
+
+bool SqliteSettingsStore::writeAll(bool clearFirst, const std::vector<Change>& changes, std::string& error) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = lastError();
+        return false;
+    }
+    bool written = true;
+    if (clearFirst) {
+        notifyWrite();
+        StatementUse use(deleteAll_);
+        if (sqlite3_step(deleteAll_) != SQLITE_DONE) {
+            error = lastError();
+            written = false;
+        }
+    }
+    for (const Change& change : changes) {
+        if (!written) break;
+        written = writeRow(change.key, change.value, error);
+    }
+    if (written) {
+        notifyWrite();
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        error = lastError();
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void SqliteSettingsStore::keepInMemory(bool clearFirst, const std::vector<Change>& changes) {
+    if (clearFirst) {
+        memory_.removeAll();
+        unsaved_.clear();
+        unsavedClear_ = true;
+    }
+    for (const Change& change : changes) {
+        if (change.value)
+            memory_.store(change.key, *change.value);
+        else
+            memory_.remove(change.key);
+        unsaved_.insert_or_assign(change.key, change.value);
+    }
+}
+
+void SqliteSettingsStore::commit(bool clearFirst, const std::vector<Change>& changes) {
+    if (db_ == nullptr) tryDiskAgain();
+    if (db_ != nullptr) {
+        std::string error;
+        if (writeAll(clearFirst, changes, error)) return;
+        fallBackToMemory("could not be written (" + error + ")");
+    }
+    keepInMemory(clearFirst, changes);
 }
 
 std::optional<SettingsStore::Value> SqliteSettingsStore::find(std::string_view key) const {
@@ -303,72 +467,46 @@ std::optional<SettingsStore::Value> SqliteSettingsStore::find(std::string_view k
 }
 
 void SqliteSettingsStore::store(std::string_view key, const Value& value) {
-    if (db_ == nullptr) {
-        memory_.store(key, value);
-        return;
-    }
+    commit(false, {Change{std::string(key), value}});
+}
 
-    int rc = SQLITE_OK;
-    std::string error;
-    {
-        StatementUse use(upsert_);
-        bindText(upsert_, 1, key);
-        if (const auto* integer = std::get_if<std::int32_t>(&value)) {
-            sqlite3_bind_int(upsert_, 2, kKindInt);
-            sqlite3_bind_int64(upsert_, 3, *integer);
-        } else if (const auto* real = std::get_if<float>(&value)) {
-            sqlite3_bind_int(upsert_, 2, kKindReal);
-            sqlite3_bind_double(upsert_, 4, static_cast<double>(*real));
-        } else {
-            sqlite3_bind_int(upsert_, 2, kKindText);
-            bindText(upsert_, 5, std::get<std::string>(value));
+void SqliteSettingsStore::remove(std::string_view key) { commit(false, {Change{std::string(key), std::nullopt}}); }
+
+void SqliteSettingsStore::removeAll() { commit(true, {}); }
+
+void SqliteSettingsStore::save() {
+    if (db_ == nullptr) tryDiskAgain();
+}
+
+bool SqliteSettingsStore::savingPaused() const { return db_ == nullptr; }
+
+void SqliteSettingsStore::setWriteObserver(std::function<void()> observer) { writeObserver_ = std::move(observer); }
+
+std::string SqliteSettingsStore::describe(std::string_view key) const {
+    std::string readable = SettingsStore::describe(key);
+    if (readable != "missing" || db_ == nullptr) return readable;
+
+    sqlite3_stmt* row = nullptr;
+    std::string found = "missing";
+    if (sqlite3_prepare_v2(db_, "SELECT kind, ival, rval, sval FROM prefs WHERE key = ?1", -1, &row, nullptr) ==
+        SQLITE_OK) {
+        bindText(row, 1, key);
+        if (sqlite3_step(row) == SQLITE_ROW) {
+            const int kind = sqlite3_column_int(row, 0);
+            const int column = kind == kKindInt ? 1 : kind == kKindReal ? 2 : 3;
+            std::string held;
+            switch (sqlite3_column_type(row, column)) {
+                case SQLITE_NULL: held = "NULL"; break;
+                case SQLITE_INTEGER: held = "integer " + std::to_string(sqlite3_column_int64(row, column)); break;
+                case SQLITE_FLOAT: held = "real " + std::to_string(sqlite3_column_double(row, column)); break;
+                case SQLITE_TEXT: held = "text \"" + std::string(columnText(row, column).substr(0, 60)) + "\""; break;
+                default: held = "a blob"; break;
+            }
+            found = "unreadable row of kind " + std::to_string(kind) + " holding " + held;
         }
-        rc = sqlite3_step(upsert_);
-        if (rc != SQLITE_DONE) error = lastError();
     }
-    if (rc != SQLITE_DONE) {
-        fallBackToMemory("could not be written (" + error + ")");
-        memory_.store(key, value);
-    }
-}
-
-void SqliteSettingsStore::remove(std::string_view key) {
-    if (db_ == nullptr) {
-        memory_.remove(key);
-        return;
-    }
-
-    int rc = SQLITE_OK;
-    std::string error;
-    {
-        StatementUse use(delete_);
-        bindText(delete_, 1, key);
-        rc = sqlite3_step(delete_);
-        if (rc != SQLITE_DONE) error = lastError();
-    }
-    if (rc != SQLITE_DONE) {
-        fallBackToMemory("could not be written (" + error + ")");
-        memory_.remove(key);
-    }
-}
-
-void SqliteSettingsStore::removeAll() {
-    if (db_ == nullptr) {
-        memory_.removeAll();
-        return;
-    }
-
-    int rc = SQLITE_OK;
-    std::string error;
-    {
-        StatementUse use(deleteAll_);
-        rc = sqlite3_step(deleteAll_);
-        if (rc != SQLITE_DONE) error = lastError();
-    }
-    if (rc != SQLITE_DONE) {
-        fallBackToMemory("could not be written (" + error + ")");
-        memory_.removeAll();
-    }
+    sqlite3_finalize(row);
+    return found;
 }
 
 const std::filesystem::path& SqliteSettingsStore::path() const { return path_; }

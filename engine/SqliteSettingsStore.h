@@ -3,8 +3,11 @@
 #include "engine/MemorySettingsStore.h"
 #include "engine/SettingsStore.h"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 struct sqlite3;
@@ -15,16 +18,27 @@ namespace vantor {
 // Settings in an SQLite database, table
 //   prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, rval REAL, sval TEXT).
 // Every write is its own committed statement with synchronous=FULL, so a
-// process killed right after a set keeps it.
+// process killed right after a set keeps it; a transaction is one commit.
 //
-// A database that is damaged (not a database, corrupt, or a prefs table of
-// another shape) is moved aside and a fresh one started; when no database can
-// be used at all, values live in memory for the session. Either way an error
-// is logged; nothing here throws or aborts.
+// Only a file that SQLite reports as not a database or corrupt (or a prefs
+// table of another shape) is moved aside and a fresh one started. A database
+// that cannot be used now (permission denied, locked by another process, a
+// failed write) is left alone: the values live in memory, the disk is tried
+// again with a growing pause, and what changed meanwhile is written back
+// when it answers. Errors are logged once per outage; nothing here throws.
 class SqliteSettingsStore final : public SettingsStore {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    struct Options {
+        Clock clock;                 // steady clock when empty
+        int busyTimeoutMs = 2000;    // wait for another process's lock at start
+        int retryBusyTimeoutMs = 50; // and when trying again during play
+    };
+
     // Creates the file and its folder if they are missing.
     explicit SqliteSettingsStore(std::filesystem::path path);
+    SqliteSettingsStore(std::filesystem::path path, Options options);
     ~SqliteSettingsStore() override;
 
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -35,33 +49,68 @@ public:
     void remove(std::string_view key) override;
     void removeAll() override;
 
+    void save() override;
+    bool savingPaused() const override;
+    std::string describe(std::string_view key) const override;
+
     const std::filesystem::path& path() const;
 
-    // False once the values are kept in memory only.
+    // False while the values are kept in memory only.
     bool isPersistent() const;
+
+    // Called before every statement that changes the file; lets a test stop
+    // the process in the middle of a write.
+    void setWriteObserver(std::function<void()> observer);
+
+    // The pause before the next try of an unusable disk: 1 s, doubling, at
+    // most 60 s.
+    static std::chrono::milliseconds retryDelay(int failedTries);
 
     // Where a damaged database goes: "<name>.corrupt-YYYYMMDD-HHMMSS" beside
     // it, with "-1", "-2", ... appended while that name is taken.
     static std::filesystem::path damagedFileName(const std::filesystem::path& database,
                                                  const std::tm& localTime);
 
+protected:
+    void commit(bool clearFirst, const std::vector<Change>& changes) override;
+
 private:
     enum class OpenStatus { Ok, Damaged, Unavailable };
 
-    OpenStatus open(std::string& problem);
+    OpenStatus open(std::string& problem, int busyTimeoutMs);
+    // Opens, moving a damaged file aside; Unavailable when the disk cannot be used now.
+    OpenStatus openOrReplace(std::string& problem, int busyTimeoutMs, bool& replaced);
     bool prepare(const char* sql, sqlite3_stmt*& statement);
     void close();
     void fallBackToMemory(const std::string& reason);
     std::string lastError() const;
+    void notifyWrite() const;
+
+    bool writeRow(std::string_view key, const std::optional<Value>& value, std::string& error);
+    bool writeAll(bool clearFirst, const std::vector<Change>& changes, std::string& error);
+    void keepInMemory(bool clearFirst, const std::vector<Change>& changes);
+    void tryDiskAgain();
+    void scheduleRetry();
+    std::chrono::steady_clock::time_point now() const;
 
     std::filesystem::path path_;
+    Options options_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     mutable bool readFailureLogged_ = false;
+    std::function<void()> writeObserver_;
+
+    // While the disk cannot be used: the whole view, and what changed in it.
     MemorySettingsStore memory_;
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+    bool unsavedClear_ = false;
+    bool diskWasRead_ = false;
+    int failedTries_ = 0;
+    std::chrono::steady_clock::time_point nextTry_{};
+    bool retrying_ = false;
 };
 
 }  // namespace vantor

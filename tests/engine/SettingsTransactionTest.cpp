@@ -1,0 +1,284 @@
+#include "tests/support/TempDir.h"
+#include "engine/Log.h"
+#include "engine/MemoryLogSink.h"
+#include "engine/MemorySettingsStore.h"
+#include "engine/SqliteSettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// One store of each kind, so the transaction rules are checked on both.
+std::vector<std::pair<std::string, std::function<std::unique_ptr<SettingsStore>(const fs::path&)>>> stores() {
+    return {
+        {"memory", [](const fs::path&) { return std::make_unique<MemorySettingsStore>(); }},
+        {"sqlite", [](const fs::path& dir) { return std::make_unique<SqliteSettingsStore>(dir / "s.db"); }},
+    };
+}
+
+TEST(SettingsTransaction, WritesAreSeenInsideAndLandTogether) {
+    for (const auto& [name, make] : stores()) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::unique_ptr<SettingsStore> store = make(dir.path());
+        store->setInt("coins", 100);
+        store->setString("gone", "x");
+        store->transaction([&] {
+            store->setInt("coins", store->getInt("coins") + 50);
+            EXPECT_EQ(store->getInt("coins"), 150);
+            EXPECT_FALSE(store->find("day").has_value());  // not yet in the store itself
+            store->setString("day", "2026-12-25");
+            store->deleteKey("gone");
+            EXPECT_FALSE(store->hasKey("gone"));
+            store->transaction([&] { store->setInt("streak", 3); });  // joins the outer one
+            EXPECT_FALSE(store->find("streak").has_value());
+            EXPECT_TRUE(store->inTransaction());
+        });
+        EXPECT_FALSE(store->inTransaction());
+        EXPECT_EQ(store->getInt("coins"), 150);
+        EXPECT_EQ(store->getString("day"), "2026-12-25");
+        EXPECT_EQ(store->getInt("streak"), 3);
+        EXPECT_FALSE(store->hasKey("gone"));
+    }
+}
+
+TEST(SettingsTransaction, AThrowingChangeKeepsNothing) {
+    for (const auto& [name, make] : stores()) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::unique_ptr<SettingsStore> store = make(dir.path());
+        store->setInt("coins", 100);
+        EXPECT_THROW(store->transaction([&] {
+            store->setInt("coins", 0);
+            store->deleteAll();
+            store->setInt("other", 1);
+            throw std::runtime_error("payout failed");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(store->getInt("coins"), 100);
+        EXPECT_FALSE(store->hasKey("other"));
+        // And the store is usable afterwards, outside any transaction.
+        store->setInt("after", 2);
+        EXPECT_EQ(store->find("after").has_value(), true);
+    }
+}
+
+TEST(SettingsTransaction, DeleteAllInsideATransactionClearsFirst) {
+    for (const auto& [name, make] : stores()) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::unique_ptr<SettingsStore> store = make(dir.path());
+        store->setInt("a", 1);
+        store->setInt("b", 2);
+        store->transaction([&] {
+            store->deleteAll();
+            EXPECT_FALSE(store->hasKey("a"));
+            store->setInt("b", 5);
+        });
+        EXPECT_FALSE(store->hasKey("a"));
+        EXPECT_EQ(store->getInt("b"), 5);
+    }
+}
+
+// A child process writes a transaction of five keys and is killed with
+// SIGKILL before the k-th statement that changes the file; the file then
+// holds all five or none.
+TEST(SettingsTransaction, AKillAtAnyWriteLeavesAllOrNothing) {
+    TempDir dir;
+    const fs::path path = dir.path() / "s.db";
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        fs::remove(path);
+        { SqliteSettingsStore seed(path); seed.setInt("coins", 10); }
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            SqliteSettingsStore store(path);
+            int writes = 0;
+            store.setWriteObserver([&] {
+                if (++writes == k) raise(SIGKILL);
+            });
+            store.transaction([&] {
+                store.setInt("coins", 510);
+                for (const char* key : {"a", "b", "c", "d"}) store.setString(key, "after");
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        SqliteSettingsStore reopened(path);
+        const bool after = reopened.getInt("coins") == 510;
+        SCOPED_TRACE("killed before write " + std::to_string(k));
+        EXPECT_EQ(reopened.getInt("coins"), after ? 510 : 10);
+        for (const char* key : {"a", "b", "c", "d"}) EXPECT_EQ(reopened.hasKey(key), after) << key;
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_TRUE(after);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_FALSE(after);  // every kill comes before the commit
+        ++kills;
+        ASSERT_LT(k, 50) << "the transaction never finished";
+    }
+    EXPECT_EQ(kills, 6);  // five rows and the commit
+}
+
+// Holds an exclusive lock on a database from a second connection, as
+// another program would.
+class Locker {
+public:
+    explicit Locker(const fs::path& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~Locker() { release(); }
+    void release() {
+        if (db_ == nullptr) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    Locker(const Locker&) = delete;
+    Locker& operator=(const Locker&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class UnavailableStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Log::clearSinks();
+        Log::addSink(log_);
+    }
+    void TearDown() override { Log::clearSinks(); }
+
+    SqliteSettingsStore::Options options() {
+        SqliteSettingsStore::Options o;
+        o.clock = [this] { return now_; };
+        o.busyTimeoutMs = 20;
+        o.retryBusyTimeoutMs = 5;
+        return o;
+    }
+    std::vector<fs::path> files() const {
+        std::vector<fs::path> found;
+        for (const auto& item : fs::directory_iterator(dir_.path())) found.push_back(item.path().filename());
+        return found;
+    }
+
+    TempDir dir_;
+    fs::path path_ = dir_.path() / "s.db";
+    std::chrono::steady_clock::time_point now_{};
+    std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
+};
+
+TEST_F(UnavailableStoreTest, ALockedDatabaseIsNotMovedAsideAndItsValuesWinWhenItAnswers) {
+    { SqliteSettingsStore seed(path_); seed.setInt("coins", 7777); seed.setInt("isFirstGameLaunch", 1); }
+    auto locker = std::make_unique<Locker>(path_);
+
+    SqliteSettingsStore store(path_, options());
+    EXPECT_TRUE(store.savingPaused());
+    EXPECT_EQ(log_->count(LogLevel::Error, "cannot be opened now"), 1u);
+    EXPECT_EQ(files(), std::vector<fs::path>{"s.db"});  // nothing moved aside
+
+    // The session goes on in memory; the disk is tried only after the pause.
+    store.setInt("coins", 10000);
+    now_ += std::chrono::milliseconds(500);
+    store.save();
+    EXPECT_TRUE(store.savingPaused());
+
+    locker->release();
+    now_ += std::chrono::seconds(1);
+    store.save();
+    EXPECT_FALSE(store.savingPaused());
+    EXPECT_EQ(store.getInt("coins"), 7777);  // what this session never read stays
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "not written over them"));
+    EXPECT_EQ(log_->count(LogLevel::Error, "s.db"), 1u);
+}
+
+TEST_F(UnavailableStoreTest, WritesDuringAnOutageAreWrittenBackWhenTheDiskAnswers) {
+    SqliteSettingsStore store(path_, options());
+    store.setInt("coins", 500);
+    store.setString("gone", "x");
+    ASSERT_FALSE(store.savingPaused());
+
+    auto locker = std::make_unique<Locker>(path_);
+    store.setInt("coins", 900);  // fails: locked
+    EXPECT_TRUE(store.savingPaused());
+    EXPECT_EQ(store.getInt("coins"), 900);
+    store.transaction([&] {
+        store.setInt("coins", 1200);
+        store.deleteKey("gone");
+    });
+    // Failed tries while the lock stays: each pause longer, no new log lines.
+    for (int i = 0; i < 5; ++i) {
+        now_ += std::chrono::seconds(61);
+        store.save();
+        EXPECT_TRUE(store.savingPaused());
+    }
+    EXPECT_EQ(log_->count(LogLevel::Error, "s.db"), 1u);
+    EXPECT_EQ(store.getInt("coins"), 1200);
+
+    locker->release();
+    now_ += std::chrono::seconds(61);
+    store.save();
+    EXPECT_FALSE(store.savingPaused());
+    EXPECT_TRUE(log_->contains(LogLevel::Info, "can be written again"));
+
+    SqliteSettingsStore reopened(path_);
+    EXPECT_EQ(reopened.getInt("coins"), 1200);
+    EXPECT_FALSE(reopened.hasKey("gone"));
+}
+
+TEST(SettingsRetryDelay, DoublesFromOneSecondUpToAMinute) {
+    const std::vector<std::pair<int, long>> table = {{1, 1000}, {2, 2000}, {3, 4000}, {6, 32000}, {7, 60000}, {40, 60000}};
+    for (const auto& [tries, ms] : table)
+        EXPECT_EQ(SqliteSettingsStore::retryDelay(tries).count(), ms) << tries;
+}
+
+TEST_F(UnavailableStoreTest, DescribeNamesWhatARowHolds) {
+    {
+        SqliteSettingsStore seed(path_);
+        seed.setInt("fine", 5);
+        seed.setString("name", "Ana");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('null', 1, NULL, NULL, NULL);"
+                           "INSERT INTO prefs VALUES('big', 1, 2147483648, NULL, NULL);"
+                           "INSERT INTO prefs VALUES('textint', 1, 'abc', NULL, NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    SqliteSettingsStore store(path_);
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"fine", "integer 5"},
+        {"name", "text \"Ana\""},
+        {"missing", "missing"},
+        {"null", "unreadable row of kind 1 holding NULL"},
+        {"big", "unreadable row of kind 1 holding integer 2147483648"},
+        {"textint", "unreadable row of kind 1 holding text \"abc\""},
+    };
+    for (const auto& [key, expected] : table) EXPECT_EQ(store.describe(key), expected) << key;
+}
+
+}  // namespace
+}  // namespace vantor
