@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Component.h"
+#include "engine/EventSystem.h"
 #include "engine/Log.h"
 #include "engine/MemorySettingsStore.h"
 #include "engine/Random.h"
@@ -67,6 +68,9 @@ void Engine::frame(float dt) {
     input_.beginFrame();
     // A store that lost its disk tries it again here, when its pause is over.
     settings_->save();
+    // Keys reach the user interface (the back key the topmost panel) before
+    // any component looks at them.
+    EventSystem::processKeys(*this);
 
     runStarts();
     fixedAccumulator_ += time_.deltaTime();

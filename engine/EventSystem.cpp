@@ -4,12 +4,14 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/Panel.h"
 #include "engine/RectMask.h"
 #include "engine/ScrollRect.h"
 #include "engine/Selectable.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vantor {
@@ -20,6 +22,7 @@ struct PointerState {
     Ptr<Selectable> hovered;
     Ptr<Selectable> pressed;
     Ptr<InputField> focused;
+    Ptr<Selectable> selected;
     Ptr<ScrollRect> scrolling;
     Vector2 pressPoint;
     Vector2 lastDrag;
@@ -110,6 +113,7 @@ bool EventSystem::pointerDown(Engine& engine, Vector2 point) {
     Selectable* target = handlerFor(hit);
     s.hovered = target;
     if (InputField* f = s.focused.get(); f && f != target) f->deactivate();
+    s.selected = nullptr;
 
     s.pressed = nullptr;
     s.dragging = false;
@@ -167,6 +171,165 @@ void EventSystem::pointerMove(Engine& engine, Vector2 point) {
 void EventSystem::refreshHover(Engine& engine) {
     state().hovered = selectableAt(engine, engine.input().pointer());
 }
+
+namespace {
+
+void collectPanels(GameObject* o, std::vector<Panel*>& out) {
+    if (!o->activeSelf() || o->pendingDestroy()) return;
+    for (Panel* p : o->getComponents<Panel>())
+        if (p->isOpen()) out.push_back(p);
+    for (const auto& c : o->children()) collectPanels(c.get(), out);
+}
+
+void collectSelectables(GameObject* o, std::vector<Selectable*>& out) {
+    if (!o->activeSelf() || o->pendingDestroy()) return;
+    for (Selectable* s : o->getComponents<Selectable>())
+        if (s->isNavigable()) out.push_back(s);
+    for (const auto& c : o->children()) collectSelectables(c.get(), out);
+}
+
+// Rows from the top, each left to right: a control joins the row of the
+// first control above it when its centre lies within half that one's height.
+void sortInReadingOrder(std::vector<Selectable*>& list) {
+    auto centre = [](const Selectable* s) { return s->gameObject().transform().worldRect().center(); };
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const Selectable* a, const Selectable* b) { return centre(a).y < centre(b).y; });
+    std::size_t rowStart = 0;
+    while (rowStart < list.size()) {
+        const Rect first = list[rowStart]->gameObject().transform().worldRect();
+        const float limit = first.center().y + first.height / 2;
+        std::size_t rowEnd = rowStart + 1;
+        while (rowEnd < list.size() && centre(list[rowEnd]).y <= limit) ++rowEnd;
+        std::stable_sort(list.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         list.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                         [&](const Selectable* a, const Selectable* b) { return centre(a).x < centre(b).x; });
+        rowStart = rowEnd;
+    }
+}
+
+int digitOf(Key key) {
+    switch (key) {
+        case Key::Digit1: return 1;
+        case Key::Digit2: return 2;
+        case Key::Digit3: return 3;
+        case Key::Digit4: return 4;
+        case Key::Digit5: return 5;
+        case Key::Digit6: return 6;
+        case Key::Digit7: return 7;
+        case Key::Digit8: return 8;
+        case Key::Digit9: return 9;
+        case Key::Digit0: return 10;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+Panel* EventSystem::topmostPanel(Engine& engine) {
+    std::vector<Panel*> open;
+    for (GameObject* root : engine.rootsInDrawOrder()) collectPanels(root, open);
+    return open.empty() ? nullptr : open.back();
+}
+
+std::vector<Selectable*> EventSystem::focusCandidates(Engine& engine) {
+    std::vector<Selectable*> all;
+    if (Panel* top = topmostPanel(engine)) {
+        collectSelectables(&top->gameObject(), all);
+    } else {
+        for (GameObject* root : engine.rootsInDrawOrder()) collectSelectables(root, all);
+    }
+    std::vector<Selectable*> reachable;
+    for (Selectable* s : all) {
+        const Rect r = s->gameObject().transform().worldRect();
+        if (r.width > 0 && r.height > 0 && selectableAt(engine, r.center()) == s) reachable.push_back(s);
+    }
+    sortInReadingOrder(reachable);
+    return reachable;
+}
+
+Selectable* EventSystem::currentSelection(Engine& engine) {
+    Selectable* s = state().selected.get();
+    if (!s) return nullptr;
+    const auto candidates = focusCandidates(engine);
+    if (std::find(candidates.begin(), candidates.end(), s) == candidates.end()) {
+        state().selected = nullptr;
+        return nullptr;
+    }
+    return s;
+}
+
+void EventSystem::processKeys(Engine& engine) {
+    Input& in = engine.input();
+    if (in.keysDown().empty()) return;
+    if (in.backPressed()) {
+        if (Panel* top = topmostPanel(engine)) {
+            in.useKey(Key::Escape);
+            top->back();
+        }
+    }
+    if (InputField* f = focused(); f && f->isFocused()) return;
+
+    // A copy: pressing a control may change what is down (it uses keys up).
+    const auto keys = in.keysDown();
+    for (const auto& [key, mods] : keys) {
+        if (key == Key::Escape || key == Key::F11 || !in.getKeyDown(key)) continue;
+        std::vector<Selectable*> candidates = focusCandidates(engine);
+        if (mods == kModNone) {
+            auto hit = std::find_if(candidates.begin(), candidates.end(),
+                                    [key = key](const Selectable* s) { return s->shortcut == key; });
+            if (hit != candidates.end()) {
+                in.useKey(key);
+                (*hit)->onSubmit();
+                continue;
+            }
+        }
+        if (candidates.empty()) continue;
+        Selectable* current = currentSelection(engine);
+        const auto at = std::find(candidates.begin(), candidates.end(), current);
+        const std::ptrdiff_t index = at == candidates.end() ? -1 : at - candidates.begin();
+        const auto n = static_cast<std::ptrdiff_t>(candidates.size());
+        auto selectAt = [&](std::ptrdiff_t i) {
+            in.useKey(key);
+            state().selected = candidates[static_cast<std::size_t>(((i % n) + n) % n)];
+        };
+        switch (key) {
+            case Key::Tab:
+                if (mods & kModShift)
+                    selectAt(index < 0 ? n - 1 : index - 1);
+                else
+                    selectAt(index + 1);
+                break;
+            case Key::Right:
+            case Key::Down:
+            case Key::Left:
+            case Key::Up:
+                if (current && current->onMoveKey(key)) {
+                    in.useKey(key);
+                    break;
+                }
+                if (key == Key::Right || key == Key::Down)
+                    selectAt(index + 1);
+                else
+                    selectAt(index < 0 ? n - 1 : index - 1);
+                break;
+            case Key::Enter:
+            case Key::Space:
+                if (!current) {
+                    selectAt(0);
+                    break;
+                }
+                in.useKey(key);
+                current->onSubmit();
+                break;
+            default:
+                if (const int digit = digitOf(key); digit > 0 && mods == kModNone && digit <= n) selectAt(digit - 1);
+                break;
+        }
+    }
+}
+
+Selectable* EventSystem::selected() { return state().selected.get(); }
+void EventSystem::setSelected(Selectable* s) { state().selected = s; }
 
 Selectable* EventSystem::hovered() { return state().hovered.get(); }
 Selectable* EventSystem::pressed() { return state().pressed.get(); }

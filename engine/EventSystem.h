@@ -2,11 +2,14 @@
 
 #include "engine/Vector2.h"
 
+#include <vector>
+
 namespace vantor {
 
 class Engine;
 class GameObject;
 class InputField;
+class Panel;
 class ScrollRect;
 class Selectable;
 
@@ -26,8 +29,22 @@ class Selectable;
 // if it is interactable (its own flag and every canvas group above). Anything
 // else that is hit (a panel over a button) swallows the click.
 //
-// The state (hovered, pressed, focused) is process-wide and reset when an
-// Engine is constructed.
+// Keys (processKeys, run by the engine at the start of each frame, before any
+// update): the back key goes to the topmost open Panel, if any (and is then
+// used up; with none open, the scene's own components see it). The keyboard
+// focus (selected) moves over the focus candidates: the navigable controls
+// of the topmost open panel (or of the whole scene when none is open) that a
+// click at their centre would reach, in reading order (rows from the top,
+// each left to right). Tab and Right/Down move it on, Shift+Tab and Left/Up
+// back (wrapping round), a digit puts it on that candidate (1 the first, 0
+// the tenth); Return or Space presses the focused control, or, with none,
+// puts the focus on the first. A control whose shortcut key went down is
+// pressed at once. While an input field is being edited, only the back key
+// is routed; the field reads the other keys itself. A pointer press takes
+// the focus ring away.
+//
+// The state (hovered, pressed, focused, selected) is process-wide and reset
+// when an Engine is constructed.
 class EventSystem {
 public:
     static GameObject* raycast(Engine& engine, Vector2 point);
@@ -53,7 +70,19 @@ public:
     // Re-reads what is under the engine's pointer (objects may have moved).
     static void refreshHover(Engine& engine);
 
+    // The keys of this frame, as described above.
+    static void processKeys(Engine& engine);
+    // The open panel over every other open panel, or null.
+    static Panel* topmostPanel(Engine& engine);
+    // The controls the keyboard focus moves over now, in reading order.
+    static std::vector<Selectable*> focusCandidates(Engine& engine);
+    // The focused control, dropped when it is no longer a candidate.
+    static Selectable* currentSelection(Engine& engine);
+
     static Selectable* hovered();
+    // The control with the keyboard focus (the focus ring), or null.
+    static Selectable* selected();
+    static void setSelected(Selectable* s);
     static Selectable* pressed();
     static InputField* focused();
     static void setFocused(InputField* field);  // InputField's focus bookkeeping

@@ -119,8 +119,8 @@ std::string HeadlessDriver::text(std::string_view name) const {
     return "";
 }
 
-void HeadlessDriver::pressKey(Key key) {
-    engine_.input().pressKey(key);
+void HeadlessDriver::pressKey(Key key, unsigned mods) {
+    engine_.input().pressKey(key, mods);
     step();
 }
 

@@ -69,7 +69,7 @@ public:
     std::string text(std::string_view name) const;
 
     // Report a key press or typed text and step one frame so components see it.
-    void pressKey(Key key);
+    void pressKey(Key key, unsigned mods = kModNone);
     void type(const std::string& text);
 
 private:

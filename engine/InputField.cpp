@@ -4,6 +4,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Text.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vantor {
@@ -33,9 +34,21 @@ void truncateToCodePoints(std::string& s, std::size_t limit) {
     }
 }
 
-void popCodePoint(std::string& s) {
-    while (!s.empty() && isContinuationByte(static_cast<unsigned char>(s.back()))) s.pop_back();
-    if (!s.empty()) s.pop_back();
+// The byte offset of code point `index` (the end for an index past it).
+std::size_t byteOffset(const std::string& s, std::size_t index) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (isContinuationByte(static_cast<unsigned char>(s[i]))) continue;
+        if (seen == index) return i;
+        ++seen;
+    }
+    return s.size();
+}
+
+void eraseCodePoint(std::string& s, std::size_t index) {
+    const std::size_t from = byteOffset(s, index);
+    if (from >= s.size()) return;
+    s.erase(from, byteOffset(s, index + 1) - from);
 }
 
 bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -57,6 +70,7 @@ void InputField::apply(std::string text, bool notify) {
         return;
     }
     text_ = std::move(text);
+    caret_ = std::min(caret_, codePointCount(text_));
     refreshDisplay();
     if (notify) onValueChanged.invoke(text_);
 }
@@ -65,6 +79,8 @@ void InputField::activate() {
     if (focused_ || !acceptsInput()) return;
     if (InputField* other = EventSystem::focused(); other && other != this) other->deactivate();
     focused_ = true;
+    caret_ = codePointCount(text_);
+    allSelected_ = false;
     EventSystem::setFocused(this);
 }
 
@@ -73,6 +89,7 @@ void InputField::deactivate() { endEdit(true); }
 void InputField::endEdit(bool notify) {
     if (!focused_) return;
     focused_ = false;
+    allSelected_ = false;
     if (EventSystem::focused() == this) EventSystem::setFocused(nullptr);
     if (notify) onEndEdit.invoke(text_);
 }
@@ -91,23 +108,65 @@ void InputField::update() {
     }
     const Input& in = Engine::current().input();
     std::string next = text_;
+    editKeys(next);
+    const std::size_t caret = caret_;
+    apply(std::move(next), true);
+    caret_ = std::min(caret, codePointCount(text_));
+    if (in.getKeyDown(Key::Enter)) deactivate();
+}
+
+void InputField::editKeys(std::string& next) {
+    const Input& in = Engine::current().input();
+    if (in.getKeyDown(Key::A, kModCtrl)) allSelected_ = !next.empty();
+    auto dropSelection = [&] {
+        if (!allSelected_) return false;
+        next.clear();
+        caret_ = 0;
+        allSelected_ = false;
+        return true;
+    };
+
     const std::string& typed = in.typedText();
     const std::size_t limit = characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : 0;
-    std::size_t count = codePointCount(next);
+    std::string inserted;
     for (std::size_t i = 0; i < typed.size();) {
         // One character: a lead byte and its continuation bytes.
         std::size_t end = i + 1;
         while (end < typed.size() && isContinuationByte(static_cast<unsigned char>(typed[end]))) ++end;
-        const bool control = isControlByte(static_cast<unsigned char>(typed[i]));
-        if (!control && (limit == 0 || count < limit)) {
-            next.append(typed, i, end - i);
-            ++count;
-        }
+        if (!isControlByte(static_cast<unsigned char>(typed[i]))) inserted.append(typed, i, end - i);
         i = end;
     }
-    if (in.getKeyDown(Key::Backspace)) popCodePoint(next);
-    apply(std::move(next), true);
-    if (in.getKeyDown(Key::Enter)) deactivate();
+    if (!inserted.empty()) {
+        dropSelection();
+        std::size_t count = codePointCount(next);
+        std::size_t at = byteOffset(next, caret_);
+        for (std::size_t i = 0; i < inserted.size() && (limit == 0 || count < limit);) {
+            std::size_t end = i + 1;
+            while (end < inserted.size() && isContinuationByte(static_cast<unsigned char>(inserted[end]))) ++end;
+            next.insert(at, inserted, i, end - i);
+            at += end - i;
+            ++caret_;
+            ++count;
+            i = end;
+        }
+    }
+    if (in.getKeyDown(Key::Backspace) && !dropSelection() && caret_ > 0) {
+        --caret_;
+        eraseCodePoint(next, caret_);
+    }
+    if (in.getKeyDown(Key::Delete) && !dropSelection()) eraseCodePoint(next, caret_);
+
+    const std::size_t length = codePointCount(next);
+    const bool wasSelected = allSelected_;
+    auto move = [&](Key key, std::size_t to) {
+        if (!in.getKeyDown(key)) return;
+        allSelected_ = false;
+        caret_ = to;
+    };
+    move(Key::Home, 0);
+    move(Key::End, length);
+    move(Key::Left, wasSelected ? 0 : (caret_ > 0 ? caret_ - 1 : 0));
+    move(Key::Right, wasSelected ? length : std::min(caret_ + 1, length));
 }
 
 void InputField::refreshDisplay() {

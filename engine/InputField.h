@@ -3,15 +3,21 @@
 #include "engine/Event.h"
 #include "engine/Selectable.h"
 
+#include <cstddef>
 #include <string>
 
 namespace vantor {
 
 class Text;
 
-// A one-line text entry. A click focuses it; while focused, the text typed
-// each frame is appended (control characters dropped), Backspace removes the
-// last character and Enter ends the edit. An edit also ends when the field is
+// A one-line text entry. A click (or Return on it) focuses it, with the caret
+// after the last character; while focused, the text typed each frame (a
+// paste included) goes in at the caret, control characters dropped.
+// Backspace and Delete remove the character before and after the caret, Left
+// and Right move it one character, Home and End to either end; Ctrl+A
+// selects the whole text, which the next character typed, Backspace or
+// Delete replaces (an arrow, Home or End just ends the selection). Enter
+// ends the edit. An edit also ends when the field is
 // deactivated, made non-interactable, or the pointer goes down anywhere else;
 // ending it raises onEndEdit with the text. Disabling the field (hiding it,
 // unloading its scene) drops the focus without onEndEdit. characterLimit counts characters (UTF-8
@@ -34,6 +40,9 @@ public:
     void activate();
     void deactivate();
     bool isFocused() const { return focused_; }
+    // The caret, in characters from the start (the front end draws it).
+    std::size_t caret() const { return caret_; }
+    bool allSelected() const { return allSelected_; }
 
     void onPointerClick(Vector2 canvasPoint) override;
     bool isSelected() const override { return focused_; }
@@ -48,8 +57,12 @@ private:
     void endEdit(bool notify);
     void refreshDisplay();
 
+    void editKeys(std::string& text);
+
     std::string text_;
     bool focused_ = false;
+    std::size_t caret_ = 0;
+    bool allSelected_ = false;
 };
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Transform.h"
 
 namespace vantor {
 
@@ -19,9 +20,11 @@ SelectionState Selectable::currentState() const {
     if (!isInteractable()) return SelectionState::Disabled;
     if (EventSystem::pressed() == this) return SelectionState::Pressed;
     if (EventSystem::hovered() == this) return SelectionState::Highlighted;
-    if (isSelected()) return SelectionState::Selected;
+    if (isSelected() || EventSystem::selected() == this) return SelectionState::Selected;
     return SelectionState::Normal;
 }
+
+void Selectable::onSubmit() { onPointerClick(gameObject().transform().worldRect().center()); }
 
 Color Selectable::currentColor() const {
     Color c;

@@ -2,8 +2,12 @@
 
 #include "engine/ColorBlock.h"
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Vector2.h"
+
+#include <functional>
+#include <optional>
 
 namespace vantor {
 
@@ -21,11 +25,19 @@ public:
     ColorBlock colors;
     // Tinted by state; when unset at awake, the Image on the same object.
     Ptr<Image> targetGraphic;
+    // A key that presses the control while it can take the focus (the suit
+    // buttons' digits, the wheel's Space).
+    std::optional<Key> shortcut;
+    // When set, the control takes the keyboard focus and shows the hover
+    // mark only while this holds (a card only while it may be played).
+    std::function<bool()> canFocus;
 
     // Own flag and every canvas group above.
     bool isInteractable() const;
     // Able to take a click right now: also active and enabled.
     bool acceptsInput() const { return isActiveAndEnabled() && isInteractable(); }
+    // Able to take a click and allowed to take the focus now.
+    bool isNavigable() const { return acceptsInput() && (!canFocus || canFocus()); }
 
     SelectionState currentState() const;
     // The tint of the current state, times the colour multiplier.
@@ -40,6 +52,12 @@ public:
     virtual bool handlesDrag() const { return false; }
     // Shown in the selected state (a focused input field).
     virtual bool isSelected() const { return false; }
+
+    // Keyboard events, called by EventSystem on the control with the focus
+    // (or whose shortcut went down). Return or Space: what a click does.
+    virtual void onSubmit();
+    // An arrow key; true when the control used it (a slider moving).
+    virtual bool onMoveKey(Key /*key*/) { return false; }
 
 protected:
     // Subclasses that override awake call this first.

@@ -94,3 +94,14 @@ void Slider::updateVisuals() {
 }
 
 }  // namespace vantor
+
+namespace vantor {
+
+bool Slider::onMoveKey(Key key) {
+    if (key != Key::Left && key != Key::Right) return false;
+    const float step = wholeNumbers_ ? 1.0f : (max_ - min_) / 20.0f;
+    setValue(value_ + (key == Key::Right ? step : -step));
+    return true;
+}
+
+}  // namespace vantor

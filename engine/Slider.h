@@ -44,6 +44,10 @@ public:
     // release would report a refused value twice.
     void onPointerClick(Vector2) override {}
     bool handlesDrag() const override { return true; }
+    // Left and Right step the value: by 1 for whole numbers, else by a
+    // twentieth of the range.
+    bool onMoveKey(Key key) override;
+    void onSubmit() override {}
 
 protected:
     void awake() override;

@@ -1,5 +1,6 @@
 #include "platform/HouseAdPanel.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -131,6 +132,8 @@ HouseAdPanel* HouseAdPanel::create(Kind kind, const HouseAdvert& advert, float v
                                      if (self) self->close();
                                  });
     panel->closeLabel_ = closeButton->gameObject().findChild("Label")->getComponent<Text>();
+    // The back key closes (or skips) the advert and reaches nothing under it.
+    Panel::closedBy(*screen, closeButton);
     panel->secondsLeft_ = video ? panel->videoSeconds_ : 0;
     panel->showCountdown();
 

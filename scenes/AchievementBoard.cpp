@@ -1,5 +1,6 @@
 #include "scenes/AchievementBoard.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/LayoutElement.h"
@@ -69,8 +70,9 @@ std::unique_ptr<GameObject> AchievementBoard::build() {
 
     GameObject& panel = UiParts::box(*root, "AchievementPanel", {}, kPanelSize)->gameObject();
     UiParts::label(panel, "AchievementTitle", {0, -280, 0}, {700, 60}, "Achievements", 44)->bold = true;
-    UiParts::button(panel, "AchievementCloseButton", {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0}, {70, 60},
-                    "X", 32, [self] { if (self) self->OnClose(); }, kCloseColor);
+    Panel::closedBy(*root, UiParts::button(panel, "AchievementCloseButton",
+                                           {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0}, {70, 60}, "X", 32,
+                                           [self] { if (self) self->OnClose(); }, kCloseColor));
 
     GameObject* list = UiParts::child(panel, "AchievementList", {0, 35, 0}, kListSize);
     auto* listBack = list->addComponent<Image>();
@@ -96,7 +98,7 @@ std::unique_ptr<GameObject> AchievementBoard::build() {
         ->bold = true;
     Text* info = UiParts::label(rewardBox, "RewardInfo", {0, -5, 0}, {460, 60}, "", 34);
     // The board hides the panel and wires this button to hide it at start-up.
-    UiParts::button(rewardBox, "RewardOkButton", {0, 80, 0}, {180, 60}, "OK", 30, {});
+    Panel::closedBy(*rewardPanel, UiParts::button(rewardBox, "RewardOkButton", {0, 80, 0}, {180, 60}, "OK", 30, {}));
     GameObject* reward = root->addChild(std::move(rewardPanel));
 
     board->achivement = AchievementCatalog::boardEntries();

@@ -1,5 +1,6 @@
 #include "scenes/DailyQuestPanel.h"
 
+#include "engine/Panel.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/VerticalLayoutGroup.h"
@@ -30,8 +31,9 @@ std::unique_ptr<GameObject> DailyQuestPanel::build() {
     UiParts::label(box, "DailyQuestTitle", {0, -235, 0}, {700, 60}, "Daily Quests", 44)->bold = true;
     UiParts::label(box, "DailyQuestHint", {0, -185, 0}, {800, 36}, "Three new quests every day", 24,
                    TextAlignment::MiddleCenter, kDim);
-    UiParts::button(box, "DailyQuestCloseButton", {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0}, {70, 60}, "X",
-                    32, [self] { if (self) self->OnClose(); }, kCloseColor);
+    Panel::closedBy(*root, UiParts::button(box, "DailyQuestCloseButton",
+                                           {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0}, {70, 60}, "X", 32,
+                                           [self] { if (self) self->OnClose(); }, kCloseColor));
 
     GameObject* list = UiParts::child(box, "DailyQuestList", {0, 45, 0}, kListSize);
     auto* listBack = list->addComponent<Image>();
@@ -54,7 +56,7 @@ std::unique_ptr<GameObject> DailyQuestPanel::build() {
         ->bold = true;
     Text* info = UiParts::label(rewardBox, "RewardInfo", {0, -5, 0}, {460, 60}, "", 34);
     // The quest panel hides it and wires this button to hide it at start-up.
-    UiParts::button(rewardBox, "RewardOkButton", {0, 80, 0}, {180, 60}, "OK", 30, {});
+    Panel::closedBy(*rewardPanel, UiParts::button(rewardBox, "RewardOkButton", {0, 80, 0}, {180, 60}, "OK", 30, {}));
     GameObject* reward = root->addChild(std::move(rewardPanel));
 
     quests->achivement = QuestCatalog::quests();

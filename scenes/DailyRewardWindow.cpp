@@ -1,5 +1,6 @@
 #include "scenes/DailyRewardWindow.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -82,8 +83,10 @@ std::unique_ptr<GameObject> DailyRewardWindow::build() {
     windowObject->transform().localPosition = {};
     GameObject& box = UiParts::box(*windowObject, "DailyRewardBox", {}, kBoxSize)->gameObject();
     UiParts::label(box, "DailyRewardTitle", {0, -230, 0}, {700, 60}, "Daily Reward", 44)->bold = true;
-    UiParts::button(box, "DailyRewardCloseButton", {kBoxSize.x / 2 - 55, -kBoxSize.y / 2 + 45, 0}, {70, 60}, "X", 32,
-                    on(manager, [](DailyRewardManager& m) { m.OnClickClose(); }), kCloseColor);
+    Panel::closedBy(*windowObject,
+                    UiParts::button(box, "DailyRewardCloseButton", {kBoxSize.x / 2 - 55, -kBoxSize.y / 2 + 45, 0},
+                                    {70, 60}, "X", 32, on(manager, [](DailyRewardManager& m) { m.OnClickClose(); }),
+                                    kCloseColor));
     calendar->statusText = UiParts::label(box, "CalendarStatus", {0, -175, 0}, {900, 40}, "", 28);
 
     GameObject* days = UiParts::child(box, "CalendarDays", {0, -20, 0}, {kBoxSize.x - 40, kTileSize.y});
@@ -111,8 +114,8 @@ std::unique_ptr<GameObject> DailyRewardWindow::build() {
     prizePicture->preserveAspect = true;
     prizePicture->raycastTarget = false;
     Text* prizeText = UiParts::label(prizeBox, "PrizeText", {0, 50, 0}, {480, 50}, "", 32);
-    UiParts::button(prizeBox, "PrizeOkButton", {0, 120, 0}, {180, 60}, "OK", 30,
-                    on(manager, [](DailyRewardManager& m) { m.HideReward(); }));
+    Panel::closedBy(*prize, UiParts::button(prizeBox, "PrizeOkButton", {0, 120, 0}, {180, 60}, "OK", 30,
+                                            on(manager, [](DailyRewardManager& m) { m.HideReward(); })));
     prize->setActive(false);
     GameObject* prizeObject = windowObject->addChild(std::move(prize));
 

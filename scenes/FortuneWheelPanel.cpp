@@ -1,5 +1,6 @@
 #include "scenes/FortuneWheelPanel.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/SpriteRegistry.h"
@@ -77,8 +78,11 @@ std::unique_ptr<GameObject> FortuneWheelPanel::build(std::function<void()> watch
         wheel->SpinVideoOffer = &video->gameObject();
     }
 
-    UiParts::button(box, "WheelCloseButton", {kBoxSize.x / 2 - 55, -kBoxSize.y / 2 + 45, 0}, {70, 60}, "X", 32,
-                    onWheel(wheel, [](FortuneWheelManager& w) { w.ShowWheel(false); }), kCloseColor);
+    Panel::closedBy(*canvas, UiParts::button(box, "WheelCloseButton", {kBoxSize.x / 2 - 55, -kBoxSize.y / 2 + 45, 0},
+                                             {70, 60}, "X", 32,
+                                             onWheel(wheel, [](FortuneWheelManager& w) { w.ShowWheel(false); }),
+                                             kCloseColor));
+    spin->shortcut = Key::Space;
 
     canvas->setActive(false);
     GameObject* panel = root->addChild(std::move(canvas));

@@ -63,9 +63,13 @@ void GameScene::build(Scene& scene) {
     const auto play = [controller](int cardNumber) {
         if (controller) controller->onClickPlayerCards(cardNumber);
     };
-    TableLayout::bindRow(gc->playerTwoHand, 1, play);
-    TableLayout::bindRow(gc->playerTwoClosed, 6, play);
-    TableLayout::bindRow(gc->playerTwoOpen, 11, play);
+    // Only cards that may be played now take the keyboard's focus.
+    const auto playable = [controller](int cardNumber) {
+        return controller && controller->whoseTurn == 2 && controller->isValidPlayerMove(cardNumber);
+    };
+    TableLayout::bindRow(gc->playerTwoHand, 1, play, playable);
+    TableLayout::bindRow(gc->playerTwoClosed, 6, play, playable);
+    TableLayout::bindRow(gc->playerTwoOpen, 11, play, playable);
 
     gc->Sample = TableLayout::addDeck(*board);
     const auto tricks = TableLayout::addTrickSlots(*board);
@@ -94,7 +98,8 @@ void GameScene::build(Scene& scene) {
     scene.add(std::move(table));
     scene.add(std::move(panel));
     // The back key's dialog, over the table, and the loader over everything.
-    scene.add(QuitDialogObjects::makeWindowManager());
+    // The bet is taken as the match starts, so leaving always loses it.
+    scene.add(QuitDialogObjects::makeWindowManager([] { return true; }));
     scene.add(makeLoader());
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/MenuScene.h"
 
+#include "engine/Panel.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
@@ -113,8 +114,8 @@ std::unique_ptr<GameObject> makeSettings() {
     setting->toggleVibration = addToggle(panel, "VibrationToggle", {0, 5, 0}, "Vibration", "icon/vibrate_on");
     UiParts::label(panel, "SettingsHint", {0, 90, 0}, {340, 70}, "Both are on again\nat every start.", 22,
                    TextAlignment::MiddleCenter, kQuietText);
-    UiParts::button(panel, "SettingsCloseButton", {0, 180, 0}, {240, 62}, "Close", 30,
-                    on(setting, [](Setting& s) { s.TogglePanel(false); }));
+    Panel::closedBy(panel, UiParts::button(panel, "SettingsCloseButton", {0, 180, 0}, {240, 62}, "Close", 30,
+                                           on(setting, [](Setting& s) { s.TogglePanel(false); })));
 
     setting->panel = &panel;
     setting->inPosition = {kW - 200, 305, 0};
@@ -207,8 +208,8 @@ ProfileParts makeProfile(UserDP& pictures, Image& menuPicture, Text& menuName, T
     grid->childAlignment = TextAlignment::MiddleCenter;
     pictures.list = avatarList;
 
-    UiParts::button(box, "ProfileBackButton", {0, 240, 0}, {240, 62}, "Back", 30,
-                    on(profile, [](UserProfileManager& p) { p.GoBack(); }));
+    Panel::closedBy(*panel, UiParts::button(box, "ProfileBackButton", {0, 240, 0}, {240, 62}, "Back", 30,
+                                            on(profile, [](UserProfileManager& p) { p.GoBack(); })));
     panel->setActive(false);
 
     profile->userProfile = panel;
@@ -245,8 +246,8 @@ std::unique_ptr<GameObject> makeChipsPanel(ChipsManager& chips) {
         UiParts::button(box, e.name, e.position, {270, 80}, e.caption, 30,
                         on(&chips, [which](ChipsManager& c) { c.onClickBtn(which); }), kSecondaryColor);
     }
-    UiParts::button(box, "AddChipsCloseButton", {0, 160, 0}, {220, 62}, "Close", 30,
-                    on(&chips, [](ChipsManager& c) { c.onClose(); }));
+    Panel::closedBy(*root, UiParts::button(box, "AddChipsCloseButton", {0, 160, 0}, {220, 62}, "Close", 30,
+                                           on(&chips, [](ChipsManager& c) { c.onClose(); })));
     root->setActive(false);
     return root;
 }
@@ -257,8 +258,9 @@ std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
     UiParts::label(box, "NoticeText", {0, -65, 0}, {540, 130}, "Not enough coins\nfor this bet.", 38)->bold = true;
     UiParts::button(box, "GetCoinsButton", {-130, 90, 0}, {230, 70}, "Get coins", 30,
                     on(&notification, [](NotificationManager& n) { n.GetCoin(); }));
-    UiParts::button(box, "NoticeCloseButton", {130, 90, 0}, {230, 70}, "Close", 30,
-                    on(&notification, [](NotificationManager& n) { n.CloseNotice(); }), kSecondaryColor);
+    Panel::closedBy(*root, UiParts::button(box, "NoticeCloseButton", {130, 90, 0}, {230, 70}, "Close", 30,
+                                           on(&notification, [](NotificationManager& n) { n.CloseNotice(); }),
+                                           kSecondaryColor));
     root->setActive(false);
     return root;
 }
@@ -377,7 +379,6 @@ void MenuScene::build(Scene& scene) {
                                      on(menu, [](MenuBehavior& m) { m.ConfirmExit(false); }));
     exitPopup->setActive(false);
     menu->ExitPopup = exitPopup.get();
-    menu->backKeyPanels.push_back(profile.panel);
 
     scene.add(std::move(canvas));
     scene.add(std::move(menuObject));

@@ -1,5 +1,6 @@
 #include "scenes/MoreGamesPanel.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -88,9 +89,9 @@ std::unique_ptr<GameObject> MoreGamesPanel::build(int sortingOrder) {
     wheel->raycastTarget = false;
     UiParts::label(*spinner, "SpinnerLabel", {0, 85, 0}, {300, 40}, "Loading...", 26);
 
-    UiParts::button(box, "MoreGamesCloseButton", {-130, 240, 0}, {220, 62}, "Close", 30, [self] {
+    Panel::closedBy(*root, UiParts::button(box, "MoreGamesCloseButton", {-130, 240, 0}, {220, 62}, "Close", 30, [self] {
         if (MoreGames* m = self.get()) m->close();
-    });
+    }));
     UiParts::button(box, "MoreGamesExitButton", {130, 240, 0}, {220, 62}, "Quit Game", 30,
                     [self] {
                         if (MoreGames* m = self.get()) m->Exit();

@@ -1,5 +1,6 @@
 #include "scenes/ScoreHistoryView.h"
 
+#include "engine/Panel.h"
 #include "engine/Image.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
@@ -47,9 +48,11 @@ std::unique_ptr<GameObject> ScoreHistoryView::build() {
 
     Text* empty = UiParts::label(box, "HistoryEmpty", {0, 15, 0}, {700, 60}, "No rounds played yet.", 32);
 
-    UiParts::button(box, "HistoryCloseButton", {0, 275, 0}, {240, 62}, "Close", 30, [p = Ptr<ScoreHistoryPanel>(panel)] {
-        if (p) p->Close();
-    }, kCloseColor);
+    Panel::closedBy(*root, UiParts::button(box, "HistoryCloseButton", {0, 275, 0}, {240, 62}, "Close", 30,
+                                           [p = Ptr<ScoreHistoryPanel>(panel)] {
+                                               if (p) p->Close();
+                                           },
+                                           kCloseColor));
 
     panel->table = table;
     panel->list = list;

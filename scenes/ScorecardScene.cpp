@@ -1,5 +1,6 @@
 #include "scenes/ScorecardScene.h"
 
+#include "engine/Panel.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/LayoutElement.h"
@@ -128,9 +129,11 @@ void ScorecardScene::build(Scene& scene) {
     UiParts::button(*canvas, "PlayAgainButton", {-430, 215, 0}, {300, 74}, "Play Again", 34, [menu] {
         if (menu) menu->onClick(0);
     });
-    UiParts::button(*canvas, "MenuButton", {-430, 295, 0}, {300, 62}, "Menu", 30, [menu] {
+    Button* toMenu = UiParts::button(*canvas, "MenuButton", {-430, 295, 0}, {300, 62}, "Menu", 30, [menu] {
         if (menu) menu->onClickMenuSetupGame();
     }, Color(0.16f, 0.3f, 0.52f, 1));
+    // The whole score card is the bottom layer: the back key leaves for the menu.
+    Panel::closedBy(*canvas, toMenu);
 
     // Above the summary: the rounds as a table to sort (hidden until asked for).
     auto history = ScoreHistoryView::build();

@@ -1,5 +1,6 @@
 #include "scenes/SlideShowScene.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -49,6 +50,12 @@ void SlideShowScene::build(Scene& scene) {
                                    kButtonSize, "Next", 32, [viewer] { viewer->Next(); });
     viewer->previousButton = &previous->gameObject();
     viewer->nextButton = &next->gameObject();
+    previous->shortcut = Key::Left;
+    next->shortcut = Key::Right;
+    // The slide show is the bottom layer: the back key leaves it for the menu.
+    canvas->addComponent<Panel>()->onBack.addListener([v = Ptr<SlidesViewer>(viewer)] {
+        if (v) v->backToMenu();
+    });
 
     // Added after the viewer and its buttons are wired: on waking it hands
     // over the series and shows the first picture.

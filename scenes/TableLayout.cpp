@@ -36,11 +36,13 @@ void TableLayout::addRow(GameObject& board, Row& row, const std::string& prefix,
     }
 }
 
-void TableLayout::bindRow(const Row& row, int firstNumber, std::function<void(int)> onCard) {
+void TableLayout::bindRow(const Row& row, int firstNumber, std::function<void(int)> onCard,
+                          std::function<bool(int)> playable) {
     for (std::size_t i = 0; i < row.size(); ++i) {
         const int cardNumber = firstNumber + static_cast<int>(i);
         auto* button = row[i]->addComponent<Button>();
         button->onClick.addListener([onCard, cardNumber] { onCard(cardNumber); });
+        if (playable) button->canFocus = [playable, cardNumber] { return playable(cardNumber); };
     }
 }
 
@@ -128,7 +130,10 @@ std::unique_ptr<GameObject> TableLayout::makeSuitPanel(std::function<void(int)> 
         o->transform().localPosition = position;
         o->transform().size = size;
         o->addComponent<Image>()->sprite = SpriteRegistry::get(sprite);
-        o->addComponent<Button>()->onClick.addListener([onSuit, suite] { onSuit(suite); });
+        auto* button = o->addComponent<Button>();
+        button->onClick.addListener([onSuit, suite] { onSuit(suite); });
+        // 1 to 4 choose a suit, A leaves the choice to the open cards.
+        button->shortcut = suite == 0 ? Key::A : static_cast<Key>(static_cast<int>(Key::Digit0) + suite);
         return o;
     };
     for (int s = 1; s <= 4; ++s)

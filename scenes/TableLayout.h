@@ -62,7 +62,10 @@ public:
     // Five card slots named prefix1..prefix5 along the columns at height y.
     static void addRow(GameObject& board, Row& row, const std::string& prefix, float y, bool faceUp);
     // Each slot of row becomes a button reporting firstNumber + its index.
-    static void bindRow(const Row& row, int firstNumber, std::function<void(int)> onCard);
+    // When playable is given, the keyboard's focus and the hover mark go to a
+    // slot only while playable(its number) holds.
+    static void bindRow(const Row& row, int firstNumber, std::function<void(int)> onCard,
+                        std::function<bool(int)> playable = {});
     // The full-screen "Background" picture (tagged so) under everything.
     static std::unique_ptr<GameObject> makeBackground();
     // The deck picture "Sample" at kDeck.

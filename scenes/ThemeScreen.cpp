@@ -1,5 +1,6 @@
 #include "scenes/ThemeScreen.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/Image.h"
@@ -40,6 +41,9 @@ void buildPopup(GameObject& screen, ThemeManager& manager) {
     popup->addComponent<Image>()->color = Color(0, 0, 0, 0.5f);
     auto* buy = popup->addComponent<BuyItemManager>();
     Ptr<BuyItemManager> self = buy;
+    popup->addComponent<Panel>()->onBack.addListener([self] {
+        if (self) self->Close();
+    });
     GameObject& box = UiParts::box(*popup, "BuyBox", {}, {600, 300})->gameObject();
 
     GameObject* purchase = UiParts::child(box, "PurchaseItem", {}, {600, 300});
@@ -115,8 +119,9 @@ std::unique_ptr<GameObject> ThemeScreen::build() {
     manager->coinsText = UiParts::label(panel, "ThemeCoins", {-420, -296, 0}, {300, 50}, "", 30,
                                         TextAlignment::MiddleLeft, kGold);
     manager->coinsText->bold = true;
-    UiParts::button(panel, "ThemeCloseButton", {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0}, {70, 60}, "X", 32,
-                    [self] { if (self) self->ShowScreen(false); }, kCloseColor);
+    Panel::closedBy(*screen, UiParts::button(panel, "ThemeCloseButton", {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0},
+                                             {70, 60}, "X", 32, [self] { if (self) self->ShowScreen(false); },
+                                             kCloseColor));
     manager->CardFaceContent = addRow(panel, "CardFaceContent", "Card faces", -165);
     manager->CardBackContent = addRow(panel, "CardBackContent", "Card backs", 35);
     manager->BackContent = addRow(panel, "BackContent", "Tables", 235);

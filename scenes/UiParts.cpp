@@ -1,5 +1,6 @@
 #include "scenes/UiParts.h"
 
+#include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/SpriteRegistry.h"
@@ -79,7 +80,8 @@ std::unique_ptr<GameObject> UiParts::dialog(const std::string& name, int sorting
     GameObject& panel = box(*root, "DialogBox", {}, {560, 280})->gameObject();
     label(panel, "Question", {0, -55, 0}, {500, 110}, question, 36)->bold = true;
     button(panel, yesName, {-120, 75, 0}, {200, 70}, "Yes", 32, std::move(onYes), Color(0.62f, 0.2f, 0.18f, 1));
-    button(panel, noName, {120, 75, 0}, {200, 70}, "No", 32, std::move(onNo));
+    Button* no = button(panel, noName, {120, 75, 0}, {200, 70}, "No", 32, std::move(onNo));
+    Panel::closedBy(*root, no);
     return root;
 }
 

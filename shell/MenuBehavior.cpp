@@ -61,19 +61,10 @@ void MenuBehavior::endConnection() {
 void MenuBehavior::update() {
     Engine& engine = Engine::current();
     if (engine.activeSceneName() != SceneController::MAINMENU) return;
-    // Escape is also the phone's back key: in the menu it asks whether to
-    // leave the game, unless it is closing a panel (which may have closed
-    // itself on this very key earlier in the frame).
-    const bool panelOpen = panelOpenBeforeFrame_ || anyBackKeyPanelOpen();
-    if (engine.input().backPressed() && !panelOpen && ExitPopup) ExitPopup->setActive(true);
-}
-
-void MenuBehavior::lateUpdate() { panelOpenBeforeFrame_ = anyBackKeyPanelOpen(); }
-
-bool MenuBehavior::anyBackKeyPanelOpen() const {
-    for (const auto& panel : backKeyPanels)
-        if (panel && panel->activeInHierarchy()) return true;
-    return false;
+    // Escape is also the phone's back key. It reaches the menu only when no
+    // panel is open over it (the open one takes the key): then it asks
+    // whether to leave the game.
+    if (engine.input().backPressed() && ExitPopup) ExitPopup->setActive(true);
 }
 
 void MenuBehavior::onClick(int choice) {

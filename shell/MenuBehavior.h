@@ -5,7 +5,6 @@
 #include "engine/Object.h"
 
 #include <string>
-#include <vector>
 
 namespace vantor {
 
@@ -23,11 +22,6 @@ class MenuBehavior : public Component {
 public:
     Ptr<CanvasGroup> TryMoreAppsPopUp;
     Ptr<GameObject> ExitPopup;
-
-    // Panels that close themselves on the back key (the profile panel): while
-    // one was open when the key went down, the key does not open the exit
-    // dialog as well.
-    std::vector<Ptr<GameObject>> backKeyPanels;
 
     //   0 play against the computer ("SetupGame"), if the coins cover the bet
     //   1 how-to-play slides, 2 about slides ("SlideShow")
@@ -48,7 +42,6 @@ public:
 protected:
     void awake() override;
     void update() override;
-    void lateUpdate() override;
 
 private:
     void resetForMenu();
@@ -56,9 +49,6 @@ private:
     void moreGames();
     bool hasCoin(int bet);
     static void load(const std::string& scene);
-    bool anyBackKeyPanelOpen() const;
-
-    bool panelOpenBeforeFrame_ = false;
 };
 
 }  // namespace vantor

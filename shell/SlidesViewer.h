@@ -26,8 +26,7 @@ public:
     void Next();
     void Previous();
     void beginSlideShow() { showSlide(); }
-
-private:
+    // Leaves the slides for the menu behind the loading screen.
     void backToMenu();
 };
 

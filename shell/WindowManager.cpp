@@ -21,6 +21,7 @@ void WindowManager::onDestroy() {
 void WindowManager::DoQuit() {
     Engine::current().time().setTimeScale(0);
     stoppedClock_ = true;
+    if (Text* q = question.get()) q->text = betAtStake && betAtStake() ? kQuestionWithBet : kQuestion;
     if (QuitCanvas) QuitCanvas->setActive(true);
 }
 

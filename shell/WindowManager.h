@@ -3,6 +3,9 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Text.h"
+
+#include <functional>
 
 namespace vantor {
 
@@ -11,7 +14,14 @@ namespace vantor {
 // where it stood, "yes" goes back to the menu behind the loading screen.
 class WindowManager : public Component {
 public:
+    static constexpr const char* kQuestion = "Leave the game?";
+    static constexpr const char* kQuestionWithBet = "Leave the game?\nThe bet of this round is lost.";
+
     Ptr<GameObject> QuitCanvas;
+    // The dialog's question, and whether a bet would be lost by leaving now:
+    // the bet line shows only then.
+    Ptr<Text> question;
+    std::function<bool()> betAtStake;
 
     // Time scale 0 (timed waits and card movements stand still) and the dialog.
     void DoQuit();
