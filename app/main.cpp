@@ -9,6 +9,7 @@
 #ifdef VANTOR_HAS_FRONTEND
 #include "frontend/FrontendApp.h"
 #include "frontend/ScriptedClick.h"
+#include "frontend/ScriptedKey.h"
 #endif
 
 #include <charconv>
@@ -30,7 +31,9 @@ constexpr const char* kUsage =
     "Vantor, a trick-taking card game for two with a trump suit and a 30-card deck.\n"
     "\n"
     "With no options it opens the game's window. Tap (click) a face-up card to\n"
-    "play it; Escape is the back key, F11 switches full screen.\n"
+    "play it, or pick it with the digit or arrow keys and press Return. Tab moves\n"
+    "the focus over the buttons, Return or Space presses; Escape is the back key\n"
+    "(it closes what is on top), F11 switches full screen.\n"
     "\n"
     "Options:\n"
     "  --help                 show this help and exit\n"
@@ -44,6 +47,7 @@ constexpr const char* kUsage =
     "                         SDL's software renderer\n"
     "  --scene NAME           start on scene NAME instead of the home scene\n"
     "  --autoplay             the person's side plays by itself (a demo)\n"
+    "  --autoplay-keys        the same, pressing keys instead of clicking\n"
     "  --seed S               random seed (default: a random one for the\n"
     "                         window, 1 for --simulate)\n"
     "\n"
@@ -55,6 +59,11 @@ constexpr const char* kUsage =
     "  --click X,Y@S          in a screenshot run, click canvas point X,Y once S\n"
     "                         seconds of game time have passed (a real SDL\n"
     "                         mouse press and release); may be repeated\n"
+    "  --key NAME@S           in a screenshot run, press key NAME once S seconds\n"
+    "                         of game time have passed (Return, Escape, Space,\n"
+    "                         Tab, Shift+Tab, Left, Right, Up, Down, Home, End,\n"
+    "                         Backspace, Delete, 0-9, A, Ctrl+A, Ctrl+V, F11);\n"
+    "                         may be repeated\n"
     "\n"
     "  --simulate N           play N whole games against the computer headless,\n"
     "                         the person's side choosing random legal cards\n"
@@ -137,6 +146,17 @@ int main(int argc, char** argv) {
             window.gpu = true;
         } else if (arg == "--autoplay") {
             window.autoplay = true;
+        } else if (arg == "--autoplay-keys") {
+            window.autoplay = true;
+            window.autoplayKeys = true;
+        } else if (arg == "--key") {
+            auto v = value(arg);
+            auto key = v ? vantor::ScriptedKey::parse(*v) : std::nullopt;
+            if (!key)
+                return fail("--key needs NAME@S: a key name (Return, Escape, Space, Tab, Shift+Tab, Left, Right, Up, "
+                            "Down, Home, End, Backspace, Delete, 0-9, A, Ctrl+A, Ctrl+V, F11) and seconds of game time");
+            window.keys.push_back(*key);
+            windowOptionGiven = true;
         } else if (arg == "--scene") {
             auto v = value(arg);
             if (!v || v->empty()) return fail("--scene needs a scene name");
@@ -173,7 +193,7 @@ int main(int argc, char** argv) {
 
     if (!simulate) {
 #ifdef VANTOR_HAS_FRONTEND
-        if (windowOptionGiven && !window.screenshot) return fail("--seconds and --click go with --screenshot");
+        if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click and --key go with --screenshot");
         window.dataDir = vantor::DataFolder::resolve(dataDir);
         window.seed = seed;
         return vantor::FrontendApp::run(window);

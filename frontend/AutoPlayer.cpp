@@ -7,6 +7,7 @@
 #include "match/GameController.h"
 #include "match/TrumpSelectionManager.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -27,7 +28,17 @@ bool reachable(const GameObject* o, Vector2& point) {
 }  // namespace
 
 bool AutoPlayer::nextMove(Vector2& point) {
+    GameObject* target = nullptr;
+    return nextMove(point, target);
+}
+
+bool AutoPlayer::nextMove(Vector2& point, GameObject*& target) {
     Engine& engine = Engine::current();
+    auto reachable = [&](GameObject* o, Vector2& p) {
+        if (!vantor::reachable(o, p)) return false;
+        target = o;
+        return true;
+    };
     const std::string& scene = engine.activeSceneName();
     if (scene == "Menu") return reachable(engine.find("PlayButton"), point);
     if (scene == "Scorecard") return reachable(engine.find("PlayAgainButton"), point);
@@ -61,7 +72,29 @@ Routine AutoPlayer::think() {
     co_await Wait(kThinkSeconds);
     // The table may have changed while thinking; decide again.
     Vector2 point;
-    if (nextMove(point) && click_) click_(point);
+    GameObject* target = nullptr;
+    if (!nextMove(point, target)) co_return;
+    if (!press_) {
+        if (click_) click_(point);
+        co_return;
+    }
+    // With keys: the control's own key, else Return once the focus is on it,
+    // else the digit that puts the focus there (or Tab towards it).
+    Selectable* control = target->getComponent<Selectable>();
+    if (!control) co_return;
+    if (control->shortcut) {
+        press_(*control->shortcut, kModNone);
+    } else if (EventSystem::selected() == control) {
+        press_(Key::Enter, kModNone);
+    } else {
+        const auto candidates = EventSystem::focusCandidates(Engine::current());
+        const auto at = std::find(candidates.begin(), candidates.end(), control);
+        const auto index = at - candidates.begin();
+        if (at != candidates.end() && index < 10)
+            press_(static_cast<Key>(static_cast<int>(Key::Digit0) + (index + 1) % 10), kModNone);
+        else
+            press_(Key::Tab, kModNone);
+    }
 }
 
 }  // namespace vantor

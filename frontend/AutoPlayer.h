@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Routine.h"
 #include "engine/Vector2.h"
 
@@ -25,6 +26,11 @@ public:
 
     AutoPlayer(std::function<void(Vector2)> click, std::uint32_t seed) : click_(std::move(click)), random_(seed) {}
 
+    // Presses keys (through the function given, in the window made-up SDL
+    // key events) instead of clicking: a control's shortcut, else the digit
+    // that puts the focus on it, then Return.
+    void useKeys(std::function<void(Key, unsigned)> press) { press_ = std::move(press); }
+
     // The canvas point it would click now, if any.
     bool nextMove(Vector2& point);
 
@@ -33,8 +39,10 @@ protected:
 
 private:
     Routine think();
+    bool nextMove(Vector2& point, GameObject*& target);
 
     std::function<void(Vector2)> click_;
+    std::function<void(Key, unsigned)> press_;
     std::mt19937 random_;
     RoutineHandle thinking_;
 };

@@ -134,7 +134,14 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     if (options.autoplay) {
         auto player = GameObject::create("AutoPlayer");
         Window* w = window.get();
-        player->addComponent<AutoPlayer>([w](Vector2 point) { w->pushClick(point); }, options.seed.value_or(1));
+        auto* autoPlayer =
+            player->addComponent<AutoPlayer>([w](Vector2 point) { w->pushClick(point); }, options.seed.value_or(1));
+        if (options.autoplayKeys)
+            autoPlayer->useKeys([w](Key key, unsigned mods) {
+                ScriptedKey::push(w->sdlWindow(), ScriptedKey::scancodeOf(key),
+                                  static_cast<Uint16>((mods & kModShift ? KMOD_LSHIFT : 0) |
+                                                      (mods & kModCtrl ? KMOD_LCTRL : 0)));
+            });
         engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
     }
     engine.loadScene(scene);
@@ -148,6 +155,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         run.file = *options.screenshot;
         run.seconds = options.seconds;
         run.clicks = options.clicks;
+        run.keys = options.keys;
         return ScreenshotRun(engine, *window, renderer, input).run(run);
     }
 

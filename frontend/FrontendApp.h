@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/ScriptedClick.h"
+#include "frontend/ScriptedKey.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,11 +25,13 @@ public:
         bool fullscreen = false;
         bool gpu = false;
         bool autoplay = false;  // the person's side plays itself (AutoPlayer)
+        bool autoplayKeys = false;  // ... with key presses instead of clicks
 
         // --screenshot: a fixed-step run that writes the last frame.
         std::optional<std::filesystem::path> screenshot;
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
+        std::vector<ScriptedKey> keys;
 
         // Measurements (bench/frontend_bench.sh).
         std::optional<double> quitAfter;  // real seconds

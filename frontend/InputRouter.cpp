@@ -36,6 +36,35 @@ void InputRouter::wheel(float dx, float dy) {
     }
 }
 
+std::optional<Key> InputRouter::keyOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_0:
+        case SDL_SCANCODE_KP_0: return Key::Digit0;
+        default: break;
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_KP_1));
+    return std::nullopt;
+}
+
 void InputRouter::handle(const SDL_Event& e, Outcome& out) {
     switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
@@ -102,29 +131,29 @@ void InputRouter::handle(const SDL_Event& e, Outcome& out) {
         case SDL_KEYDOWN: {
             const SDL_Scancode code = e.key.keysym.scancode;
             const bool repeat = e.key.repeat != 0;
-            switch (code) {
-                case SDL_SCANCODE_ESCAPE:
-                case SDL_SCANCODE_AC_BACK:
-                    if (!repeat) engine_.input().pressKey(Key::Escape);
-                    break;
-                case SDL_SCANCODE_RETURN:
-                case SDL_SCANCODE_KP_ENTER:
-                    if (!repeat) engine_.input().pressKey(Key::Enter);
-                    break;
-                case SDL_SCANCODE_BACKSPACE: engine_.input().pressKey(Key::Backspace); break;
-                case SDL_SCANCODE_TAB: engine_.input().pressKey(Key::Tab); break;
-                case SDL_SCANCODE_LEFT: engine_.input().pressKey(Key::Left); break;
-                case SDL_SCANCODE_RIGHT: engine_.input().pressKey(Key::Right); break;
-                case SDL_SCANCODE_UP: engine_.input().pressKey(Key::Up); break;
-                case SDL_SCANCODE_DOWN: engine_.input().pressKey(Key::Down); break;
-                case SDL_SCANCODE_F11:
-                    if (!repeat) {
-                        engine_.input().pressKey(Key::F11);
-                        out.toggleFullscreen = true;
-                    }
-                    break;
-                default: break;
+            unsigned mods = kModNone;
+            if (e.key.keysym.mod & KMOD_SHIFT) mods |= kModShift;
+            if (e.key.keysym.mod & KMOD_CTRL) mods |= kModCtrl;
+            if (code == SDL_SCANCODE_F11) {
+                if (!repeat) {
+                    engine_.input().pressKey(Key::F11, mods);
+                    out.toggleFullscreen = true;
+                }
+                break;
             }
+            if (code == SDL_SCANCODE_V && (mods & kModCtrl)) {
+                // Paste: the clipboard's text arrives as if typed.
+                if (char* text = SDL_GetClipboardText()) {
+                    engine_.input().typeText(text);
+                    SDL_free(text);
+                }
+                break;
+            }
+            const std::optional<Key> key = keyOf(code);
+            // Held keys repeat for editing and moving the focus; pressing
+            // something (Return, Space, the back key) is once per press.
+            const bool once = key == Key::Escape || key == Key::Enter || key == Key::Space;
+            if (key && !(repeat && once)) engine_.input().pressKey(*key, mods);
             break;
         }
         case SDL_TEXTINPUT: engine_.input().typeText(e.text.text); break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Input.h"
+
 #include <SDL.h>
 
 #include <optional>
@@ -31,6 +33,9 @@ public:
     explicit InputRouter(Engine& engine);
 
     void handle(const SDL_Event& event, Outcome& outcome);
+    // The game's key for a key on the keyboard, if it has one. Ctrl+V
+    // pastes the clipboard as typed text instead.
+    static std::optional<Key> keyOf(SDL_Scancode code);
     // After each frame: typed text is collected only while an input field
     // has the focus (so keys stay keys the rest of the time).
     void syncTextInput();

@@ -32,10 +32,22 @@ void ScreenshotRun::click(const ScriptedClick& c) {
     window_.pushClick(c.point);
 }
 
+void ScreenshotRun::reportKey(const ScriptedKey& k) {
+    const Selectable* focus = EventSystem::selected();
+    char line[96];
+    std::snprintf(line, sizeof line, " at %.2f s: ", k.at);
+    std::cout << "key " << k.name << line << (focus ? focus->gameObject().name() : std::string("nothing"))
+              << std::endl;
+}
+
 int ScreenshotRun::run(const Options& options) {
     std::vector<ScriptedClick> clicks = options.clicks;
     std::stable_sort(clicks.begin(), clicks.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     std::size_t nextClick = 0;
+    std::vector<ScriptedKey> keys = options.keys;
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::size_t nextKey = 0;
+    std::vector<const ScriptedKey*> keysToReport;
 
     GameRecord::setListener([this](const nlohmann::json& event) {
         char at[32];
@@ -47,10 +59,17 @@ int ScreenshotRun::run(const Options& options) {
     for (long i = 0; i < frames; ++i) {
         const double now = engine_.time().unscaledTime();
         while (nextClick < clicks.size() && clicks[nextClick].at <= now + 1e-9) click(clicks[nextClick++]);
+        while (nextKey < keys.size() && keys[nextKey].at <= now + 1e-9) {
+            ScriptedKey::push(window_.sdlWindow(), keys[nextKey].code, keys[nextKey].mod);
+            keysToReport.push_back(&keys[nextKey++]);
+        }
         InputRouter::Outcome outcome;
         SDL_Event event;
         while (SDL_PollEvent(&event)) input_.handle(event, outcome);
+        if (outcome.toggleFullscreen) window_.toggleFullscreen();
         engine_.frame(kFrameTime);
+        for (const ScriptedKey* k : keysToReport) reportKey(*k);
+        keysToReport.clear();
         input_.syncTextInput();
         if (engine_.quitRequested()) break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/ScriptedClick.h"
+#include "frontend/ScriptedKey.h"
 
 #include <filesystem>
 #include <vector>
@@ -20,6 +21,10 @@ class Window;
 //
 //   click 448,648 at 12.00 s: PlayerTwoHand1
 //
+// and scripted key presses (real SDL key events) what has the focus after:
+//
+//   key Tab at 2.00 s: PlayButton
+//
 // The game's record events are printed as they happen:
 //
 //   record at 14.02 s {"card":[3,12],"cardNumber":1,"event":"play","player":2}
@@ -29,6 +34,7 @@ public:
         std::filesystem::path file;
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
+        std::vector<ScriptedKey> keys;
     };
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
@@ -40,6 +46,7 @@ public:
 
 private:
     void click(const ScriptedClick& c);
+    void reportKey(const ScriptedKey& k);
 
     Engine& engine_;
     Window& window_;
