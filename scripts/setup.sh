@@ -24,6 +24,12 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb
   xauth
+  desktop-file-utils
+  appstream
+  man-db
+  groff-base
+  dpkg-dev
+  file
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
