@@ -2,12 +2,15 @@
 # The manual page and `vantor --help` list the same options: every option that
 # --help names has an entry under OPTIONS in the page, and every entry there is
 # an option --help knows. The page is rendered with man, so the test sees what
-# a reader sees.
-#   check_manual.sh VANTOR_BINARY MANUAL_PAGE
+# a reader sees. And every option the program's code compares an argument with
+# (a string literal that is exactly "--name", outside tests/ and bench/) is
+# listed by --help, so a new option cannot skip both.
+#   check_manual.sh VANTOR_BINARY MANUAL_PAGE SOURCE_DIR
 set -euo pipefail
 
 binary=$1
 page=$2
+source_dir=$3
 
 if ! command -v man >/dev/null 2>&1; then
   echo "check_manual: man is not installed (scripts/setup.sh installs man-db)" >&2
@@ -34,7 +37,8 @@ fi
 status=0
 for option in "${help_options[@]}"; do
   if ! printf '%s\n' "${page_options[@]}" | grep -qxF -- "$option"; then
-    echo "check_manual: '$option' is in --help but has no entry under OPTIONS in $page" >&2
+    echo "check_manual: '$option' is in --help but has no entry under OPTIONS in $page" \
+      "(add a .TP entry for it to packaging/vantor.6.in)" >&2
     status=1
   fi
 done
@@ -44,6 +48,18 @@ for option in "${page_options[@]}"; do
     status=1
   fi
 done
+# "file:"--name"" pairs from the code that reads the command line.
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  option=${hit#*:}
+  option=${option//\"/}
+  if ! printf '%s\n' "${help_options[@]}" | grep -qxF -- "$option"; then
+    echo "check_manual: the code compares arguments with '$option' (${file#"$source_dir"/}) but --help does not list it" >&2
+    status=1
+  fi
+done < <(grep -roE --include='*.cpp' --include='*.h' --exclude-dir=tests --exclude-dir=bench \
+           --exclude-dir='build*' --exclude-dir='.git' -- '"--[a-z0-9][a-z0-9-]*"' "$source_dir" | sort -u)
+
 if ((status == 0)); then
   echo "check_manual: the page and --help agree on ${#help_options[@]} options"
 fi
