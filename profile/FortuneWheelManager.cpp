@@ -10,6 +10,8 @@
 #include "engine/WallClock.h"
 #include "profile/AchievementInterface.h"
 #include "profile/UserProfileManager.h"
+#include "profile/WheelPendingPrize.h"
+#include "services/Toast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +48,24 @@ void FortuneWheelManager::awake() { instance = this; }
 void FortuneWheelManager::onEnable() { PreviousCoinsAmount = 0; }
 
 void FortuneWheelManager::start() {
+    // A spin cut short last time (the program closed or killed) is paid
+    // before the day is looked at: paying also marks its day as spun.
+    UserProfileManager::loadProfile();
+    const std::int32_t paid = WheelPendingPrize::settle(Engine::current().settings());
+    if (paid > 0) {
+        if (UserProfileManager* profile = UserProfileManager::instance.get()) profile->UpdateProfile();
+        Toast::ShowToast("Your last spin won " + std::to_string(paid) + " coins", Toast::BOTTOM, Toast::LONG);
+    }
     CheckDate();
     refreshControls();
+}
+
+void FortuneWheelManager::onDestroy() {
+    // The scene is left or the program closed mid-spin: the prize is paid now.
+    if (!isStarted) return;
+    isStarted = false;
+    if (WheelPendingPrize::settle(Engine::current().settings()) > 0)
+        if (UserProfileManager* profile = UserProfileManager::instance.get()) profile->UpdateProfile();
 }
 
 void FortuneWheelManager::CheckDate() {
@@ -79,6 +97,10 @@ void FortuneWheelManager::TurnWheel() {
         index = 0;
     }
     finalAngle = WheelPrizeTable::finalAngleFor(sectorsAngles[static_cast<std::size_t>(index)]);
+    // The prize is known now and stored before the spin is marked as made,
+    // so no way of cutting the spin short can lose it.
+    const int prize = WheelPrizeTable::coinsAt(static_cast<int>(WheelPrizeTable::landingAngleOf(finalAngle)));
+    WheelPendingPrize::begin(Engine::current().settings(), prize, WallClock::now().day);
 
     isStarted = true;
     startRoutine(UpdateCoinsAmount());
@@ -112,8 +134,15 @@ void FortuneWheelManager::GiveAwardByAngle() {
 void FortuneWheelManager::RewardCoins(std::int32_t awardCoins) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     CurrentCoinsAmount = CurrentCoinsAmount > kMax - awardCoins ? kMax : CurrentCoinsAmount + awardCoins;
-    const std::int32_t balance = UserProfileManager::Coins();
-    UserProfileManager::setCoins(balance > kMax - awardCoins ? kMax : balance + awardCoins);
+    SettingsStore& settings = Engine::current().settings();
+    if (WheelPendingPrize::isPending(settings)) {
+        WheelPendingPrize::settle(settings);
+    } else {
+        // The record could not be kept (a store that lost its write): pay directly.
+        Log::warning("FortuneWheelManager: no stored prize for this spin; paying " + std::to_string(awardCoins));
+        const std::int32_t balance = UserProfileManager::Coins();
+        UserProfileManager::setCoins(balance > kMax - awardCoins ? kMax : balance + awardCoins);
+    }
     showCoins(awardCoins);
     startRoutine(UpdateCoinsAmount());
     if (UserProfileManager* profile = UserProfileManager::instance.get()) profile->UpdateProfile();

@@ -65,6 +65,7 @@ protected:
     void onEnable() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     void GiveAwardByAngle();
