@@ -112,7 +112,10 @@ void InputField::update() {
     const std::size_t caret = caret_;
     apply(std::move(next), true);
     caret_ = std::min(caret, codePointCount(text_));
-    if (in.getKeyDown(Key::Enter)) deactivate();
+    if (in.getKeyDown(Key::Enter)) {
+        onSubmit.invoke(text_);
+        deactivate();
+    }
 }
 
 void InputField::editKeys(std::string& next) {

@@ -30,6 +30,9 @@ public:
     int characterLimit = 0;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
+    // Enter pressed in the field: the edit is confirmed (raised before
+    // onEndEdit). A focus lost any other way confirms nothing.
+    Event<const std::string&> onSubmit;
 
     const std::string& text() const { return text_; }
     // Cut to characterLimit; raises onValueChanged when the text changes.

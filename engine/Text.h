@@ -20,6 +20,10 @@ public:
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool bold = false;
     bool wrap = true;  // break lines at the rectangle's width
+    // One line that must stay inside the rectangle (a player's name): the
+    // front end draws it smaller, down to two thirds of fontSize, and then
+    // ends it with "\u2026" where it still does not fit.
+    bool fitWidth = false;
     bool raycastTarget = false;
 
     bool visible() const { return enabled(); }

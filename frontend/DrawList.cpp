@@ -82,6 +82,7 @@ std::uint64_t signatureOf(const std::vector<DrawItem>& items) {
             s.value(d.fontSize);
             s.value(d.bold);
             s.value(d.wrap);
+            s.value(d.fitWidth);
             s.value(d.alignment);
         }
     }
@@ -132,7 +133,8 @@ void DrawList::collect(const GameObject& object, bool masked) {
             item.font = text->font;
             item.fontSize = text->fontSize;
             item.bold = text->bold;
-            item.wrap = text->wrap;
+            item.wrap = text->wrap && !text->fitWidth;
+            item.fitWidth = text->fitWidth;
             item.alignment = text->alignment;
         }
         if (!rotationKnown) {

@@ -40,6 +40,7 @@ struct DrawItem {
     int fontSize = 0;
     bool bold = false;
     bool wrap = true;
+    bool fitWidth = false;
     TextAlignment alignment = TextAlignment::UpperLeft;
 };
 

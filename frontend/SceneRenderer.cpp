@@ -244,6 +244,40 @@ void SceneRenderer::drawRadial(SDL_Texture* texture, const DrawItem& item, const
                        static_cast<int>(indices.size()));
 }
 
+const TextCache::Entry* SceneRenderer::fittedText(TextCache::Key& key, float width, const TextCache::Entry* entry) {
+    if (static_cast<float>(entry->width) <= width) return entry;
+    // Smaller first, to two thirds of the size.
+    const int smallest = std::max(1, key.pixelSize * 2 / 3);
+    while (key.pixelSize > smallest) {
+        key.pixelSize = std::max(smallest, key.pixelSize * 9 / 10);
+        entry = texts_.get(key);
+        if (!entry || static_cast<float>(entry->width) <= width) return entry;
+    }
+    // Then the longest start of the text, in whole characters, that fits
+    // with an ellipsis after it.
+    const std::string full = key.text;
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < full.size(); ++i)
+        if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) starts.push_back(i);
+    std::size_t lo = 0;
+    std::size_t hi = starts.size();
+    const TextCache::Entry* best = nullptr;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        key.text = full.substr(0, starts[mid]) + "\u2026";
+        const TextCache::Entry* e = texts_.get(key);
+        if (e && static_cast<float>(e->width) <= width) {
+            best = e;
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (best) return best;
+    key.text = "\u2026";
+    return texts_.get(key);
+}
+
 void SceneRenderer::drawText(const DrawItem& item) {
     const float scale = outputScale();
     const float hf = horizontalFraction(item.alignment);
@@ -256,6 +290,8 @@ void SceneRenderer::drawText(const DrawItem& item) {
     key.wrapWidth = item.wrap ? std::max(1, static_cast<int>(std::lround(item.rect.width * scale))) : 0;
     key.align = hf < 0.25f ? 0 : hf > 0.75f ? 2 : 1;
     const TextCache::Entry* entry = texts_.get(key);
+    if (!entry) return;
+    if (item.fitWidth) entry = fittedText(key, item.rect.width * scale, entry);
     if (!entry) return;
 
     const float w = static_cast<float>(entry->width) / scale;

@@ -50,6 +50,8 @@ public:
 private:
     void drawImage(const DrawItem& item);
     void drawText(const DrawItem& item);
+    // A one-line text made to fit width output pixels: smaller, then cut with an ellipsis.
+    const TextCache::Entry* fittedText(TextCache::Key& key, float width, const TextCache::Entry* entry);
     void drawSliced(SDL_Texture* texture, int texW, int texH, const SDL_FRect& dst);
     // One copy. Unturned copies are cut to the mask here: SDL's software
     // renderer drops a stretched copy that its clip rectangle cuts.

@@ -65,8 +65,10 @@ void UserDP::SetupAvatars() {
     for (std::size_t i = 0; i < avatars.size(); ++i) {
         GameObject* entry = engine.instantiate(avatarTemplate, list.get());
         if (!entry) continue;
-        if (auto* image = entryImage(*entry)) image->sprite = avatars[i];
-        if (auto* item = entry->getComponentInChildren<AvatarItem>(true)) item->id = static_cast<std::int32_t>(i);
+        auto* item = entry->getComponentInChildren<AvatarItem>(true);
+        Image* image = item && item->picture ? item->picture.get() : entryImage(*entry);
+        if (image) image->sprite = avatars[i];
+        if (item) item->id = static_cast<std::int32_t>(i);
     }
     UpdateUi();
 }
@@ -74,11 +76,17 @@ void UserDP::SetupAvatars() {
 void UserDP::UpdateUi() {
     if (!list) return;
     const auto& entries = list->children();
-    for (const auto& entry : entries)
-        if (auto* image = entryImage(*entry)) image->color = Color::white();
     const std::int32_t chosen = Engine::current().settings().getInt("DP");
-    if (chosen < 0 || static_cast<std::size_t>(chosen) >= entries.size()) return;
-    if (auto* image = entryImage(*entries[static_cast<std::size_t>(chosen)])) image->color = selectedItemColor;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool selected = chosen >= 0 && static_cast<std::size_t>(chosen) == i;
+        auto* item = entries[i]->getComponentInChildren<AvatarItem>(true);
+        if (Image* mark = item ? item->highlight.get() : nullptr) {
+            mark->color = selected ? selectedItemColor : Color::white();
+            mark->setVisible(selected);
+        } else if (auto* image = entryImage(*entries[i])) {
+            image->color = selected ? selectedItemColor : Color::white();
+        }
+    }
 }
 
 }  // namespace vantor

@@ -4,9 +4,13 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "profile/PlayerName.h"
 #include "profile/UserDP.h"
+
+#include <utility>
 
 namespace vantor {
 
@@ -91,6 +95,13 @@ std::int32_t UserProfileManager::loadStored(std::string& name) {
         win = settings.getInt(kWinKey);
         winCoin = settings.getInt(kWinCoinKey);
         name = settings.getString(kNameKey);
+        // A stored name beyond the bound (a damaged or foreign value) is
+        // shown cut; the stored text is left for the player to replace.
+        if (std::string fit = PlayerName::bounded(name); fit != name) {
+            Log::warning("UserProfileManager: the stored name (" + std::to_string(name.size()) +
+                         " bytes) is longer than a name may be or not plain text; showing \"" + fit + "\"");
+            name = std::move(fit);
+        }
     } else if (firstLaunch == 0) {
         // A new player.
         settings.setInt(kFirstLaunchKey, 1);
@@ -150,24 +161,42 @@ void UserProfileManager::OnClick() {
 
 void UserProfileManager::OnClickNameEdit() {
     setShown(nameText, false);
+    // The field starts with the name, so a small change is a small edit.
+    if (nameInput) nameInput->setTextWithoutNotify(PlayerName::bounded(name));
     setShown(nameInput, true);
+    setShown(saveNameButton, true);
+    setShown(editNameButton, false);
 }
 
 void UserProfileManager::EditName() {
-    // Kept exactly as typed: no trimming, no length limit, empty allowed.
-    if (nameInput) name = nameInput->text();
+    // Kept as typed within the bound; a blank name would leave the player
+    // nameless, so it keeps the stored one.
+    if (nameInput) {
+        const std::string typed = PlayerName::bounded(nameInput->text());
+        if (PlayerName::isStorable(typed)) {
+            name = typed;
+            store().setString(kNameKey, name);
+        } else {
+            Log::info("UserProfileManager: an empty name is not stored; the name stays \"" + name + "\"");
+        }
+    }
     setLabel(nameText, name);
-    store().setString(kNameKey, name);
-    setShown(nameInput, false);
-    setShown(nameText, true);
+    closeNameEdit();
     UpdateProfile();
 }
 
 void UserProfileManager::GoBack() {
+    // What was typed and not saved is dropped: the stored name stays.
     setShown(userProfile, false);
-    setShown(nameInput, false);
-    setShown(nameText, true);
+    closeNameEdit();
     UpdateProfile();
+}
+
+void UserProfileManager::closeNameEdit() {
+    setShown(nameInput, false);
+    setShown(saveNameButton, false);
+    setShown(editNameButton, true);
+    setShown(nameText, true);
 }
 
 }  // namespace vantor

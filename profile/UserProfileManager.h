@@ -48,6 +48,10 @@ public:
     Ptr<Text> totalWins;
     Ptr<Text> totalCollectedCoin;
     Ptr<InputField> nameInput;
+    // Shown instead of each other: Edit opens the name field, Save stores
+    // what it holds. Optional.
+    Ptr<GameObject> editNameButton;
+    Ptr<GameObject> saveNameButton;
     Ptr<Image> MainCanvas_DP;
     Ptr<Text> MainCanvas_UserName;
     Ptr<Text> MainCanvas_CoinsProfile;
@@ -58,9 +62,11 @@ public:
     void OnClick();
     // Swaps the name label for the name input.
     void OnClickNameEdit();
-    // Takes the input's text, exactly as typed, as the new name.
+    // Takes the input's text, cut to PlayerName::kMaxLength, as the new name
+    // and stores it; a blank text keeps the stored name. Bound to Enter in
+    // the field and to the Save button only.
     void EditName();
-    // Closes the panel and the name input.
+    // Closes the panel and the name input; an unsaved edit is dropped.
     void GoBack();
 
 protected:
@@ -70,6 +76,7 @@ protected:
     void onDestroy() override;
 
 private:
+    void closeNameEdit();
     // The start-up rule shared by the panel and loadProfile(): returns the
     // stored "isFirstGameLaunch" as read; a returning player's name is put
     // in name, a new player's name is stored from it.

@@ -16,6 +16,7 @@
 #include "profile/DailyRewardManager.h"
 #include "profile/FortuneWheelManager.h"
 #include "profile/NotificationManager.h"
+#include "profile/PlayerName.h"
 #include "profile/ThemeManager.h"
 #include "profile/UserDP.h"
 #include "profile/UserProfileManager.h"
@@ -123,12 +124,20 @@ std::unique_ptr<GameObject> makeSettings() {
     return root;
 }
 
+// The picture with a ring behind it that only the chosen entry shows.
 std::unique_ptr<GameObject> avatarEntry() {
     auto entry = GameObject::create("Avatar");
     entry->transform().size = {90, 90};
-    entry->addComponent<Image>();
+    Image* ring = UiParts::box(*entry, "SelectedRing", {}, {94, 94});
+    ring->raycastTarget = false;
+    ring->setVisible(false);
+    auto* picture = UiParts::child(*entry, "Picture", {}, {82, 82})->addComponent<Image>();
+    picture->raycastTarget = false;
+    entry->addComponent<Image>()->color = Color(0, 0, 0, 0);  // the click area
     entry->addComponent<Button>();
-    entry->addComponent<AvatarItem>();
+    auto* item = entry->addComponent<AvatarItem>();
+    item->highlight = ring;
+    item->picture = picture;
     return entry;
 }
 
@@ -162,6 +171,7 @@ ProfileParts makeProfile(UserDP& pictures, Image& menuPicture, Text& menuName, T
 
     Text* name = UiParts::label(box, "ProfileName", {60, -170, 0}, {420, 54}, "", 36, TextAlignment::MiddleLeft);
     name->bold = true;
+    name->fitWidth = true;
 
     GameObject* inputObject = UiParts::child(box, "NameInput", {60, -170, 0}, {420, 56});
     auto* inputFace = inputObject->addComponent<Image>();
@@ -169,39 +179,54 @@ ProfileParts makeProfile(UserDP& pictures, Image& menuPicture, Text& menuName, T
     inputFace->type = ImageType::Sliced;
     inputFace->color = Color(1, 1, 1, 0.95f);
     auto* input = inputObject->addComponent<InputField>();
-    input->characterLimit = 0;  // the name is kept exactly as typed
+    input->characterLimit = PlayerName::kMaxLength;
     Text* typed = UiParts::label(*inputObject, "Text", {10, 0, 0}, {390, 50}, "", 32, TextAlignment::MiddleLeft,
                                  Color::rgb(30, 30, 30));
     typed->wrap = false;
+    typed->fitWidth = true;
     Text* hint = UiParts::label(*inputObject, "Placeholder", {10, 0, 0}, {390, 50}, "Type your name", 32,
                                 TextAlignment::MiddleLeft, Color::rgb(120, 120, 120));
     hint->wrap = false;
     input->textComponent = typed;
     input->placeholder = hint;
-    input->onEndEdit.addListener([p = Ptr<UserProfileManager>(profile)](const std::string&) {
+    // Only Enter or Save stores the name; leaving the field any other way
+    // keeps the stored one.
+    input->onSubmit.addListener([p = Ptr<UserProfileManager>(profile)](const std::string&) {
         if (p) p->EditName();
     });
     inputObject->setActive(false);
 
     // Editing starts with the field focused, so the player can type at once.
-    UiParts::button(box, "EditNameButton", {345, -170, 0}, {110, 54}, "Edit", 28,
-                    on(profile,
-                       [](UserProfileManager& p) {
-                           p.OnClickNameEdit();
-                           if (p.nameInput) p.nameInput->activate();
-                       }),
-                    kSecondaryColor);
+    Button* edit = UiParts::button(box, "EditNameButton", {345, -170, 0}, {110, 54}, "Edit", 28,
+                                   on(profile,
+                                      [](UserProfileManager& p) {
+                                          p.OnClickNameEdit();
+                                          if (p.nameInput) p.nameInput->activate();
+                                      }),
+                                   kSecondaryColor);
+    Button* save = UiParts::button(box, "SaveNameButton", {345, -170, 0}, {110, 54}, "Save", 28,
+                                   on(profile, [](UserProfileManager& p) { p.EditName(); }),
+                                   Color::rgb(40, 120, 70));
+    save->gameObject().setActive(false);
+    UiParts::label(box, "NameRule", {60, -136, 0}, {420, 24},
+                   "Up to " + std::to_string(PlayerName::kMaxLength) + " characters; Enter or Save keeps it", 18,
+                   TextAlignment::MiddleLeft, kQuietText);
 
-    Text* coins = UiParts::label(box, "TotalCoins", {60, -105, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
-    Text* matches = UiParts::label(box, "TotalMatches", {60, -65, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
-    Text* wins = UiParts::label(box, "TotalWins", {60, -25, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
+    // One column from the name's left edge down.
+    Text* coins = UiParts::label(box, "TotalCoins", {110, -95, 0}, {520, 38}, "", 28, TextAlignment::MiddleLeft);
+    // The statistics count matches on two machines; games against the
+    // computer live on the score card.
+    UiParts::label(box, "StatisticsCaption", {110, -60, 0}, {520, 28}, "Matches on two machines:", 20,
+                   TextAlignment::MiddleLeft, kQuietText);
+    Text* matches = UiParts::label(box, "TotalMatches", {110, -28, 0}, {520, 36}, "", 26, TextAlignment::MiddleLeft);
+    Text* wins = UiParts::label(box, "TotalWins", {110, 6, 0}, {520, 36}, "", 26, TextAlignment::MiddleLeft);
     Text* collected =
-        UiParts::label(box, "TotalCollectedCoins", {60, 15, 0}, {520, 40}, "", 28, TextAlignment::MiddleLeft);
+        UiParts::label(box, "TotalCollectedCoins", {110, 40, 0}, {520, 36}, "", 26, TextAlignment::MiddleLeft);
 
-    UiParts::label(box, "ChooseAvatarText", {0, 75, 0}, {600, 40}, "Choose your picture", 26,
+    UiParts::label(box, "ChooseAvatarText", {0, 88, 0}, {600, 36}, "Choose your picture", 26,
                    TextAlignment::MiddleCenter, kQuietText);
     // The chooser's entries: UserDP fills this list when it wakes.
-    GameObject* avatarList = UiParts::child(box, "AvatarList", {0, 145, 0}, {840, 100});
+    GameObject* avatarList = UiParts::child(box, "AvatarList", {0, 155, 0}, {840, 100});
     auto* grid = avatarList->addComponent<GridLayoutGroup>();
     grid->cellSize = {90, 90};
     grid->spacing = {12, 12};
@@ -220,6 +245,8 @@ ProfileParts makeProfile(UserDP& pictures, Image& menuPicture, Text& menuName, T
     profile->totalWins = wins;
     profile->totalCollectedCoin = collected;
     profile->nameInput = input;
+    profile->editNameButton = &edit->gameObject();
+    profile->saveNameButton = &save->gameObject();
     profile->MainCanvas_DP = &menuPicture;
     profile->MainCanvas_UserName = &menuName;
     profile->MainCanvas_CoinsProfile = &menuCoins;
@@ -290,6 +317,7 @@ void MenuScene::build(Scene& scene) {
         UiParts::label(profileArea, "MenuUserName", {45, -16, 0}, {240, 40}, "", 26, TextAlignment::MiddleLeft);
     menuName->bold = true;
     menuName->wrap = false;
+    menuName->fitWidth = true;
     UiParts::label(profileArea, "ProfileHint", {45, 22, 0}, {240, 30}, "View profile", 20,
                    TextAlignment::MiddleLeft, kQuietText);
 

@@ -69,6 +69,7 @@ void addColumns(GameObject& row, const std::array<std::string, 5>& labels, bool 
         Text* t = addText(*cell, labels[i], 28, TextAlignment::MiddleCenter, color);
         t->bold = bold;
         t->wrap = false;
+        t->fitWidth = true;  // a long name shrinks or ends in an ellipsis
         left += c.width;
     }
 }
@@ -94,8 +95,12 @@ void ScorecardScene::build(Scene& scene) {
     GameObject* title = addChild(*canvas, "Title", {0, -300, 0}, {700, 70});
     addText(*title, "Score Card", 52, TextAlignment::MiddleCenter, Color::white())->bold = true;
 
-    GameObject* summary = addChild(*canvas, "Summary", {-430, 40, 0}, {360, 300});
+    GameObject* summary = addChild(*canvas, "Summary", {-430, 20, 0}, {360, 240});
     Text* summaryText = addText(*summary, "", 30, TextAlignment::MiddleLeft, Color::white());
+    // The same words as the table's "Carried in" line and the help slide.
+    GameObject* carry = addChild(*canvas, "CarryNote", {-430, 155, 0}, {360, 60});
+    addText(*carry, "Scores carry over: the next game\nstarts from the last one.", 20, TextAlignment::MiddleLeft,
+            Color(1, 1, 1, 0.75f));
 
     GameObject* header = addChild(*canvas, "ListHeader", {kListPosition.x, kListPosition.y - kListSize.y / 2 - 30, 0},
                                   {kListSize.x, 50});

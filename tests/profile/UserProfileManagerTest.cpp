@@ -165,25 +165,34 @@ TEST_F(UserProfileManagerTest, LoadProfileFollowsTheStartUpRule) {
     }
 }
 
-TEST_F(UserProfileManagerTest, AnyNameIsStoredAndShownVerbatim) {
-    const std::string names[] = {
-        "",
-        "  padded  ",
-        "Robert'); DROP TABLE prefs;--",
-        "\"quoted\" \\back\\slash",
-        "Zoë 李 🂡",
-        "two\nlines",
-        std::string(10000, 'x'),
+// Names within the bound are stored and shown exactly as typed; longer ones
+// are cut to the bound, control characters dropped, and a blank one keeps
+// the stored name.
+TEST_F(UserProfileManagerTest, NamesAreStoredAndShownVerbatimWithinTheBound) {
+    struct Case {
+        std::string typed;
+        std::string kept;
     };
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name.substr(0, 40));
+    const Case cases[] = {
+        {"", "Enter Your Name"},
+        {"  padded  ", "  padded  "},
+        {"x'); DROP TABLE p;--", "x'); DROP TABLE p;--"},
+        {"Robert'); DROP TABLE prefs;--", "Robert'); DROP TABLE"},
+        {"\"quoted\" \\back\\slash", "\"quoted\" \\back\\slash"},
+        {"Zoë 李 🂡", "Zoë 李 🂡"},
+        {"two\nlines", "twolines"},
+        {std::string(10000, 'x'), std::string(20, 'x')},
+    };
+    for (const Case& c : cases) {
+        const std::string& name = c.kept;
+        SCOPED_TRACE(c.typed.substr(0, 40));
         fs::remove(database());
         {
             GameRun run(database());
             run.openMenu();
             run.scene.profile->OnClick();
             run.scene.profile->OnClickNameEdit();
-            run.scene.nameInput->setText(name);
+            run.scene.nameInput->setText(c.typed);
             run.scene.profile->EditName();
             EXPECT_EQ(run.scene.profile->name, name);
             EXPECT_EQ(run.scene.nameText->text, name);

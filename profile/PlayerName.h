@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantor {
+
+// What a player's name may be, wherever it is typed, stored or received: one
+// line of at most kMaxLength characters (UTF-8 code points).
+class PlayerName {
+public:
+    static constexpr int kMaxLength = 20;
+
+    // The name cut to kMaxLength characters, control characters and broken
+    // UTF-8 bytes left out.
+    static std::string bounded(std::string_view text);
+    // Whether a typed name may replace the stored one: something other than
+    // blanks.
+    static bool isStorable(std::string_view text);
+
+    PlayerName() = delete;
+};
+
+}  // namespace vantor
