@@ -11,6 +11,13 @@ HouseRewardedVideoAd::HouseRewardedVideoAd(HouseAdProvider& provider) : provider
 HouseRewardedVideoAd::~HouseRewardedVideoAd() = default;
 
 void HouseRewardedVideoAd::load(const AdRequest&, const std::string& adUnitId) {
+    if (state_ == State::Showing) {
+        // Our own videos need no network: the next one is made ready as soon
+        // as this one is closed, so the player never waits on an idle machine.
+        Log::info("House video: a load for " + adUnitId + " while one is showing; it follows the close");
+        loadAfterClose_ = adUnitId;
+        return;
+    }
     if (state_ != State::Empty) {
         // As the package does: a video already on its way or in hand stays.
         Log::info("House video: a load for " + adUnitId + " while one is " +
@@ -48,6 +55,11 @@ void HouseRewardedVideoAd::load(const AdRequest&, const std::string& adUnitId) {
         self->state_ = State::Empty;
         self->panel_ = nullptr;
         self->onAdClosed.invoke();
+        if (self->loadAfterClose_ && self->state_ == State::Empty) {
+            const std::string unit = *self->loadAfterClose_;
+            self->loadAfterClose_.reset();
+            self->load(AdRequest{}, unit);
+        }
     };
     panel->startLoading(provider_.settings.loadSeconds, provider_.settings.failLoads);
 }

@@ -4,6 +4,7 @@
 #include "platform/RewardBasedVideoAd.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantor {
@@ -33,6 +34,7 @@ private:
     HouseAdProvider& provider_;
     State state_ = State::Empty;
     Ptr<HouseAdPanel> panel_;
+    std::optional<std::string> loadAfterClose_;  // a load asked for while showing
 };
 
 }  // namespace vantor

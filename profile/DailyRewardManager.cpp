@@ -52,13 +52,18 @@ void DailyRewardManager::onInitialized(bool error) {
 
 Routine DailyRewardManager::showWindowLater() {
     co_await Wait(kShowDelay);
+    moreGamesMayStart = true;
+    // Never over another panel, a dialog or an advert: the window waits its
+    // turn, and does not come at all once the player has opened it himself.
+    const bool openedByPlayer = calendarWindow && calendarWindow->activeSelf();
+    if (openedByPlayer) co_return;
+    co_await WaitUntil([this] { return !sceneIdle || sceneIdle(); });
     DailyRewardCalendar* c = calendar.get();
     if (GameObject* window = calendarWindow.get()) {
         const bool show = c && (c->availableDay() > 0 || c->keepOpen);
         if (show) c->refresh();
         window->setActive(show);
     }
-    moreGamesMayStart = true;
 }
 
 void DailyRewardManager::OnClickGift() {

@@ -5,6 +5,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <functional>
+
 namespace vantor {
 
 class DailyRewardCalendar;
@@ -32,6 +34,10 @@ public:
     Ptr<GameObject> rewardPanel;     // shown after a claim
     Ptr<Image> rewardImage;          // the claimed reward's picture
     Ptr<Text> rewardText;            // "You got 500 Chips!"
+    // Whether the scene is idle enough for the window to open by itself (no
+    // other panel, dialog or advert open). The timed opening waits for it;
+    // unset, the scene counts as idle.
+    std::function<bool()> sceneIdle;
 
     // The gift icon: shows the window when hidden, hides it when shown.
     void OnClickGift();

@@ -2,6 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
+#include "platform/DailyRewardCalendar.h"
+#include "profile/FortuneWheelManager.h"
+#include "services/AdManager.h"
 #include "services/Toast.h"
 
 namespace vantor {
@@ -16,6 +20,8 @@ bool NotificationManager::HasCoin(int coin) {
     const int balance = engine.settings().getInt("coins");
     if (balance < coin && engine.activeSceneName() == kMenu) {
         if (GameObject* panel = notice.get()) {
+            askedCoin_ = coin;
+            showNextFreeCoins(balance);
             panel->setActive(true);
         } else {
             Log::warning("NotificationManager: no notice panel to tell the player he has too few coins");
@@ -30,7 +36,42 @@ bool NotificationManager::HasCoin(int coin) {
 }
 
 void NotificationManager::CloseNotice() {
+    askedCoin_ = 0;
     if (GameObject* panel = notice.get()) panel->setActive(false);
+}
+
+void NotificationManager::update() {
+    GameObject* panel = notice.get();
+    if (!panel || !panel->activeSelf() || askedCoin_ <= 0) return;
+    const int balance = Engine::current().settings().getInt("coins");
+    if (balance >= askedCoin_) {
+        CloseNotice();
+        return;
+    }
+    showNextFreeCoins(balance);
+}
+
+void NotificationManager::WatchVideoForCoins() {
+    if (AdManager* ads = AdManager::instance.get())
+        ads->ShowAd(2);
+    else
+        Log::warning("NotificationManager: no advert manager; no video can be shown");
+}
+
+std::string NotificationManager::nextFreeCoins() {
+    const bool spin = FortuneWheelManager::isSpinAvailable;
+    bool gift = false;
+    if (auto* calendar = Engine::current().findObjectOfType<DailyRewardCalendar>(true))
+        gift = calendar->initialized() && calendar->availableDay() > 0;
+    return std::string("Free spin: ") + (spin ? "ready now" : "tomorrow") + "   Daily gift: " +
+           (gift ? "ready now" : "tomorrow");
+}
+
+void NotificationManager::showNextFreeCoins(int balance) {
+    Text* text = nextFreeCoinsText.get();
+    if (!text) return;
+    text->text = nextFreeCoins();
+    text->setVisible(balance < kSmallestBet);
 }
 
 void NotificationManager::GetCoin() { Toast::ShowToast("Watch Video For Free 1000 Coins", Toast::BOTTOM, Toast::LONG); }

@@ -11,6 +11,9 @@
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "platform/HouseAdPanel.h"
 #include "profile/AvatarItem.h"
 #include "profile/ChipsManager.h"
 #include "profile/DailyRewardManager.h"
@@ -37,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vantor {
 
@@ -256,24 +260,28 @@ ProfileParts makeProfile(UserDP& pictures, Image& menuPicture, Text& menuName, T
 
 std::unique_ptr<GameObject> makeChipsPanel(ChipsManager& chips) {
     auto root = UiParts::overlay("AddChipsCanvas", kChipsOrder);
-    GameObject& box = UiParts::box(*root, "ChipsBox", {}, {660, 440})->gameObject();
-    UiParts::label(box, "ChipsTitle", {0, -170, 0}, {600, 60}, "Free Coins", 42)->bold = true;
+    GameObject& box = UiParts::box(*root, "ChipsBox", {}, {660, 520})->gameObject();
+    UiParts::label(box, "ChipsTitle", {0, -205, 0}, {600, 60}, "Free Coins", 42)->bold = true;
     struct Entry {
         const char* name;
         const char* caption;
         int panel;
         Vector3 position;
     };
-    const Entry entries[] = {{"DailyRewardButton", "Daily Reward", 1, {-150, -60, 0}},
-                             {"WheelButton", "Lucky Wheel", 2, {150, -60, 0}},
-                             {"AchievementButton", "Achievements", 3, {-150, 40, 0}},
-                             {"DailyQuestButton", "Daily Quests", 4, {150, 40, 0}}};
+    const Entry entries[] = {{"DailyRewardButton", "Daily Reward", 1, {-150, -110, 0}},
+                             {"WheelButton", "Lucky Wheel", 2, {150, -110, 0}},
+                             {"AchievementButton", "Achievements", 3, {-150, -15, 0}},
+                             {"DailyQuestButton", "Daily Quests", 4, {150, -15, 0}}};
     for (const Entry& e : entries) {
         const int which = e.panel;
         UiParts::button(box, e.name, e.position, {270, 80}, e.caption, 30,
                         on(&chips, [which](ChipsManager& c) { c.onClickBtn(which); }), kSecondaryColor);
     }
-    Panel::closedBy(*root, UiParts::button(box, "AddChipsCloseButton", {0, 160, 0}, {220, 62}, "Close", 30,
+    // The panel stays open behind the video: the player comes back to it.
+    UiParts::button(box, "ChipsVideoButton", {0, 85, 0}, {570, 80}, "Watch a video for 1000 coins", 30, [] {
+        if (AdManager::instance) AdManager::instance->ShowAd(2);
+    }, Color::rgb(40, 120, 70));
+    Panel::closedBy(*root, UiParts::button(box, "AddChipsCloseButton", {0, 195, 0}, {220, 62}, "Close", 30,
                                            on(&chips, [](ChipsManager& c) { c.onClose(); })));
     root->setActive(false);
     return root;
@@ -281,11 +289,18 @@ std::unique_ptr<GameObject> makeChipsPanel(ChipsManager& chips) {
 
 std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
     auto root = UiParts::overlay("Notice", kNoticeOrder);
-    GameObject& box = UiParts::box(*root, "NoticeBox", {}, {600, 320})->gameObject();
-    UiParts::label(box, "NoticeText", {0, -65, 0}, {540, 130}, "Not enough coins\nfor this bet.", 38)->bold = true;
-    UiParts::button(box, "GetCoinsButton", {-130, 90, 0}, {230, 70}, "Get coins", 30,
+    GameObject& box = UiParts::box(*root, "NoticeBox", {}, {640, 420})->gameObject();
+    UiParts::label(box, "NoticeText", {0, -130, 0}, {560, 110}, "Not enough coins\nfor this bet.", 38)->bold = true;
+    UiParts::button(box, "NoticeVideoButton", {0, -20, 0}, {480, 76}, "Watch a video for 1000 coins", 30,
+                    on(&notification, [](NotificationManager& n) { n.WatchVideoForCoins(); }),
+                    Color::rgb(40, 120, 70));
+    Text* next = UiParts::label(box, "NextFreeCoinsText", {0, 55, 0}, {580, 36}, "", 22, TextAlignment::MiddleCenter,
+                                kQuietText);
+    next->setVisible(false);
+    notification.nextFreeCoinsText = next;
+    UiParts::button(box, "GetCoinsButton", {-130, 140, 0}, {230, 70}, "Get coins", 30,
                     on(&notification, [](NotificationManager& n) { n.GetCoin(); }));
-    Panel::closedBy(*root, UiParts::button(box, "NoticeCloseButton", {130, 90, 0}, {230, 70}, "Close", 30,
+    Panel::closedBy(*root, UiParts::button(box, "NoticeCloseButton", {130, 140, 0}, {230, 70}, "Close", 30,
                                            on(&notification, [](NotificationManager& n) { n.CloseNotice(); }),
                                            kSecondaryColor));
     root->setActive(false);
@@ -402,11 +417,30 @@ void MenuScene::build(Scene& scene) {
     auto moreGames = MoreGamesPanel::build(kMoreGamesOrder);
     menu->TryMoreAppsPopUp = moreGames->getComponent<CanvasGroup>();
 
+    // The calendar opens by itself only over the bare menu: no panel, no
+    // dialog, no advert, no wheel turning.
+    auto* dailyManager = dailyReward->getComponent<DailyRewardManager>();
+    auto* wheelManager = wheel->getComponent<FortuneWheelManager>();
+    std::vector<Ptr<GameObject>> panels = {profile.panel, setting->panel.get(), chipsPanel.get(), achievements.get(),
+                                           themes->getComponent<ThemeManager>()->screen.get(), chips->Spinner.get(),
+                                           quests.get(), notice.get()};
+    Ptr<CanvasGroup> moreGamesGroup = menu->TryMoreAppsPopUp;
+    Ptr<FortuneWheelManager> wheelPtr = wheelManager;
     auto exitPopup = UiParts::dialog("ExitPopup", kExitOrder, "Leave the game?", "ExitYesButton",
                                      on(menu, [](MenuBehavior& m) { m.ConfirmExit(true); }), "ExitNoButton",
                                      on(menu, [](MenuBehavior& m) { m.ConfirmExit(false); }));
     exitPopup->setActive(false);
     menu->ExitPopup = exitPopup.get();
+    panels.push_back(exitPopup.get());
+    dailyManager->sceneIdle = [panels, moreGamesGroup, wheelPtr] {
+        for (const Ptr<GameObject>& p : panels)
+            if (p && p->activeInHierarchy()) return false;
+        if (moreGamesGroup && moreGamesGroup->alpha > 0) return false;
+        if (wheelPtr && wheelPtr->isStarted) return false;
+        for (HouseAdPanel* ad : Engine::current().findObjectsOfType<HouseAdPanel>(true))
+            if (ad->isOpen()) return false;
+        return !EventSystem::topmostPanel(Engine::current());
+    };
 
     scene.add(std::move(canvas));
     scene.add(std::move(menuObject));
