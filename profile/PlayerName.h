@@ -10,6 +10,8 @@ namespace vantor {
 class PlayerName {
 public:
     static constexpr int kMaxLength = 20;
+    // What a player who never named himself is called; not a name to edit.
+    static constexpr const char* kUnnamed = "Enter Your Name";
 
     // The name cut to kMaxLength characters, control characters and broken
     // UTF-8 bytes left out.

@@ -116,7 +116,7 @@ std::int32_t UserProfileManager::loadStored(std::string& name) {
 }
 
 void UserProfileManager::loadProfile() {
-    std::string name = "Enter Your Name";
+    std::string name = PlayerName::kUnnamed;
     loadStored(name);
 }
 
@@ -161,8 +161,9 @@ void UserProfileManager::OnClick() {
 
 void UserProfileManager::OnClickNameEdit() {
     setShown(nameText, false);
-    // The field starts with the name, so a small change is a small edit.
-    if (nameInput) nameInput->setTextWithoutNotify(PlayerName::bounded(name));
+    // The field starts with the name, so a small change is a small edit; a
+    // player never named starts on an empty field under its placeholder.
+    if (nameInput) nameInput->setTextWithoutNotify(name == PlayerName::kUnnamed ? std::string() : PlayerName::bounded(name));
     setShown(nameInput, true);
     setShown(saveNameButton, true);
     setShown(editNameButton, false);

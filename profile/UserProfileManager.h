@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "profile/PlayerName.h"
 
 #include <cstdint>
 #include <string>
@@ -38,7 +39,7 @@ public:
     static Ptr<UserProfileManager> instance;  // the panel of the current scene
 
     std::int32_t isFirstGameLaunch = 0;
-    std::string name = "Enter Your Name";
+    std::string name = PlayerName::kUnnamed;
 
     Ptr<GameObject> userProfile;  // the panel
     Ptr<Image> dp;
