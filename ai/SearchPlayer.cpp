@@ -1,0 +1,205 @@
+#include "ai/SearchPlayer.h"
+
+#include "ai/DealSampler.h"
+#include "ai/DoubleDummySolver.h"
+#include "rules/PlayRules.h"
+
+#include <chrono>
+#include <random>
+
+namespace vantor::ai {
+
+namespace {
+
+constexpr int kTricks = 15;
+constexpr int kExactTricks = 6;
+
+// 1 when the seat reaches winNeed of the tricks left after playing card c,
+// 0.5 when it reaches drawNeed, else 0.
+double outcomeAfter(DoubleDummySolver& solver, CardMask remaining, int seatIndex, int lead, int c, int tricksLeft,
+                    int winNeed, int drawNeed) {
+    auto reaches = [&](int need) {
+        if (need <= 0) return true;
+        if (need > tricksLeft) return false;
+        // Asked as a bound on player one's count of the tricks left.
+        if (seatIndex == 0) return solver.atLeastAfter(remaining, seatIndex, lead, c, need);
+        return !solver.atLeastAfter(remaining, seatIndex, lead, c, tricksLeft - need + 1);
+    };
+    if (reaches(winNeed)) return 1.0;
+    return reaches(drawNeed) ? 0.5 : 0.0;
+}
+
+// The same for the whole round, the seat leading the first trick.
+double outcomeAtStart(DoubleDummySolver& solver, CardMask remaining, int seatIndex, int winNeed, int drawNeed) {
+    auto reaches = [&](int need) {
+        if (need <= 0) return true;
+        if (need > kTricks) return false;
+        if (seatIndex == 0) return solver.atLeast(remaining, seatIndex, -1, need);
+        return !solver.atLeast(remaining, seatIndex, -1, kTricks - need + 1);
+    };
+    if (reaches(winNeed)) return 1.0;
+    return reaches(drawNeed) ? 0.5 : 0.0;
+}
+
+// Stops after a fixed count, or once the budget is spent.
+class SampleCounter {
+public:
+    explicit SampleCounter(const SearchOptions& o) : options_(o), began_(std::chrono::steady_clock::now()) {}
+
+    bool more(int done) const {
+        if (options_.stop && options_.stop->load(std::memory_order_relaxed) && done > 0) return false;
+        if (options_.samples > 0) return done < options_.samples;
+        if (done >= options_.maxSamples) return false;
+        if (done < options_.minSamples) return true;
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+        return spent < options_.budgetSeconds;
+    }
+
+private:
+    const SearchOptions& options_;
+    std::chrono::steady_clock::time_point began_;
+};
+
+// A different stream for every decision of a game, the same for the same view.
+std::mt19937_64 streamFor(const InformationSet& view, std::uint64_t seed) {
+    std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                      static_cast<std::uint32_t>(countCards(view.played())), static_cast<std::uint32_t>(view.seat())};
+    return std::mt19937_64(seq);
+}
+
+// The fewest tricks of the whole round that win, and that draw, for the seat.
+void thresholds(const InformationSet& view, int& winAt, int& drawAt) {
+    winAt = drawAt = kTricks + 1;
+    for (int t = kTricks; t >= 0; --t) {
+        const double v = SearchPlayer::outcomeValue(view, t) - 0.01 * t;
+        if (v > 0.75) winAt = t;
+        if (v > 0.25) drawAt = t;
+    }
+}
+
+}  // namespace
+
+double SearchPlayer::outcomeValue(const InformationSet& view, int seatTricks) {
+    const int seatOne = view.seat() == 1;
+    const int oneTricks = seatOne ? seatTricks : kTricks - seatTricks;
+    const rules::RoundResult r =
+        rules::roundResult(oneTricks + view.carriedScore(), kTricks - oneTricks - view.carriedScore(), view.trumpCaller());
+    const double outcome = r.winner == 0 ? 0.5 : r.winner == view.seat() ? 1.0 : 0.0;
+    return outcome + 0.01 * seatTricks;
+}
+
+CardChoice SearchPlayer::chooseCard(const InformationSet& view, const SearchOptions& options) {
+    CardChoice choice;
+    choice.candidates = view.legalCards();
+    choice.scores.assign(choice.candidates.size(), 0.0);
+    if (choice.candidates.empty()) return choice;
+    choice.cardNumber = choice.candidates.front();
+    if (choice.candidates.size() == 1) return choice;
+    const DealSampler sampler(view);
+    if (!sampler.ok()) return choice;
+
+    const int seatIndex = view.seat() - 1;
+    const int lead = cardBit(view.cardToFollow());
+    CardMask candidates = 0;
+    for (int n : choice.candidates) candidates |= CardMask{1} << cardBit(view.ownSlot(n).card());
+    // solveEach answers in bit order; map that back to the card numbers.
+    std::vector<std::size_t> slotOfValue;
+    for (CardMask m = candidates; m; m &= m - 1)
+        for (std::size_t i = 0; i < choice.candidates.size(); ++i)
+            if (cardBit(view.ownSlot(choice.candidates[i]).card()) == lowestBit(m)) slotOfValue.push_back(i);
+
+    const int tricksLeft = (countCards(sampler.remaining()) + (lead >= 0 ? 1 : 0)) / 2;
+    const int seatSoFar = view.tricksWon(view.seat());
+    // Far from the end only the outcome counts, asked as "does the seat reach
+    // the tricks for a win / a draw": much cheaper than the exact count. Near
+    // the end the exact count is cheap, and more tricks is the tie-break.
+    const bool exact = tricksLeft <= kExactTricks;
+    int winAt = 0;
+    int drawAt = 0;
+    thresholds(view, winAt, drawAt);
+    DoubleDummySolver solver;
+    solver.setStopFlag(options.stop);
+    std::mt19937_64 random = streamFor(view, options.seed);
+    const SampleCounter counter(options);
+    while (counter.more(choice.samples)) {
+        solver.setDeal(sampler.sample(random));
+        std::vector<double> values;
+        if (exact) {
+            const std::vector<int> tricks = solver.solveEach(sampler.remaining(), seatIndex, lead, candidates);
+            for (int v : tricks) values.push_back(outcomeValue(view, seatSoFar + (seatIndex == 0 ? v : tricksLeft - v)));
+        } else {
+            for (CardMask m = candidates; m; m &= m - 1) {
+                const int c = lowestBit(m);
+                values.push_back(outcomeAfter(solver, sampler.remaining(), seatIndex, lead, c, tricksLeft,
+                                         winAt - seatSoFar, drawAt - seatSoFar));
+            }
+        }
+        if (solver.aborted() || values.size() != slotOfValue.size()) break;  // stopped
+        for (std::size_t i = 0; i < values.size(); ++i) choice.scores[slotOfValue[i]] += values[i];
+        ++choice.samples;
+    }
+    if (choice.samples == 0) return choice;
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < choice.scores.size(); ++i) {
+        choice.scores[i] /= choice.samples;
+        if (choice.scores[i] > choice.scores[best] + 1e-12) best = i;
+    }
+    choice.cardNumber = choice.candidates[best];
+    return choice;
+}
+
+TrumpChoice SearchPlayer::chooseTrump(const InformationSet& view, const SearchOptions& options) {
+    TrumpChoice choice;
+    const DealSampler sampler(view);
+    if (!sampler.ok()) return choice;
+    const int seatIndex = view.seat() - 1;
+    int winAt = 0;
+    int drawAt = 0;
+    thresholds(view, winAt, drawAt);
+    DoubleDummySolver solver;
+    solver.setStopFlag(options.stop);
+    std::mt19937_64 random = streamFor(view, options.seed);
+    const SampleCounter counter(options);
+    std::array<double, 5> sums{};
+    while (counter.more(choice.samples)) {
+        Deal deal = sampler.sample(random);
+        std::array<double, 5> values{};
+        bool stopped = false;
+        for (int s = 1; s <= 4 && !stopped; ++s) {
+            deal.trump = s;
+            solver.setDeal(deal);
+            values[static_cast<std::size_t>(s)] = outcomeAtStart(solver, sampler.remaining(), seatIndex, winAt, drawAt);
+            stopped = solver.aborted();
+        }
+        if (stopped) break;
+        for (int s = 1; s <= 4; ++s) sums[static_cast<std::size_t>(s)] += values[static_cast<std::size_t>(s)];
+        ++choice.samples;
+    }
+    if (choice.samples == 0) return choice;
+    for (int s = 1; s <= 4; ++s) choice.scores[static_cast<std::size_t>(s)] = sums[static_cast<std::size_t>(s)] / choice.samples;
+
+    // The automatic choice shows two different slots among the first four
+    // of the open row, every pair alike; the higher rank's suit is trump, a
+    // tie goes either way.
+    double automatic = 0;
+    int pairs = 0;
+    for (int a = 11; a <= 14; ++a)
+        for (int b = a + 1; b <= 14; ++b) {
+            const CardValue x = view.ownSlot(a).card();
+            const CardValue y = view.ownSlot(b).card();
+            auto score = [&](int suite) { return suite >= 1 && suite <= 4 ? choice.scores[static_cast<std::size_t>(suite)] : 0.0; };
+            automatic += x.rank > y.rank ? score(x.suite) : y.rank > x.rank ? score(y.suite) : (score(x.suite) + score(y.suite)) / 2;
+            ++pairs;
+        }
+    choice.scores[0] = automatic / pairs;
+    choice.suite = 1;
+    for (int s = 2; s <= 4; ++s)
+        if (choice.scores[static_cast<std::size_t>(s)] > choice.scores[static_cast<std::size_t>(choice.suite)] + 1e-12)
+            choice.suite = s;
+    // An average of the suits' values can only beat the best of them by
+    // rounding; it is taken only when it really does better.
+    if (choice.scores[0] > choice.scores[static_cast<std::size_t>(choice.suite)] + 1e-9) choice.suite = 0;
+    return choice;
+}
+
+}  // namespace vantor::ai

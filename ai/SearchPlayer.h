@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ai/InformationSet.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace vantor::ai {
+
+// How long the search may think: a fixed number of sampled deals (the same
+// answer for the same view and seed, for tests, the arena and records), or,
+// with samples at 0, as many as fit in the time budget.
+struct SearchOptions {
+    int samples = 0;
+    double budgetSeconds = 0.04;
+    int minSamples = 4;  // even when the budget is spent
+    int maxSamples = 400;
+    std::uint64_t seed = 1;
+    // Set from another thread to stop early; the answer is then the best so far.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+struct CardChoice {
+    int cardNumber = 0;  // of the seat's slots, 1 to 15; 0 when it has none
+    int samples = 0;
+    std::vector<int> candidates;  // the legal card numbers
+    std::vector<double> scores;   // mean value of each candidate
+};
+
+struct TrumpChoice {
+    int suite = 0;  // 1 to 4, or 0 for the automatic choice from the open row
+    int samples = 0;
+    std::array<double, 5> scores{};  // [0]: the automatic choice, [s]: suit s
+};
+
+// The search opponent: it samples the cards its seat cannot see, solves each
+// sample with every card known and plays the card that does best over the
+// samples. A sample's value is the round's outcome for the seat (a win, a
+// draw, a loss, counting the running score carried in), with the tricks
+// taken as a small tie-break.
+class SearchPlayer {
+public:
+    static CardChoice chooseCard(const InformationSet& view, const SearchOptions& options);
+    // For the trump caller before the open cards are turned: each suit, and
+    // the automatic choice (two of the first four open cards, the higher
+    // one's suit), over the same samples.
+    static TrumpChoice chooseTrump(const InformationSet& view, const SearchOptions& options);
+
+    // The value of the round ending with the seat at seatTricks tricks.
+    static double outcomeValue(const InformationSet& view, int seatTricks);
+};
+
+}  // namespace vantor::ai
