@@ -71,6 +71,7 @@ void Engine::frame(float dt) {
     // Keys reach the user interface (the back key the topmost panel) before
     // any component looks at them.
     EventSystem::processKeys(*this);
+    runFrameHooks(&FrameHook::beforeUpdate);
 
     runStarts();
     fixedAccumulator_ += time_.deltaTime();
@@ -107,9 +108,38 @@ void Engine::frame(float dt) {
 
     routines_.endOfFrame();
     processDestroyQueue();
+    runFrameHooks(&FrameHook::afterFrame);
     processSceneLoad();
     compactRegistry();
     input_.endFrame();
+}
+
+void Engine::addFrameHook(FrameHook* hook) {
+    if (!hook || std::find(frameHooks_.begin(), frameHooks_.end(), hook) != frameHooks_.end()) return;
+    frameHooks_.push_back(hook);
+}
+
+void Engine::removeFrameHook(FrameHook* hook) {
+    // Cleared, not erased: a hook may remove itself (or another) while the
+    // hooks are being run.
+    std::replace(frameHooks_.begin(), frameHooks_.end(), hook, static_cast<FrameHook*>(nullptr));
+}
+
+bool Engine::frameHooksKeepAwake() const {
+    return std::any_of(frameHooks_.begin(), frameHooks_.end(), [](FrameHook* h) { return h && h->keepsLoopAwake(); });
+}
+
+void Engine::runFrameHooks(void (FrameHook::*call)()) {
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+        FrameHook* hook = frameHooks_[i];
+        if (!hook) continue;
+        try {
+            (hook->*call)();
+        } catch (const std::exception& e) {
+            Log::error(std::string("Exception :") + e.what() + " (in a frame hook)");
+        }
+    }
+    frameHooks_.erase(std::remove(frameHooks_.begin(), frameHooks_.end(), nullptr), frameHooks_.end());
 }
 
 void Engine::runStarts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FrameHook.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RoutineScheduler.h"
@@ -91,6 +92,12 @@ public:
         return out;
     }
 
+    // Hooks run in the order added; removing one during a frame is safe.
+    void addFrameHook(FrameHook* hook);
+    void removeFrameHook(FrameHook* hook);
+    // Some hook needs frames to keep coming (a network session is running).
+    bool frameHooksKeepAwake() const;
+
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -106,6 +113,7 @@ private:
     void processDestroyQueue();
     void processSceneLoad();
     void runStarts();
+    void runFrameHooks(void (FrameHook::*call)());
     void compactRegistry();
     std::unique_ptr<GameObject> releaseRoot(GameObject* o);
 
@@ -128,6 +136,7 @@ private:
     std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoadedListeners_;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    std::vector<FrameHook*> frameHooks_;
 };
 
 }  // namespace vantor

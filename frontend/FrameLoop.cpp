@@ -98,6 +98,7 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         state.drew = drew;
         state.frameWaiters = engine_.routines().hasFrameWaiters();
         state.loadPending = engine_.sceneLoadPending();
+        state.networkActive = engine_.frameHooksKeepAwake();
         state.nextDeadline = engine_.routines().secondsToNextDeadline();
         allowance = IdlePolicy::sleepAllowance(state);
 

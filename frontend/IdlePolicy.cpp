@@ -8,8 +8,10 @@ namespace vantor {
 
 std::optional<double> IdlePolicy::sleepAllowance(const State& state) {
     if (state.drew || state.frameWaiters || state.loadPending) return std::nullopt;
-    if (state.nextDeadline) return std::max(0.0, *state.nextDeadline);
-    return std::numeric_limits<double>::infinity();
+    double allowance = std::numeric_limits<double>::infinity();
+    if (state.nextDeadline) allowance = std::max(0.0, *state.nextDeadline);
+    if (state.networkActive) allowance = std::min(allowance, kNetworkPoll);
+    return allowance;
 }
 
 float IdlePolicy::frameTime(double elapsed, double allowance) {

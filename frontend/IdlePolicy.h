@@ -14,12 +14,16 @@ public:
     // Longer frames (a stall, a dragged window) are passed on as this much, so
     // the game never jumps ahead.
     static constexpr double kMaxFrameTime = 0.1;
+    // The longest sleep while a network session runs: messages wake nothing,
+    // so the loop comes back this often to receive them.
+    static constexpr double kNetworkPoll = 0.01;
 
     struct State {
         bool drew = false;          // the frame just run showed something new
         bool frameWaiters = false;  // a routine waits for a frame or a condition
         bool loadPending = false;   // a scene load is requested
         std::optional<double> nextDeadline;  // seconds until a timed wait ends
+        bool networkActive = false;  // a network session runs: poll it often
     };
 
     // Nothing: run the next frame at the display's rate. Otherwise the

@@ -21,6 +21,7 @@ PACKAGES=(
   libpng-dev
   libcurl4-openssl-dev
   libssl-dev
+  libenet-dev
   fonts-dejavu-core
   xvfb
   xauth

@@ -31,6 +31,10 @@ TEST(IdlePolicyTest, SleepsOnlyWhenNothingIsDueBeforeTheNextDeadline) {
         {"the frame drew something new", {true, false, false, 1.5}, std::nullopt},
         {"a card in flight (next frame)", {false, true, false, std::nullopt}, std::nullopt},
         {"a scene load is requested", {false, false, true, std::nullopt}, std::nullopt},
+        {"a session runs, nothing else", {false, false, false, std::nullopt, true}, IdlePolicy::kNetworkPoll},
+        {"a session runs, a pause of 1.5 s", {false, false, false, 1.5, true}, IdlePolicy::kNetworkPoll},
+        {"a session runs, a pause nearly over", {false, false, false, 0.004, true}, 0.004},
+        {"a session runs, the frame drew", {true, false, false, std::nullopt, true}, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(IdlePolicy::sleepAllowance(c.state), c.allowance) << c.what;
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+class Session;
+
+// One end of a link between two devices: on the host, one per joined
+// device plus the host's own client; on a joining device, its link to the
+// host. Game code keeps these as NetConnectionRef (a player's owner) and
+// asks them only who they are; the session does the sending.
+class NetConnection {
+public:
+    NetConnection(std::uint32_t id, std::string address, bool local, bool toServer)
+        : id_(id), address_(std::move(address)), local_(local), toServer_(toServer) {}
+
+    std::uint32_t id() const { return id_; }
+    // "127.0.0.1:40123", or "local" for the host's own client.
+    const std::string& address() const { return address_; }
+    bool isLocal() const { return local_; }
+    // A client's connection to the host, rather than the host's to a client.
+    bool isToServer() const { return toServer_; }
+    bool connected() const { return connected_; }
+    // Messages of this peer refused so far.
+    int refusals() const { return refusals_; }
+
+private:
+    friend class Session;
+
+    std::uint32_t id_;
+    std::string address_;
+    bool local_;
+    bool toServer_;
+    bool connected_ = true;
+    bool helloDone_ = false;  // host side: the peer's hello was accepted
+    bool ready_ = false;      // host side: every object sent; receives calls
+    bool refused_ = false;    // host side: told to go; nothing more is read
+    bool askedForPlayer_ = false;
+    int refusals_ = 0;
+    double rateWindowStart_ = -1;
+    int rateCount_ = 0;
+    std::uint32_t peer_ = 0;
+    std::vector<std::uint8_t> outgoing_;  // this frame's messages, framed
+};
+
+using NetConnectionRef = std::shared_ptr<NetConnection>;
+
+}  // namespace vantor

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vantor {
+
+// Bounds on what a peer may send. Everything the game sends fits well inside
+// them; anything beyond is hostile or broken and is refused.
+struct NetLimits {
+    // One packet (all of one frame's messages for a peer); bigger batches are
+    // split at message boundaries by the sender.
+    static constexpr std::size_t kMaxPacket = 4096;
+    // One text argument or variable, in bytes of UTF-8.
+    static constexpr std::size_t kMaxText = 256;
+    // A packed unsigned 32-bit integer never needs more.
+    static constexpr std::size_t kMaxPackedBytes = 5;
+    // Refused messages a peer may send before it is disconnected.
+    static constexpr int kMaxRefusals = 16;
+    // Messages a peer may send in one second before the rest are refused.
+    static constexpr int kMaxMessagesPerSecond = 400;
+    // Bumped whenever the layer's own message formats change.
+    static constexpr std::uint32_t kProtocolVersion = 1;
+};
+
+}  // namespace vantor

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "engine/FrameHook.h"
+#include "engine/Object.h"
+#include "net/NetConnection.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor {
+
+class GameObject;
+class NetLog;
+class NetTransport;
+class NetWriter;
+class NetworkBehaviour;
+class NetworkIdentity;
+
+// One networked session: the host's server (with the host's own client in
+// the same process) or a joining device's client. It owns the transport,
+// the numbering of the networked objects, spawning, and the dispatch of
+// commands, remote calls and synchronised variables. One per engine, never
+// process-wide: the lobby's NetworkManager owns it and hangs it on the
+// engine's frame hook (receive before the updates, send at the end).
+//
+// What a peer sends is checked before anything runs: framing, bounds, the
+// registered argument and variable layouts, that a command is made on the
+// sender's own player object. A refused message is logged with the peer and
+// the reason and changes nothing; a peer with too many refusals is dropped.
+class Session : public FrameHook {
+public:
+    struct Options {
+        std::function<double()> clock;  // seconds; a steady clock when not given
+        std::size_t maxPeers = 4;       // remote peers the host's socket admits
+    };
+    struct Hooks {
+        // Host: a device said hello. A reason refuses it (the device is told
+        // why and disconnected); nothing admits it.
+        std::function<std::optional<std::string>(const NetConnectionRef&)> serverConnect;
+        // Host: a ready client (the host's own first) asks for its player.
+        std::function<void(const NetConnectionRef&, int playerControllerId)> serverAddPlayer;
+        // Host: a device left; its player objects are removed afterwards.
+        std::function<void(const NetConnectionRef&)> serverDisconnect;
+        // Client: connected and every object received.
+        std::function<void(const NetConnectionRef&)> clientConnect;
+        // Client: an established connection ended; the client stops afterwards.
+        std::function<void(const NetConnectionRef&)> clientDisconnect;
+        // Client: the host refused this device, with its reason.
+        std::function<void(const std::string&)> clientRefused;
+        // Client: the connection could not be made.
+        std::function<void(const std::string&)> clientConnectFailed;
+    };
+
+    Session();
+    explicit Session(Options options);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Hooks& hooks() { return hooks_; }
+
+    // Host: listens on `port` of every local address (0 lets the system pick;
+    // port() tells) and starts this device's own client in-process. False
+    // with the reason when the port can't be opened.
+    bool startHost(std::uint16_t port, std::string& error);
+    // Joining device: connects to address:port.
+    bool startClient(const std::string& address, std::uint16_t port, std::string& error);
+    // Ends the server (and on the host its own client).
+    void stopHost();
+    void stopClient();
+
+    bool isServerActive() const { return server_ != nullptr; }
+    bool isClientActive() const { return clientLocal_ || client_ != nullptr; }
+    bool isActive() const { return isServerActive() || isClientActive(); }
+    // A joining device has been admitted and has every object.
+    bool isClientReady() const { return clientReady_; }
+    std::uint16_t port() const;
+
+    // The scene's networked objects (scene number != 0) become numbered by
+    // their scene number.
+    void adoptSceneObjects(const std::vector<NetworkIdentity*>& identities);
+    // How a joining device builds (and removes) an object the host spawned
+    // from template number assetId.
+    void registerSpawnHandler(std::uint32_t assetId, std::function<GameObject*()> make,
+                              std::function<void(GameObject&)> unmake);
+    // Host: numbers the object, makes `connection` its owner and spawns it
+    // on every device; the owner's device sees it as its local player.
+    void addPlayerForConnection(const NetConnectionRef& connection, GameObject& player, int playerControllerId);
+    // Host: an object without an owner on every device.
+    void spawn(GameObject& object);
+    // Host: removes a spawned object from every device.
+    void unspawn(GameObject& object);
+    // An identity is going away (its object was destroyed).
+    void forget(NetworkIdentity& identity);
+    NetworkIdentity* find(std::uint32_t netId) const;
+
+    NetConnectionRef connectionToServer() const { return toServer_; }
+    // Host: the admitted remote devices.
+    std::vector<NetConnectionRef> connections() const;
+    // Host: the host's own client's connection.
+    const NetConnectionRef& localConnection() const { return localToClient_; }
+
+    // Counts a refusal against a peer (the game's referee uses this for
+    // well-formed commands it will not accept); logs the reason.
+    void reportRefusal(const NetConnectionRef& connection, std::string_view reason);
+
+    void setNetLog(std::shared_ptr<NetLog> log) { netLog_ = std::move(log); }
+
+    // From NetworkBehaviour's senders, after their guards.
+    void sendCommand(NetworkBehaviour& behaviour, std::uint32_t id, const NetWriter& args);
+    void sendRpc(NetworkBehaviour& behaviour, std::uint32_t id, const NetWriter& args);
+    void sendTargetRpc(const NetConnectionRef& connection, NetworkBehaviour& behaviour, std::uint32_t id,
+                       const NetWriter& args);
+
+    // The frame: everything received so far is handled; at the end of the
+    // frame the host's changed variables are added and each peer's messages
+    // go out as one packet (split only when over the packet bound).
+    void receive();
+    void flush();
+    void beforeUpdate() override { receive(); }
+    void afterFrame() override { flush(); }
+    bool keepsLoopAwake() const override { return isActive(); }
+
+private:
+    double now() const;
+    void queue(const NetConnectionRef& connection, std::uint16_t type, std::span<const std::uint8_t> payload);
+    void queueDirtyUpdates();
+    void sendQueued(const NetConnectionRef& connection, NetTransport& transport);
+    void refuse(const NetConnectionRef& connection, std::string_view reason);
+    void refuseDevice(const NetConnectionRef& connection, const std::string& reason);
+    void dropPeer(const NetConnectionRef& connection);
+
+    void receiveOnServer();
+    void receiveOnClient();
+    bool admitPacket(const NetConnectionRef& from, std::span<const std::uint8_t> packet,
+                     std::vector<struct NetFrame>& frames);
+    void handleServerMessage(const NetConnectionRef& from, std::uint16_t type, std::span<const std::uint8_t> payload);
+    void handleClientMessage(std::uint16_t type, std::span<const std::uint8_t> payload);
+    void handleCommand(const NetConnectionRef& from, std::span<const std::uint8_t> payload);
+    void handleRpc(const NetConnectionRef& from, std::span<const std::uint8_t> payload);
+    void handleSpawn(std::span<const std::uint8_t> payload);
+    void handleSync(std::span<const std::uint8_t> payload);
+    void handleDestroy(std::span<const std::uint8_t> payload);
+    void serverPeerGone(const NetConnectionRef& connection);
+    void clientConnectionEnded(bool wasReady);
+
+    void writeSpawn(NetWriter& w, NetworkIdentity& identity, bool forOwner) const;
+    void sendAllObjectsTo(const NetConnectionRef& connection);
+    void removeSpawned(NetworkIdentity& identity);
+    void releaseObjects(bool destroySpawned);
+
+    Options options_;
+    Hooks hooks_;
+    std::shared_ptr<NetLog> netLog_;
+
+    std::unique_ptr<NetTransport> server_;
+    std::map<std::uint32_t, NetConnectionRef> peers_;  // by transport peer number
+    NetConnectionRef localToClient_;
+    bool localAddPlayerPending_ = false;
+    std::uint32_t nextConnectionId_ = 1;
+
+    std::unique_ptr<NetTransport> client_;
+    NetConnectionRef toServer_;
+    bool clientLocal_ = false;
+    bool clientConnected_ = false;
+    bool clientReady_ = false;
+    bool refusedByHost_ = false;
+
+    std::map<std::uint32_t, Ptr<NetworkIdentity>> objects_;
+    std::uint32_t nextNetId_;
+    struct SpawnHandler {
+        std::function<GameObject*()> make;
+        std::function<void(GameObject&)> unmake;
+    };
+    std::map<std::uint32_t, SpawnHandler> spawnHandlers_;
+};
+
+}  // namespace vantor
