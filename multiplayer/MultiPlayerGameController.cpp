@@ -1,19 +1,997 @@
 #include "multiplayer/MultiPlayerGameController.h"
 
+#include "cards/Card.h"
+#include "cards/CardListScript.h"
+#include "cards/CardModel.h"
+#include "cards/Dealer.h"
+#include "engine/Button.h"
+#include "engine/Color.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
 #include "engine/StaticRegistry.h"
+#include "engine/Text.h"
+#include "match/CardFlight.h"
+#include "match/GameController.h"
+#include "match/Settlement.h"
+#include "match/TableTexts.h"
+#include "multiplayer/MPScoreCardManager.h"
+#include "multiplayer/MPSelectTrumpCaller.h"
+#include "multiplayer/MPTrumpSelectionManager.h"
+#include "net/NetRegistry.h"
+#include "profile/AchievementInterface.h"
+#include "profile/NotificationManager.h"
+#include "profile/UserDP.h"
+#include "profile/UserProfileManager.h"
+#include "rules/Deck.h"
+#include "services/AdManager.h"
+#include "services/VibrationManager.h"
+
+#include <chrono>
+#include <string>
 
 namespace vantor {
 
+Ptr<MultiPlayerGameController> MultiPlayerGameController::instance;
 std::int32_t MultiPlayerGameController::TrumpCaller = -1;
 bool MultiPlayerGameController::isFistGamePlay = true;
 std::int32_t MultiPlayerGameController::betCoins = 500;
 
 namespace {
+
+using Self = MultiPlayerGameController;
+constexpr const char* kClass = "MultiPlayerGameController";
+constexpr float kPlayFlight = 0.25f;
+constexpr float kDealFlight = 0.25f;
+
 const bool g_resetRegistered = StaticRegistry::add([] {
+    MultiPlayerGameController::instance = nullptr;
     MultiPlayerGameController::TrumpCaller = -1;
     MultiPlayerGameController::isFistGamePlay = true;
     MultiPlayerGameController::setBetCoins(500);
 });
+
+void setText(const Ptr<Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+void setVisible(const Ptr<Text>& text, bool visible) {
+    if (text) text->setVisible(visible);
+}
+void setPicture(const Ptr<GameObject>& object, bool visible) {
+    if (!object) return;
+    if (auto* image = object->getComponent<Image>()) image->setVisible(visible);
+}
+Card* cardOf(GameObject* g) { return g ? g->getComponent<Card>() : nullptr; }
+bool present(const Ptr<GameObject>& g) { return g && !g->pendingDestroy(); }
+
 }  // namespace
+
+// ---- the call table ------------------------------------------------------------
+
+void MultiPlayerGameController::registerNetworkClass() {
+    (void)g_resetRegistered;
+    using A = NetArgType;
+    auto rpc = [](std::uint32_t id, const char* name, NetArgList args, NetInvoker invoker) {
+        NetRegistry::registerRpc(kClass, id, name, NetCallKind::ClientRpc, std::move(args), invoker);
+    };
+    rpc(kRpcRpcSetBet, "RpcSetBet", {{A::Int, "bet"}}, [](NetworkBehaviour& o, NetReader& r) {
+        if (rpcReceiverAllowed(o, "RpcSetBet")) static_cast<Self&>(o).RpcSetBet(r.readInt());
+    });
+    rpc(kRpcRpcReSetGame, "RpcReSetGame", {}, [](NetworkBehaviour& o, NetReader&) {
+        if (rpcReceiverAllowed(o, "RpcReSetGame")) static_cast<Self&>(o).RpcReSetGame();
+    });
+    rpc(kRpcRpcSetTrumpCaller, "RpcSetTrumpCaller", {{A::Int, "i"}}, [](NetworkBehaviour& o, NetReader& r) {
+        if (rpcReceiverAllowed(o, "RpcSetTrumpCaller")) static_cast<Self&>(o).RpcSetTrumpCaller(r.readInt());
+    });
+    rpc(kRpcRpcStartTheGame, "RpcStartTheGame", {}, [](NetworkBehaviour& o, NetReader&) {
+        if (rpcReceiverAllowed(o, "RpcStartTheGame")) static_cast<Self&>(o).RpcStartTheGame();
+    });
+    rpc(kRpcRpcAssignCard, "RpcAssignCard",
+        {{A::Card, "cardValue"}, {A::Int, "pid"}, {A::Int, "i"}, {A::Int, "hand"}},
+        [](NetworkBehaviour& o, NetReader& r) {
+            if (!rpcReceiverAllowed(o, "RpcAssignCard")) return;
+            const CardValue c = r.readCard();
+            const int pid = r.readInt();
+            const int i = r.readInt();
+            static_cast<Self&>(o).RpcAssignCard(c, pid, i, r.readInt());
+        });
+    rpc(kRpcRpcAssignHandOpenCard, "RpcAssignHandOpenCard", {{A::Card, "cardValue"}, {A::Int, "pid"}, {A::Int, "i"}},
+        [](NetworkBehaviour& o, NetReader& r) {
+            if (!rpcReceiverAllowed(o, "RpcAssignHandOpenCard")) return;
+            const CardValue c = r.readCard();
+            const int pid = r.readInt();
+            static_cast<Self&>(o).RpcAssignHandOpenCard(c, pid, r.readInt());
+        });
+    rpc(kRpcRpcshowOpenCards, "RpcshowOpenCards", {{A::Bool, "wait"}}, [](NetworkBehaviour& o, NetReader& r) {
+        if (rpcReceiverAllowed(o, "RpcshowOpenCards")) static_cast<Self&>(o).RpcshowOpenCards(r.readBool());
+    });
+    rpc(kRpcRpcShowCardForTrumSelection, "RpcShowCardForTrumSelection", {{A::Int, "i"}, {A::Bool, "faceUp"}},
+        [](NetworkBehaviour& o, NetReader& r) {
+            if (!rpcReceiverAllowed(o, "RpcShowCardForTrumSelection")) return;
+            const int i = r.readInt();
+            static_cast<Self&>(o).RpcShowCardForTrumSelection(i, r.readBool());
+        });
+    rpc(kRpcRpcAnimateMovePlayer, "RpcAnimateMovePlayer", {{A::Int, "i"}, {A::Int, "pid"}},
+        [](NetworkBehaviour& o, NetReader& r) {
+            if (!rpcReceiverAllowed(o, "RpcAnimateMovePlayer")) return;
+            const int i = r.readInt();
+            static_cast<Self&>(o).RpcAnimateMovePlayer(i, r.readInt());
+        });
+    rpc(kRpcRpcsetTurn, "RpcsetTurn", {{A::Int, "t"}}, [](NetworkBehaviour& o, NetReader& r) {
+        if (rpcReceiverAllowed(o, "RpcsetTurn")) static_cast<Self&>(o).RpcsetTurn(r.readInt());
+    });
+    rpc(kRpcRpchideTableCard, "RpchideTableCard", {}, [](NetworkBehaviour& o, NetReader&) {
+        if (rpcReceiverAllowed(o, "RpchideTableCard")) static_cast<Self&>(o).RpchideTableCard();
+    });
+    rpc(kRpcRpcUpdateScore, "RpcUpdateScore", {{A::Int, "winner"}}, [](NetworkBehaviour& o, NetReader& r) {
+        if (rpcReceiverAllowed(o, "RpcUpdateScore")) static_cast<Self&>(o).RpcUpdateScore(r.readInt());
+    });
+    rpc(kRpcRpcShowScore, "RpcShowScore", {}, [](NetworkBehaviour& o, NetReader&) {
+        if (rpcReceiverAllowed(o, "RpcShowScore")) static_cast<Self&>(o).RpcShowScore();
+    });
+    rpc(kRpcRpcGameOver, "RpcGameOver", {{A::Int, "i"}}, [](NetworkBehaviour& o, NetReader& r) {
+        if (rpcReceiverAllowed(o, "RpcGameOver")) static_cast<Self&>(o).RpcGameOver(r.readInt());
+    });
+    NetRegistry::registerSyncVars(kClass, {A::Int, A::Bool, A::Bool, A::Bool});
+    NetRegistry::registerClass(kClass, 0);
+}
+
+// ---- senders ---------------------------------------------------------------------
+
+#define VANTOR_RPC_SENDER(Name, ...)              \
+    if (!rpcSenderAllowed(#Name)) return;        \
+    NetWriter w;                                 \
+    __VA_ARGS__;                                 \
+    sendRpc(kRpc##Name, w)
+
+void Self::CallRpcSetBet(std::int32_t bet) { VANTOR_RPC_SENDER(RpcSetBet, w.writeInt(bet)); }
+void Self::CallRpcReSetGame() { VANTOR_RPC_SENDER(RpcReSetGame, ); }
+void Self::CallRpcSetTrumpCaller(std::int32_t i) { VANTOR_RPC_SENDER(RpcSetTrumpCaller, w.writeInt(i)); }
+void Self::CallRpcStartTheGame() { VANTOR_RPC_SENDER(RpcStartTheGame, ); }
+void Self::CallRpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand) {
+    VANTOR_RPC_SENDER(RpcAssignCard, w.writeCard(cardValue); w.writeInt(pid); w.writeInt(i); w.writeInt(hand));
+}
+void Self::CallRpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int32_t i) {
+    VANTOR_RPC_SENDER(RpcAssignHandOpenCard, w.writeCard(cardValue); w.writeInt(pid); w.writeInt(i));
+}
+void Self::CallRpcshowOpenCards(bool wait) { VANTOR_RPC_SENDER(RpcshowOpenCards, w.writeBool(wait)); }
+void Self::CallRpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
+    VANTOR_RPC_SENDER(RpcShowCardForTrumSelection, w.writeInt(i); w.writeBool(faceUp));
+}
+void Self::CallRpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
+    VANTOR_RPC_SENDER(RpcAnimateMovePlayer, w.writeInt(i); w.writeInt(pid));
+}
+void Self::CallRpcsetTurn(std::int32_t t) { VANTOR_RPC_SENDER(RpcsetTurn, w.writeInt(t)); }
+void Self::CallRpchideTableCard() { VANTOR_RPC_SENDER(RpchideTableCard, ); }
+void Self::CallRpcUpdateScore(std::int32_t winner) { VANTOR_RPC_SENDER(RpcUpdateScore, w.writeInt(winner)); }
+void Self::CallRpcShowScore() { VANTOR_RPC_SENDER(RpcShowScore, ); }
+void Self::CallRpcGameOver(std::int32_t i) { VANTOR_RPC_SENDER(RpcGameOver, w.writeInt(i)); }
+
+#undef VANTOR_RPC_SENDER
+
+// ---- synchronised variables ------------------------------------------------------
+
+bool Self::OnSerialize(NetWriter& w, bool initialState) const {
+    if (initialState) {
+        w.writeInt(whoseTurn);
+        w.writeBool(playerOnePlayed);
+        w.writeBool(playerTwoPlayed);
+        w.writeBool(isFirstPlayer);
+        return true;
+    }
+    const std::uint32_t mask = syncVarDirtyBits();
+    w.writeUInt(mask);
+    if (mask & 1u) w.writeInt(whoseTurn);
+    if (mask & 2u) w.writeBool(playerOnePlayed);
+    if (mask & 4u) w.writeBool(playerTwoPlayed);
+    if (mask & 8u) w.writeBool(isFirstPlayer);
+    return mask != 0;
+}
+
+void Self::OnDeserialize(NetReader& r, bool initialState) {
+    const std::uint32_t mask = initialState ? 0xFu : r.readUInt();
+    if (mask & 1u) {
+        const std::int32_t t = r.readInt();
+        // A turn outside 1, 2 and -1 is not one this table knows.
+        if (!refusedFromHost(HostMessageChecks::turn(t), "whoseTurn")) whoseTurn = t;
+    }
+    if (mask & 2u) playerOnePlayed = r.readBool();
+    if (mask & 4u) playerTwoPlayed = r.readBool();
+    if (mask & 8u) isFirstPlayer = r.readBool();
+}
+
+// ---- helpers -----------------------------------------------------------------------
+
+bool Self::refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call) {
+    if (!verdict) return false;
+    Log::warning(std::string("MultiPlayerGameController: ") + call + " from the host ignored: " + *verdict);
+    return true;
+}
+
+MPTrumpSelectionManager* Self::trumpManager() const {
+    return gameObject().getComponent<MPTrumpSelectionManager>();
+}
+
+Self::Row& Self::rowFor(int pid, int row) {
+    const bool local = pid == myPosition;
+    switch (row) {
+        case 1: return local ? playerOneHand : playerTwoHand;
+        case 2: return local ? playerOneHandClosed : playerTwoHandClosed;
+        default: return local ? playerOneHandOpen : playerTwoHandOpen;
+    }
+}
+
+void Self::setPlayers(MatchSeat* one, MatchSeat* two) {
+    playerOne = one;
+    playerTwo = two;
+}
+
+void Self::PlaySound(int index) { CardFlight::playSound(index, "GameController"); }
+
+void Self::Vibrate(long sec) { VibrationManager::vibrate(static_cast<int>(sec)); }
+
+// ---- lifecycle ---------------------------------------------------------------------
+
+void Self::awake() {
+    instance = this;
+    UserProfileManager::loadProfile();
+    if (HUD) HUD->setActive(true);
+    if (PlayerOneImage && UserDP::instance)
+        PlayerOneImage->sprite = UserDP::instance->getSprite(Engine::current().settings().getInt("DP"));
+    if (!clock) clock = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+}
+
+void Self::start() {
+    if (!Sample) return;
+    if (auto* image = Sample->getComponent<Image>(); image && CardModel::instance)
+        image->sprite = CardModel::instance->getCardBack();
+}
+
+void Self::onDestroy() {
+    if (instance.get() == this) instance = nullptr;
+    if (AdManager::instance) AdManager::instance->ShowInterstialAd();
+}
+
+// ---- set-up ------------------------------------------------------------------------
+
+void Self::RpcSetBet(std::int32_t bet) {
+    if (refusedFromHost(HostMessageChecks::bet(bet), "RpcSetBet")) return;
+    setBetCoins(bet);
+}
+
+void Self::RpcSetTrumpCaller(std::int32_t i) {
+    if (refusedFromHost(HostMessageChecks::player(i), "RpcSetTrumpCaller")) return;
+    TrumpCaller = i;
+}
+
+void Self::GetPlayers() {
+    if (isFistGamePlay) {
+        Log::info("Getting Players");
+        isFistGamePlay = false;
+        if (isServer() && playerOne && playerTwo) {
+            playerOne->CallTargetSetPosition(playerOne->netCon());
+            playerTwo->CallTargetSetPosition(playerTwo->netCon());
+            playerOne->CallTargetSetName(playerOne->netCon());
+            playerTwo->CallTargetSetName(playerTwo->netCon());
+        }
+    }
+    startRoutine(SetupPlayerProfiles());
+}
+
+Routine Self::SetupPlayerProfiles() {
+    co_await Wait(1.5f);
+    if (myPosition != 1 && myPosition != 2) co_return;
+    MatchSeat* other = opponentSeat();
+    if (other && PlayerTwoImage && UserDP::instance)
+        PlayerTwoImage->sprite = UserDP::instance->getSprite(std::max(0, other->playerImage()));
+}
+
+void Self::DisplayCoins(int varbetCoins) { TableTexts::displayCoins(myCoin, betCoin, varbetCoins); }
+
+bool Self::CollectCoins(int bet) { return TableTexts::collectCoins(bet, myCoin, betCoin); }
+
+void Self::SpawnNewCards() {
+    if (!CardListTemplate) {
+        Log::error("MultiPlayerGameController: no card list template");
+        return;
+    }
+    auto list = CardListTemplate();
+    list->setName("Card List(Clone)");
+    auto* script = list->getComponent<CardListScript>();
+    if (!script) {
+        Log::error("MultiPlayerGameController: the card list has no CardListScript");
+        return;
+    }
+    playerOneHand = script->playerOneHand;
+    playerTwoHand = script->playerTwoHand;
+    playerOneHandOpen = script->playerOneHandOpen;
+    playerTwoHandOpen = script->playerTwoHandOpen;
+    playerOneHandClosed = script->playerOneHandClosed;
+    playerTwoHandClosed = script->playerTwoHandClosed;
+    GameObject* parent = CardLisSpawnPoint ? CardLisSpawnPoint.get() : &gameObject();
+    list->transform().localPosition = Vector3(0, 0, 0);
+    list->transform().localScale = Vector3(1, 1, 1);
+    cardList_ = list.get();
+    parent->addChild(std::move(list));
+}
+
+void Self::DestroyAllCards() {
+    if (GameObject* list = Engine::current().find("Card List(Clone)")) Engine::current().destroy(list);
+    cardList_ = nullptr;
+}
+
+void Self::hideAllCards() {
+    for (Row* row : {&playerTwoHandClosed, &playerTwoHandOpen, &playerTwoHand, &playerOneHandClosed,
+                     &playerOneHandOpen, &playerOneHand})
+        for (const auto& slot : *row) setPicture(slot, false);
+}
+
+void Self::RpcStartTheGame() {
+    if (scoreBoard) scoreBoard->setActive(false);
+    setPicture(Sample, false);
+    DisplayCoins(0);
+    if (!CollectCoins(betCoins)) return;
+    betTaken_ = true;
+    payout_.startGame(betCoins, TrumpCaller, myPosition);
+    SpawnNewCards();
+    hideAllCards();
+    initGame();
+}
+
+void Self::RpcReSetGame() {
+    stopAllRoutines();
+    DestroyAllCards();
+    TrumpSuite = 0;
+    NetworkwhoseTurn(-1);
+    playerOneScore = playerTwoScore = 0;
+    if (isServer()) CallRpcShowScore();
+    NetworkisFirstPlayer(true);
+    NetworkplayerTwoPlayed(false);
+    NetworkplayerOnePlayed(false);
+    isAutoTrumpSelect = false;
+    if (Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr) d->Reset();
+    if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->Reset();
+    if (isServer()) CallRpcStartTheGame();
+}
+
+void Self::initGame() {
+    AchievementInterface::Increment(1);
+    setVisible(gameOverText, false);
+    setVisible(turnStatusText, false);
+    setVisible(whoseTurnText, false);
+    setPicture(handOne, false);
+    setPicture(handTwo, false);
+    setPicture(Sample, true);
+    if (isServer()) {
+        CallRpcShowScore();
+        startRoutine(dealCardsInit());
+    }
+}
+
+// ---- the deal (host) -------------------------------------------------------------
+
+Routine Self::dealCardsInit() {
+    if (!isServer()) {
+        Log::warning("dealCardsInit called on client");
+        co_return;
+    }
+    const int c = TrumpCaller;
+    if (c != 1 && c != 2) {
+        Log::error("MultiPlayerGameController: no trump caller; nothing is dealt");
+        co_return;
+    }
+    const int o = 3 - c;
+    Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
+    if (!d) {
+        Log::error("MultiPlayerGameController: no dealer; nothing is dealt");
+        co_return;
+    }
+    // The whole deal in dealing order, so the referee knows every slot.
+    std::array<CardValue, rules::kDeckSize> deck{};
+    for (auto& card : deck) card = d->DealACard();
+    try {
+        referee_.startGame(deck, c);
+    } catch (const std::exception& e) {
+        Log::error(std::string("MultiPlayerGameController: the deal is not a deck: ") + e.what());
+        co_return;
+    }
+    std::size_t next = 0;
+    for (const auto& [pid, hand] : {std::pair{c, 1}, std::pair{o, 1}, std::pair{c, 2}, std::pair{o, 2}}) {
+        for (int i = 0; i < 5; ++i) {
+            const CardValue card = deck[next++];
+            co_await Wait(waitTime);
+            CallRpcAssignCard(card, pid, i, hand);
+        }
+    }
+    for (int pid : {c, o})
+        for (int i = 0; i < 5; ++i) CallRpcAssignHandOpenCard(deck[next++], pid, i);
+    referee_.dealEnded();
+    if (MatchSeat* caller = seat(c)) caller->CallTargettrumpSelection(caller->netCon());
+}
+
+void Self::RpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand) {
+    if (refusedFromHost(HostMessageChecks::card(cardValue), "RpcAssignCard") ||
+        refusedFromHost(HostMessageChecks::player(pid), "RpcAssignCard") ||
+        refusedFromHost(HostMessageChecks::slot(i), "RpcAssignCard"))
+        return;
+    if (hand == 1)
+        startRoutine(AssignHandCard(cardValue, pid, i));
+    else if (hand == 2)
+        startRoutine(AssignHandClosedCard(cardValue, pid, i));
+}
+
+Routine Self::AssignHandCard(CardValue cardValue, int pid, int i) {
+    const auto k = static_cast<std::size_t>(i);
+    Ptr<GameObject> slot = rowFor(pid, 1)[k];
+    Card* card = cardOf(slot.get());
+    MatchSeat* s = seat(pid);
+    if (!card || !s) co_return;
+    card->cardValue = cardValue;
+    s->Hand[k] = slot;
+    card->viewCard();
+    co_await dealAnimation(slot.get());
+}
+
+Routine Self::AssignHandClosedCard(CardValue cardValue, int pid, int i) {
+    const auto k = static_cast<std::size_t>(i);
+    Ptr<GameObject> slot = rowFor(pid, 2)[k];
+    Card* card = cardOf(slot.get());
+    MatchSeat* s = seat(pid);
+    if (!card || !s) co_return;
+    card->cardValue = cardValue;
+    s->HandClosed[k] = slot;
+    card->viewCard();
+    co_await dealAnimation(slot.get());
+}
+
+void Self::RpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int32_t i) {
+    if (refusedFromHost(HostMessageChecks::card(cardValue), "RpcAssignHandOpenCard") ||
+        refusedFromHost(HostMessageChecks::player(pid), "RpcAssignHandOpenCard") ||
+        refusedFromHost(HostMessageChecks::slot(i), "RpcAssignHandOpenCard"))
+        return;
+    const auto k = static_cast<std::size_t>(i);
+    Ptr<GameObject> slot = rowFor(pid, 3)[k];
+    Card* card = cardOf(slot.get());
+    MatchSeat* s = seat(pid);
+    if (!card || !s) return;
+    card->cardValue = cardValue;
+    s->HandOpen[k] = slot;
+}
+
+Routine Self::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), kDealFlight); }
+
+// ---- the trump (host) --------------------------------------------------------------
+
+void Self::checkSelectedTrump() {
+    if (!isServer()) {
+        Log::warning("checkSelectedTrump called on client");
+        return;
+    }
+    MPTrumpSelectionManager* tsm = trumpManager();
+    if (!tsm) {
+        Log::error("MultiPlayerGameController: no MPTrumpSelectionManager");
+        return;
+    }
+    if (isAutoTrumpSelect) {
+        CallRpcshowOpenCards(true);
+        tsm->CallRpcshowTrumpSuite(TrumpSuite);
+    } else if (TrumpSuite != 0) {
+        tsm->CallRpcshowTrumpSuite(TrumpSuite);
+        CallRpcshowOpenCards(true);
+    } else {
+        tsm->changeSuiteSymbols(false);
+        if (!suiteCards.empty() && suiteCards[0]) {
+            suiteCards[0]->transform().localPosition = Vector3(745, 20, 0);
+            setPicture(suiteCards[0], true);
+        }
+        isAutoTrumpSelect = true;
+        startRoutine(automaticTrumpSelector());
+    }
+}
+
+Routine Self::automaticTrumpSelector() {
+    const int c = TrumpCaller;
+    if (!referee_.inGame() || (c != 1 && c != 2)) co_return;
+    // Two of the first four open cards; the fifth is never shown.
+    const int a = Random::Range(0, 4);
+    int b = Random::Range(0, 4);
+    while (b == a) b = Random::Range(0, 4);
+    setPicture(Sample, true);
+    for (int i = 0; i < 5; ++i) CallRpcShowCardForTrumSelection(i, i == a || i == b);
+    setPicture(Sample, false);
+    const CardValue first = referee_.table().slot(c, 11 + a).card;
+    const CardValue second = referee_.table().slot(c, 11 + b).card;
+    if (first.rank > second.rank)
+        TrumpSuite = first.suite;
+    else if (second.rank > first.rank)
+        TrumpSuite = second.suite;
+    else
+        TrumpSuite = Random::Range(0, 2) == 0 ? first.suite : second.suite;
+    referee_.settleAutomaticTrump(TrumpSuite);
+    if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->CallRpcshowTrumpSuite(TrumpSuite);
+    CallRpcshowOpenCards(false);
+}
+
+void Self::RpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
+    if (refusedFromHost(HostMessageChecks::slot(i), "RpcShowCardForTrumSelection") ||
+        refusedFromHost(HostMessageChecks::player(TrumpCaller), "RpcShowCardForTrumSelection"))
+        return;
+    GameObject* g = rowFor(TrumpCaller, 3)[static_cast<std::size_t>(i)].get();
+    Card* card = cardOf(g);
+    if (!card) return;
+    card->isFaceUp = faceUp;
+    card->viewCard();
+    startRoutine(dealAnimation(g));
+}
+
+void Self::RpcshowOpenCards(bool wait) {
+    setPicture(Sample, true);
+    startRoutine(dealOpenCards(wait));
+}
+
+Routine Self::dealOpenCards(bool wait) {
+    if (TrumpCaller != 1 && TrumpCaller != 2) co_return;
+    for (int pid : {TrumpCaller, 3 - TrumpCaller}) {
+        const bool fly = wait || pid != TrumpCaller;
+        for (const auto& slot : rowFor(pid, 3)) {
+            co_await Wait(waitTime);
+            Card* card = cardOf(slot.get());
+            if (!card) continue;
+            card->isFaceUp = true;
+            card->viewCard();
+            if (fly) startRoutine(dealAnimation(slot.get()));
+        }
+    }
+    setPicture(Sample, false);
+    BeginPlay();
+}
+
+void Self::BeginPlay() {
+    setVisible(whoseTurnText, true);
+    if (isServer()) {
+        NetworkwhoseTurn(TrumpCaller);
+        if (referee_.inGame()) referee_.beginPlay();
+        CallRpcsetTurn(TrumpCaller);
+    } else {
+        whoseTurn = TrumpCaller;
+    }
+}
+
+// ---- trick play -------------------------------------------------------------------
+
+void Self::RpcsetTurn(std::int32_t t) {
+    if (refusedFromHost(HostMessageChecks::turn(t), "RpcsetTurn")) return;
+    if (isServer())
+        NetworkwhoseTurn(t);
+    else
+        whoseTurn = t;
+    if (t != 1 && t != 2) return;
+    if (t == myPosition) Vibrate(100);
+    EnableCardClick(t, true);
+    if (MatchSeat* s = seat(t)) setText(whoseTurnText, s->playerName());
+    stopNameBlinks();
+    nameBlink_[static_cast<std::size_t>(t)] = startRoutine(BlinkPlayerName(t));
+}
+
+void Self::stopNameBlinks() {
+    for (auto& h : nameBlink_)
+        if (h) {
+            stopRoutine(h);
+            h = {};
+        }
+}
+
+Routine Self::BlinkPlayerName(int turn) {
+    Ptr<Text> name = turn == myPosition ? PlayerOneName : PlayerTwoName;
+    const Color colours[2] = {Color{1.0f, 0.92f, 0.016f}, Color::black()};
+    int index = 1;
+    while (whoseTurn == turn && name) {
+        name->color = colours[index];
+        co_await Wait(0.5f);
+        index = 1 - index;
+    }
+}
+
+Routine Self::BlinkTurnStatus() {
+    return TableTexts::blinkIllegalMove(turnStatusText, [this] { return stopBlink; });
+}
+
+void Self::EnableCardClick(int i, bool state) {
+    if (i != myPosition) return;
+    for (Row* row : {&playerOneHandClosed, &playerOneHandOpen, &playerOneHand})
+        for (const auto& slot : *row)
+            if (present(slot))
+                if (auto* button = slot->getComponent<Button>()) button->interactable = state;
+}
+
+bool Self::isValidPlayerMove(int n) const {
+    const MatchSeat* me = localSeat();
+    if (!me) return false;
+    const GameObject* chosen = me->getPlayerSelectedCardObject(n);
+    const Card* card = chosen && !chosen->pendingDestroy() ? chosen->getComponent<Card>() : nullptr;
+    if (!card || !card->isFaceUp) return false;
+    if (isFirstPlayer) return true;
+    const GameObject* led = myPosition == 1 ? handTwo.get() : handOne.get();
+    const Card* ledCard = led ? led->getComponent<Card>() : nullptr;
+    if (!ledCard) return true;
+    std::vector<rules::HeldCard> held;
+    std::size_t index = 15;
+    for (int number = 1; number <= 15; ++number) {
+        const GameObject* g = me->getPlayerSelectedCardObject(number);
+        if (!g || g->pendingDestroy()) continue;
+        const Card* c = g->getComponent<Card>();
+        if (!c) continue;
+        if (number == n) index = held.size();
+        held.push_back({c->cardValue.suite, c->cardValue.rank, c->isFaceUp});
+    }
+    return rules::isLegalPlay(held, index, ledCard->cardValue.suite);
+}
+
+void Self::OnPlayerClickCard(int cardNumber) {
+    if (whoseTurn != myPosition || (myPosition != 1 && myPosition != 2)) return;
+    // Both cards of the last trick are still on the table.
+    if (trickWinner_ != 0) return;
+    if (cardNumber < 1 || cardNumber > 15) return;
+    MatchSeat* me = localSeat();
+    bool legal = isValidPlayerMove(cardNumber);
+    // The host's own card also goes through the referee's table.
+    if (legal && isServer() && referee_.inGame() && !referee_.table().mayPlay(1, cardNumber)) {
+        Log::error("MultiPlayerGameController: the table refuses card " + std::to_string(cardNumber) +
+                   " of the host's player: " + rules::describe(referee_.table().checkPlay(1, cardNumber)));
+        legal = false;
+    }
+    if (!legal || !me) {
+        setText(turnStatusText, "Illegal Move");
+        setVisible(turnStatusText, true);
+        stopBlink = true;
+        if (statusBlink_) stopRoutine(statusBlink_);
+        statusBlink_ = startRoutine(BlinkTurnStatus());
+        return;
+    }
+    EnableCardClick(whoseTurn, false);
+    const bool leads = isFirstPlayer;
+    if (leads) {
+        const int other = 3 - whoseTurn;
+        if (isServer()) {
+            NetworkwhoseTurn(other);
+        } else {
+            whoseTurn = other;
+            me->CallCmdSetTurn(other);
+        }
+    }
+    setVisible(turnStatusText, false);
+    const CardValue value = cardOf(me->getPlayerSelectedCardObject(cardNumber))->cardValue;
+    if (isServer()) {
+        const rules::PlayOutcome outcome = referee_.play(1, cardNumber);
+        if (outcome.trickComplete) trickWinner_ = outcome.trickWinner;
+        if (leads) CallRpcsetTurn(whoseTurn);
+        if (cardNumber > 10 && present(me->HandClosed[static_cast<std::size_t>(cardNumber - 11)]))
+            me->CallRpcViewCard(cardNumber - 11);
+        me->CallRpcThrowCard(value);
+        CallRpcAnimateMovePlayer(cardNumber, 1);
+    } else {
+        if (cardNumber > 10 && present(me->HandClosed[static_cast<std::size_t>(cardNumber - 11)]))
+            me->CallCmdViewCard(cardNumber - 11);
+        me->CallCmdThrowCard(value);
+        me->CallCmdAnimateMovePlayer(cardNumber, 2);
+    }
+}
+
+void Self::onRpcThrowCard(int pid, CardValue cardValue) {
+    if (refusedFromHost(HostMessageChecks::card(cardValue), "RpcThrowCard")) return;
+    GameObject* slot = pid == 2 ? handTwo.get() : pid == 1 ? handOne.get() : nullptr;
+    if (!slot) return;
+    if (Card* card = cardOf(slot)) {
+        card->cardValue = cardValue;
+        card->isFaceUp = true;
+        card->viewCard();
+    }
+    setPicture(Ptr<GameObject>(slot), true);
+    if (pid == 2)
+        NetworkplayerTwoPlayed(true);
+    else
+        NetworkplayerOnePlayed(true);
+    if (isFirstPlayer) NetworkisFirstPlayer(false);
+}
+
+void Self::onRpcViewCard(int pid, int i) {
+    if (refusedFromHost(HostMessageChecks::slot(i), "RpcViewCard")) return;
+    MatchSeat* s = seat(pid);
+    if (!s) return;
+    if (Card* card = cardOf(s->HandClosed[static_cast<std::size_t>(i)].get())) {
+        card->isFaceUp = true;
+        card->viewCard();
+    }
+}
+
+void Self::RpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
+    if (refusedFromHost(HostMessageChecks::cardNumber(i), "RpcAnimateMovePlayer") ||
+        refusedFromHost(HostMessageChecks::player(pid), "RpcAnimateMovePlayer"))
+        return;
+    startRoutine(animateMovePlayer(i, pid));
+}
+
+Routine Self::animateMovePlayer(int cardNumber, int pid) {
+    MatchSeat* s = seat(pid);
+    GameObject* slot = s ? s->getPlayerSelectedCardObject(cardNumber) : nullptr;
+    GameObject* trick = pid == 1 ? handOne.get() : handTwo.get();
+    if (!slot || slot->pendingDestroy() || !trick) {
+        Log::warning("MultiPlayerGameController: card " + std::to_string(cardNumber) + " of player " +
+                     std::to_string(pid) + " is not on this table");
+        co_return;
+    }
+    co_await CardFlight::toTrick(slot, trick, kPlayFlight);
+    stopBlink = false;
+    if (isServer() && playerOnePlayed && playerTwoPlayed) startRoutine(EvaluateTrick());
+}
+
+Routine Self::EvaluateTrick() {
+    if (!isServer()) {
+        Log::warning("EvaluateTrick called on client");
+        co_return;
+    }
+    const int winner = trickWinner_;
+    if (winner != 1 && winner != 2) co_return;
+    trickWinner_ = 0;
+    CallRpcUpdateScore(winner);
+    co_await Wait(0.9f);
+    CallRpchideTableCard();
+    NetworkisFirstPlayer(true);
+    if (isTerminal()) {
+        startRoutine(endGame());
+        co_return;
+    }
+    NetworkplayerOnePlayed(false);
+    NetworkplayerTwoPlayed(false);
+    CallRpcsetTurn(winner);
+}
+
+void Self::RpchideTableCard() {
+    setPicture(handOne, false);
+    setPicture(handTwo, false);
+}
+
+bool Self::isTerminal() const {
+    if (referee_.inGame()) return referee_.table().phase() == rules::TablePhase::Over;
+    for (const MatchSeat* s : {playerOne, playerTwo}) {
+        if (!s) continue;
+        for (const Row* row : {&s->HandClosed, &s->HandOpen, &s->Hand})
+            for (const auto& g : *row)
+                if (present(g)) return false;
+    }
+    return true;
+}
+
+void Self::RpcUpdateScore(std::int32_t winner) {
+    if (refusedFromHost(HostMessageChecks::player(winner), "RpcUpdateScore")) return;
+    PlaySound(winner == myPosition ? 0 : 1);
+    if (winner == 2)
+        ++playerTwoScore;
+    else
+        ++playerOneScore;
+    payout_.trickWon(winner);
+    if (isServer()) CallRpcShowScore();
+}
+
+void Self::RpcShowScore() {
+    MatchSeat* me = localSeat();
+    MatchSeat* other = opponentSeat();
+    if (me) setText(PlayerOneName, me->playerName());
+    if (other) setText(PlayerTwoName, other->playerName());
+    if (myPosition != 1 && myPosition != 2) return;
+    const int myTarget = TrumpCaller == myPosition ? 8 : 7;
+    const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;
+    const int theirs = myPosition == 1 ? playerTwoScore : playerOneScore;
+    TableTexts::showTricks(playerOneScoreText, mine, myTarget);
+    TableTexts::showTricks(playerTwoScoreText, theirs, 15 - myTarget);
+}
+
+// ---- the result (host) -------------------------------------------------------------
+
+int Self::ChooseWinner() {
+    if (!isServer()) {
+        Log::warning("ChooseWinner called on client");
+        return 0;
+    }
+    const rules::RoundResult result = referee_.table().result();
+    playerOneScore = result.playerOneScore;
+    playerTwoScore = result.playerTwoScore;
+    const int bet = betCoins;
+    if (result.winner == 1 || result.winner == 2) {
+        MatchSeat* winner = seat(result.winner);
+        MatchSeat* loser = seat(3 - result.winner);
+        if (winner) winner->CallTargetUpdateProfile(winner->netCon(), 2 * bet, true);
+        if (loser) loser->CallTargetUpdateProfile(loser->netCon(), 0, false);
+    }
+    if (MPScoreCardManager* card = ScorecardManager ? ScorecardManager->getComponent<MPScoreCardManager>() : nullptr)
+        card->CallRpcAddScore(playerOneScore, playerTwoScore);
+    else
+        Log::error("MultiPlayerGameController: no score card to add the game to");
+    return result.winner;
+}
+
+Routine Self::endGame() {
+    if (!isServer()) {
+        Log::warning("endGame called on client");
+        co_return;
+    }
+    setVisible(whoseTurnText, false);
+    const int w = ChooseWinner();
+    CallRpcGameOver(w);
+    if (w == 0) {
+        for (MatchSeat* s : {playerTwo, playerOne})
+            if (s) s->CallTargetUpdateProfile(s->netCon(), betCoins, true);
+    }
+    co_await Wait(5.0f);
+}
+
+void Self::RpcGameOver(std::int32_t i) {
+    if (refusedFromHost(HostMessageChecks::winner(i), "RpcGameOver")) return;
+    DisplayCoins(0);
+    stopNameBlinks();
+    setPicture(handOne, false);
+    setPicture(handTwo, false);
+    setVisible(gameOverText, true);
+    Settlement::settle(Settlement::outcomeFor(i, myPosition), gameOverText);
+    // The game is settled: from here a lost connection returns nothing.
+    betTaken_ = false;
+    ShowFinalScore();
+}
+
+void Self::ShowFinalScore() {
+    MPScoreCardManager* card = ScorecardManager ? ScorecardManager->getComponent<MPScoreCardManager>() : nullptr;
+    if (card) {
+        const int mine = myPosition == 1 ? card->playerOneScore : card->playerTwoScore;
+        const int theirs = myPosition == 1 ? card->playerTwoScore : card->playerOneScore;
+        TableTexts::showFinalScore(playerOneScoreText, mine);
+        TableTexts::showFinalScore(playerTwoScoreText, theirs);
+    }
+    if (scoreBoard) scoreBoard->setActive(true);
+}
+
+void Self::onTargetUpdateProfile(int coins, bool win) {
+    if (refusedFromHost(payout_.check(coins, win), "TargetUpdateProfile")) return;
+    UserProfileManager::setCoins(UserProfileManager::Coins() + coins);
+    UserProfileManager::setTotalMatches(UserProfileManager::TotalMatches() + 1);
+    UserProfileManager::setWinCoin(UserProfileManager::WinCoin() + coins);
+    if (win) UserProfileManager::setMatchWin(UserProfileManager::MatchWin() + 1);
+}
+
+void Self::OnClickPlayAgain() {
+    if (scoreBoard) scoreBoard->setActive(false);
+    NotificationManager* n = gameObject().getComponent<NotificationManager>();
+    if (n && !n->HasCoin(betCoins)) return;
+    if (!n && UserProfileManager::Coins() < betCoins) {
+        Engine::current().loadScene("Menu");
+        return;
+    }
+    if (!isServer()) return;
+    if (MPSelectTrumpCaller* caller = Selector ? Selector->getComponent<MPSelectTrumpCaller>() : nullptr)
+        caller->CallRpcSelectTrump();
+}
+
+// ---- vibration ---------------------------------------------------------------------
+
+void Self::SendVibration() {
+    if (myPosition == whoseTurn) return;
+    if (isServer()) {
+        if (MatchSeat* other = opponentSeat()) other->CallTargetSendVibrate(other->netCon());
+    } else if (playerTwo) {
+        playerTwo->CallCmdSendVibrate();
+    }
+}
+
+void Self::onTargetSendVibrate() { Vibrate(100); }
+
+void Self::onTargettrumpSelection() {
+    setPicture(Sample, false);
+    if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->changeSuiteSymbols(true);
+    setText(gameOverText, "Select Trump Suite");
+    setVisible(gameOverText, true);
+}
+
+void Self::onTargetSetPosition(int pid) {
+    if (refusedFromHost(HostMessageChecks::player(pid), "TargetSetPosition")) return;
+    myPosition = pid;
+}
+
+// ---- the host's referee of the joining player's commands ----------------------------
+
+void Self::resyncTurn() {
+    // The joining machine may have taken its card back from the table in its
+    // own view; the current turn puts its buttons back.
+    if (whoseTurn == 2 && referee_.inGame() && referee_.table().phase() == rules::TablePhase::Play)
+        CallRpcsetTurn(2);
+}
+
+Self::Verdict Self::hostCmdSetTurn(MatchSeat& from, int i) {
+    if (from.PlayerID() != 2) return std::string("a turn command from the host's own player");
+    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (auto v = referee_.onSetTurn(i)) {
+        resyncTurn();
+        return v;
+    }
+    return std::nullopt;
+}
+
+Self::Verdict Self::hostCmdViewCard(MatchSeat& from, int i) {
+    if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
+    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (auto v = referee_.onViewCard(i)) {
+        resyncTurn();
+        return v;
+    }
+    return std::nullopt;
+}
+
+Self::Verdict Self::hostCmdThrowCard(MatchSeat& from, CardValue cardValue) {
+    if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
+    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (auto v = referee_.onThrowCard(cardValue)) {
+        resyncTurn();
+        return v;
+    }
+    return std::nullopt;
+}
+
+Self::Verdict Self::hostCmdAnimateMovePlayer(MatchSeat& from, int i, int pid) {
+    if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
+    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (auto v = referee_.onAnimateMovePlayer(i, pid)) {
+        resyncTurn();
+        return v;
+    }
+    applyJoinerMove();
+    return std::nullopt;
+}
+
+void Self::applyJoinerMove() {
+    const MatchReferee::Move& m = referee_.completedMove();
+    if (m.outcome.trickComplete) trickWinner_ = m.outcome.trickWinner;
+    if (m.passesTurn) {
+        NetworkwhoseTurn(1);
+        CallRpcsetTurn(1);
+    }
+    if (playerTwo) {
+        if (m.viewCard >= 0) playerTwo->CallRpcViewCard(m.viewCard);
+        playerTwo->CallRpcThrowCard(m.card);
+    }
+    CallRpcAnimateMovePlayer(m.cardNumber, 2);
+}
+
+Self::Verdict Self::hostCmdsetTrump(MatchSeat& from, int suite) {
+    if (!referee_.inGame()) return std::string("no game is being played");
+    if (auto v = referee_.checkTrump(from.PlayerID(), suite)) return v;
+    referee_.chooseTrump(from.PlayerID(), suite);
+    if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->CallRpcsetTrump(suite);
+    return std::nullopt;
+}
+
+Self::Verdict Self::hostOwnTrump(int suite) {
+    if (!playerOne) return std::string("no player one");
+    return hostCmdsetTrump(*playerOne, suite);
+}
+
+Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) {
+    if (from.PlayerID() != 2) return std::string("a vibration command from the host's own player");
+    if (auto v = referee_.onVibrate(clock ? clock() : 0.0)) return v;
+    if (playerOne) from.CallTargetSendVibrate(playerOne->netCon());
+    return std::nullopt;
+}
+
+// ---- a lost connection ----------------------------------------------------------------
+
+void Self::connectionLost() {
+    stopAllRoutines();
+    if (!betTaken_) return;
+    betTaken_ = false;
+    UserProfileManager::setCoins(UserProfileManager::Coins() + betCoins);
+    Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
+              std::to_string(betCoins) + " is returned");
+}
 
 }  // namespace vantor

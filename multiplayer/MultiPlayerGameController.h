@@ -1,33 +1,238 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "cards/CardValue.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "multiplayer/HostMessageChecks.h"
+#include "multiplayer/MatchReferee.h"
+#include "multiplayer/MatchSeat.h"
+#include "net/NetworkBehaviour.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vantor {
 
-// The two-device match on the scene "MultiplayerGame".
-//
-// For now this holds only the process-wide values that outlive the scene and
-// that the menu and the table choice already set: the bet, the trump caller
-// and the first-game flag. The match itself (set-up, deal, trick play, remote
-// calls) is not built yet and will be added to this class.
-class MultiPlayerGameController : public Component {
-public:
-    // 1 or 2 once the host has announced the caller; -1 until then. The main
-    // menu sets it back to -1.
-    static std::int32_t TrumpCaller;
-    // The player objects still have to be looked up for the next game; the
-    // main menu sets it again.
-    static bool isFistGamePlay;
+class Image;
+class MPTrumpSelectionManager;
+class Text;
 
-    // The bet of each player: 500 unless the table choice set another; the
-    // main menu sets it back to 500.
+// The two-device match on the object "GameController" of the scene
+// "MultiplayerGame". The host deals, referees every move of the joining
+// player (MatchReferee) and decides each trick and the game from the shared
+// rules; both machines show what the host's remote calls say, each with its
+// own player in the player-one places (the bottom rows). The joining machine
+// checks every value it is told (HostMessageChecks) and ignores a bad one.
+class MultiPlayerGameController : public NetworkBehaviour {
+public:
+    using Row = MatchSeat::Row;
+
+    // ---- remote-call identifiers ----
+    static constexpr std::uint32_t kRpcRpcSetBet = 0xA29BB4AD;
+    static constexpr std::uint32_t kRpcRpcReSetGame = 0xBC2E6123;
+    static constexpr std::uint32_t kRpcRpcSetTrumpCaller = 0x7372D1E1;
+    static constexpr std::uint32_t kRpcRpcStartTheGame = 0x38F5E29F;
+    static constexpr std::uint32_t kRpcRpcAssignCard = 0x6822A17D;
+    static constexpr std::uint32_t kRpcRpcAssignHandOpenCard = 0xD06C8F76;
+    static constexpr std::uint32_t kRpcRpcshowOpenCards = 0xA2F1FB3E;
+    static constexpr std::uint32_t kRpcRpcShowCardForTrumSelection = 0x02642878;
+    static constexpr std::uint32_t kRpcRpcAnimateMovePlayer = 0xC7103535;
+    static constexpr std::uint32_t kRpcRpcsetTurn = 0x4DAAB401;
+    static constexpr std::uint32_t kRpcRpchideTableCard = 0x06DE1B5E;
+    static constexpr std::uint32_t kRpcRpcUpdateScore = 0x135F062B;
+    static constexpr std::uint32_t kRpcRpcShowScore = 0x6E37F4F7;
+    static constexpr std::uint32_t kRpcRpcGameOver = 0xAE4B9444;
+
+    static void registerNetworkClass();
+    std::string_view netClassName() const override { return "MultiPlayerGameController"; }
+
+    // ---- fields, wired by the scene builder ----
+    static Ptr<MultiPlayerGameController> instance;
+    static std::int32_t TrumpCaller;
+    std::int32_t TrumpSuite = 0;
+    std::vector<Ptr<GameObject>> suiteCards;
+    bool isAutoTrumpSelect = false;
+    std::int32_t whoseTurn = -1;  // sync bit 1
+    Ptr<Text> whoseTurnText;
+    std::int32_t myPosition = 0;
+    Ptr<Text> playerOneScoreText;
+    Ptr<Text> playerTwoScoreText;
+    Ptr<Text> gameOverText;
+    Ptr<Text> turnStatusText;
+    Ptr<Image> PlayerOneImage;
+    Ptr<Image> PlayerTwoImage;
+    Ptr<Text> PlayerOneName;
+    Ptr<Text> PlayerTwoName;
+    bool playerOnePlayed = false;  // sync bit 2
+    bool playerTwoPlayed = false;  // sync bit 4
+    bool isFirstPlayer = true;     // sync bit 8
+    static bool isFistGamePlay;
+    Row playerOneHand, playerTwoHand, playerOneHandOpen, playerTwoHandOpen, playerOneHandClosed,
+        playerTwoHandClosed;
+    MatchSeat* playerOne = nullptr;
+    MatchSeat* playerTwo = nullptr;
+    std::int32_t playerOneScore = 0;
+    std::int32_t playerTwoScore = 0;
+    Ptr<GameObject> dealer;
+    Ptr<GameObject> Sample;
+    Ptr<GameObject> handOne;
+    Ptr<GameObject> handTwo;
+    float waitTime = 0.09f;
+    bool stopBlink = false;
+    Ptr<GameObject> scoreBoard;
+    Ptr<GameObject> Selector;
+    Ptr<GameObject> HUD;
+    // Builds a fresh card list (the object "Card List(Clone)" with its
+    // CardListScript).
+    std::function<std::unique_ptr<GameObject>()> CardListTemplate;
+    Ptr<GameObject> CardLisSpawnPoint;
+    Ptr<Text> betCoin;
+    Ptr<Text> myCoin;
+    Ptr<GameObject> ScorecardManager;
+
     static std::int32_t BetCoins() { return betCoins; }
     static void setBetCoins(std::int32_t value) { betCoins = value; }
 
+    // ---- synchronised setters ----
+    void NetworkwhoseTurn(std::int32_t v) { setSyncVar(whoseTurn, v, 1u); }
+    void NetworkplayerOnePlayed(bool v) { setSyncVar(playerOnePlayed, v, 2u); }
+    void NetworkplayerTwoPlayed(bool v) { setSyncVar(playerTwoPlayed, v, 4u); }
+    void NetworkisFirstPlayer(bool v) { setSyncVar(isFirstPlayer, v, 8u); }
+    bool OnSerialize(NetWriter& writer, bool initialState) const override;
+    void OnDeserialize(NetReader& reader, bool initialState) override;
+
+    // ---- the players ----
+    // The two player objects by number (the lobby or a test gives them).
+    void setPlayers(MatchSeat* one, MatchSeat* two);
+    MatchSeat* seat(int pid) const { return pid == 1 ? playerOne : pid == 2 ? playerTwo : nullptr; }
+    MatchSeat* localSeat() const { return seat(myPosition); }
+    MatchSeat* opponentSeat() const { return seat(3 - myPosition); }
+
+    // ---- set-up and the deal ----
+    void GetPlayers();
+    Routine SetupPlayerProfiles();
+    void DisplayCoins(int varbetCoins);
+    bool CollectCoins(int bet);
+    void SpawnNewCards();
+    void DestroyAllCards();
+    void hideAllCards();
+    void initGame();
+    Routine dealCardsInit();
+    Routine AssignHandCard(CardValue cardValue, int pid, int i);
+    Routine AssignHandClosedCard(CardValue cardValue, int pid, int i);
+    Routine dealAnimation(GameObject* g);
+    void checkSelectedTrump();
+    Routine automaticTrumpSelector();
+    Routine dealOpenCards(bool wait);
+    void BeginPlay();
+
+    // ---- trick play ----
+    void OnPlayerClickCard(int cardNumber);
+    bool isValidPlayerMove(int n) const;
+    void EnableCardClick(int i, bool state);
+    Routine BlinkPlayerName(int turn);
+    Routine BlinkTurnStatus();
+    Routine animateMovePlayer(int cardNumber, int pid);
+    Routine EvaluateTrick();
+    bool isTerminal() const;
+    int ChooseWinner();
+    Routine endGame();
+    void ShowFinalScore();
+    void OnClickPlayAgain();
+    void SendVibration();
+    static void Vibrate(long sec);
+    void PlaySound(int index);
+
+    // ---- client remote calls: senders ----
+    void CallRpcSetBet(std::int32_t bet);
+    void CallRpcReSetGame();
+    void CallRpcSetTrumpCaller(std::int32_t i);
+    void CallRpcStartTheGame();
+    void CallRpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand);
+    void CallRpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int32_t i);
+    void CallRpcshowOpenCards(bool wait);
+    void CallRpcShowCardForTrumSelection(std::int32_t i, bool faceUp);
+    void CallRpcAnimateMovePlayer(std::int32_t i, std::int32_t pid);
+    void CallRpcsetTurn(std::int32_t t);
+    void CallRpchideTableCard();
+    void CallRpcUpdateScore(std::int32_t winner);
+    void CallRpcShowScore();
+    void CallRpcGameOver(std::int32_t i);
+
+    // ---- client remote calls: bodies ----
+    void RpcSetBet(std::int32_t bet);
+    void RpcReSetGame();
+    void RpcSetTrumpCaller(std::int32_t i);
+    void RpcStartTheGame();
+    void RpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand);
+    void RpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int32_t i);
+    void RpcshowOpenCards(bool wait);
+    void RpcShowCardForTrumSelection(std::int32_t i, bool faceUp);
+    void RpcAnimateMovePlayer(std::int32_t i, std::int32_t pid);
+    void RpcsetTurn(std::int32_t t);
+    void RpchideTableCard();
+    void RpcUpdateScore(std::int32_t winner);
+    void RpcShowScore();
+    void RpcGameOver(std::int32_t i);
+
+    // ---- what the player objects' calls do to the match ----
+    // Both devices: RpcThrowCard and RpcViewCard on player pid.
+    void onRpcThrowCard(int pid, CardValue cardValue);
+    void onRpcViewCard(int pid, int i);
+    // The device of the connection.
+    void onTargettrumpSelection();
+    void onTargetSetPosition(int pid);
+    void onTargetUpdateProfile(int coins, bool win);
+    void onTargetSendVibrate();
+    // The host: a command of player `from`. A refusal (its reason) changes
+    // nothing; the caller counts it against the peer.
+    using Verdict = MatchReferee::Verdict;
+    Verdict hostCmdSetTurn(MatchSeat& from, int i);
+    Verdict hostCmdViewCard(MatchSeat& from, int i);
+    Verdict hostCmdThrowCard(MatchSeat& from, CardValue cardValue);
+    Verdict hostCmdAnimateMovePlayer(MatchSeat& from, int i, int pid);
+    Verdict hostCmdsetTrump(MatchSeat& from, int suite);
+    Verdict hostCmdSendVibrate(MatchSeat& from);
+    // The trump choice of the host's own player (MPTrumpSelectionManager).
+    Verdict hostOwnTrump(int suite);
+
+    // The connection ended during the match: an unfinished game's bet comes
+    // back (the other machine left, not this player); nothing else is
+    // counted. The caller shows the toast and leaves for the menu.
+    void connectionLost();
+    // A game has started here and has not been settled.
+    bool gameInProgress() const { return betTaken_; }
+    const MatchReferee& referee() const { return referee_; }
+    // The host's clock for the vibration limit (seconds); tests set it.
+    std::function<double()> clock;
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
 private:
     static std::int32_t betCoins;
+    MPTrumpSelectionManager* trumpManager() const;
+    Row& rowFor(int pid, int row);  // row 1 hand, 2 closed, 3 open
+    // Logs a value from the host this device will not act on; true when bad.
+    bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
+    void applyJoinerMove();
+    void stopNameBlinks();
+    void resyncTurn();
+
+    MatchReferee referee_;
+    HostMessageChecks::Payout payout_;
+    GameObject* cardList_ = nullptr;
+    RoutineHandle statusBlink_;
+    std::array<RoutineHandle, 3> nameBlink_{};
+    int trickWinner_ = 0;
+    bool betTaken_ = false;  // this device paid the bet of a game not yet settled
 };
 
 }  // namespace vantor

@@ -5,6 +5,7 @@
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
 #include "scenes/LoaderObjects.h"
+#include "scenes/MultiplayerTable.h"
 #include "scenes/QuitDialogObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
@@ -31,6 +32,7 @@ void MultiplayerGameScene::build(Scene& scene) {
     });
 
     scene.add(std::move(canvas));
+    MultiplayerTable::build(scene);
     scene.add(std::move(menuObject));
     scene.add(QuitDialogObjects::makeWindowManager());
     scene.add(makeSoundManager());

@@ -1,0 +1,162 @@
+#include "multiplayer/MPTrumpSelectionManager.h"
+
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Text.h"
+#include "multiplayer/HostMessageChecks.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetRegistry.h"
+#include "net/Session.h"
+#include "profile/AchievementInterface.h"
+
+#include <string>
+
+namespace vantor {
+
+namespace {
+using Self = MPTrumpSelectionManager;
+constexpr const char* kClass = "MPTrumpSelectionManager";
+
+void setImage(const Ptr<GameObject>& g, bool on) {
+    if (!g) return;
+    if (auto* image = g->getComponent<Image>()) image->setVisible(on);
+}
+}  // namespace
+
+void Self::registerNetworkClass() {
+    using A = NetArgType;
+    NetRegistry::registerCommand(kClass, kCmdCmdsetTrump, "CmdsetTrump", {{A::Int, "suite"}},
+                                 [](NetworkBehaviour& o, NetReader& r) {
+                                     if (commandReceiverAllowed(o, "CmdsetTrump"))
+                                         static_cast<Self&>(o).CmdsetTrump(r.readInt());
+                                 });
+    NetRegistry::registerRpc(kClass, kRpcRpcshowTrumpSelectorName, "RpcshowTrumpSelectorName", NetCallKind::ClientRpc,
+                             {}, [](NetworkBehaviour& o, NetReader&) {
+                                 if (rpcReceiverAllowed(o, "RpcshowTrumpSelectorName"))
+                                     static_cast<Self&>(o).RpcshowTrumpSelectorName();
+                             });
+    NetRegistry::registerRpc(kClass, kRpcRpcshowTrumpSuite, "RpcshowTrumpSuite", NetCallKind::ClientRpc,
+                             {{A::Int, "TrumpSuite"}}, [](NetworkBehaviour& o, NetReader& r) {
+                                 if (rpcReceiverAllowed(o, "RpcshowTrumpSuite"))
+                                     static_cast<Self&>(o).RpcshowTrumpSuite(r.readInt());
+                             });
+    NetRegistry::registerRpc(kClass, kRpcRpcsetTrump, "RpcsetTrump", NetCallKind::ClientRpc, {{A::Int, "suite"}},
+                             [](NetworkBehaviour& o, NetReader& r) {
+                                 if (rpcReceiverAllowed(o, "RpcsetTrump")) static_cast<Self&>(o).RpcsetTrump(r.readInt());
+                             });
+    NetRegistry::registerSyncVars(kClass, {});
+    NetRegistry::registerClass(kClass, 0);
+}
+
+MultiPlayerGameController* Self::controller() const {
+    return gameObject().getComponent<MultiPlayerGameController>();
+}
+
+void Self::awake() { Reset(); }
+
+void Self::Reset() {
+    if (trumpsuit) trumpsuit->setVisible(false);
+    changeSuiteSymbols(false);
+    if (isServer()) CallRpcshowTrumpSelectorName();
+    if (TrumpSelectionPanel) TrumpSelectionPanel->setActive(false);
+}
+
+void Self::changeSuiteSymbols(bool state) {
+    for (const auto& g : suiteCards) setImage(g, state);
+    if (TrumpSelectionPanel) TrumpSelectionPanel->setActive(state);
+}
+
+void Self::trumpSelection() {
+    changeSuiteSymbols(true);
+    if (MultiPlayerGameController* gc = controller(); gc && gc->gameOverText) {
+        gc->gameOverText->text = "Select Trump Suite";
+        gc->gameOverText->setVisible(true);
+    }
+}
+
+void Self::onClick(int suite) {
+    MultiPlayerGameController* gc = controller();
+    if (!gc) return;
+    if (isServer()) {
+        // The host's own choice is refereed like the joining player's.
+        if (auto refused = gc->hostOwnTrump(suite)) {
+            Log::warning("MPTrumpSelectionManager: trump " + std::to_string(suite) + " refused: " + *refused);
+            return;
+        }
+    } else {
+        Log::info("Server else  False");
+        if (!gc->playerTwo) return;
+        gc->playerTwo->CallCmdsetTrump(suite);
+    }
+    static constexpr int kAchievement[5] = {0, 105, 106, 104, 103};
+    if (suite >= 1 && suite <= 4) AchievementInterface::Increment(kAchievement[suite]);
+    // One choice per game on this machine.
+    changeSuiteSymbols(false);
+}
+
+void Self::CmdsetTrump(std::int32_t suite) {
+    // Nobody sends this one; the host accepts it from the trump caller only.
+    MultiPlayerGameController* gc = controller();
+    if (!gc || !gc->playerTwo) return;
+    if (auto refused = gc->hostCmdsetTrump(*gc->playerTwo, suite)) {
+        Log::warning("MPTrumpSelectionManager: CmdsetTrump refused: " + *refused);
+        if (session()) session()->reportRefusal(connectionToClient(), *refused);
+    }
+}
+
+void Self::CallRpcshowTrumpSelectorName() {
+    if (!rpcSenderAllowed("RpcshowTrumpSelectorName")) return;
+    sendRpc(kRpcRpcshowTrumpSelectorName, NetWriter{});
+}
+
+void Self::CallRpcshowTrumpSuite(std::int32_t TrumpSuite) {
+    if (!rpcSenderAllowed("RpcshowTrumpSuite")) return;
+    NetWriter w;
+    w.writeInt(TrumpSuite);
+    sendRpc(kRpcRpcshowTrumpSuite, w);
+}
+
+void Self::CallRpcsetTrump(std::int32_t suite) {
+    if (!rpcSenderAllowed("RpcsetTrump")) return;
+    NetWriter w;
+    w.writeInt(suite);
+    sendRpc(kRpcRpcsetTrump, w);
+}
+
+void Self::RpcshowTrumpSelectorName() {
+    MultiPlayerGameController* gc = controller();
+    if (!gc || !trumpSelectorNameText) return;
+    MatchSeat* caller = gc->seat(MultiPlayerGameController::TrumpCaller);
+    if (caller) trumpSelectorNameText->text = "Trump Selector " + caller->playerName();
+}
+
+void Self::RpcshowTrumpSuite(std::int32_t TrumpSuite) {
+    if (auto v = HostMessageChecks::suit(TrumpSuite, false)) {
+        Log::warning("MPTrumpSelectionManager: RpcshowTrumpSuite from the host ignored: " + *v);
+        return;
+    }
+    changeSuiteSymbols(false);
+    if (MultiPlayerGameController* gc = controller(); gc && gc->gameOverText) gc->gameOverText->setVisible(false);
+    if (trumpsuit) {
+        if (const auto& g = suiteCards[static_cast<std::size_t>(TrumpSuite)])
+            if (auto* image = g->getComponent<Image>()) trumpsuit->sprite = image->sprite;
+        trumpsuit->setVisible(true);
+    }
+    if (selectTrumpMessageText) {
+        selectTrumpMessageText->text = "Trump Suite";
+        selectTrumpMessageText->setVisible(true);
+    }
+}
+
+void Self::RpcsetTrump(std::int32_t suite) {
+    if (auto v = HostMessageChecks::suit(suite, true)) {
+        Log::warning("MPTrumpSelectionManager: RpcsetTrump from the host ignored: " + *v);
+        return;
+    }
+    MultiPlayerGameController* gc = controller();
+    if (!gc) return;
+    gc->TrumpSuite = suite;
+    gc->checkSelectedTrump();
+}
+
+}  // namespace vantor

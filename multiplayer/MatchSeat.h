@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cards/CardValue.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "net/NetConnection.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+// What the two-device match needs of a player object: its number and public
+// profile, its card slots as laid out on this machine, and the remote calls
+// made on it. The networked Player is one; tests use their own, so the
+// match can be played out without a second machine.
+//
+// Card numbers: 1-5 Hand, 6-10 HandClosed, 11-15 HandOpen; open card k lies
+// on closed card k.
+class MatchSeat {
+public:
+    using Row = std::array<Ptr<GameObject>, 5>;
+
+    virtual ~MatchSeat() = default;
+
+    Row Hand;
+    Row HandOpen;
+    Row HandClosed;
+
+    // The card object of card number n, or null (n outside 1-15).
+    GameObject* getPlayerSelectedCardObject(int cardNumber) const {
+        if (cardNumber >= 1 && cardNumber <= 5) return Hand[static_cast<std::size_t>(cardNumber - 1)].get();
+        if (cardNumber >= 6 && cardNumber <= 10) return HandClosed[static_cast<std::size_t>(cardNumber - 6)].get();
+        if (cardNumber >= 11 && cardNumber <= 15) return HandOpen[static_cast<std::size_t>(cardNumber - 11)].get();
+        return nullptr;
+    }
+
+    virtual std::int32_t PlayerID() const = 0;
+    virtual std::string playerName() const = 0;
+    virtual std::int32_t playerImage() const = 0;
+    // Host side: the connection of the device that owns this player.
+    virtual NetConnectionRef netCon() const = 0;
+
+    // Remote calls on this player (senders; each keeps its own guards).
+    virtual void CallRpcThrowCard(CardValue cardValue) = 0;
+    virtual void CallRpcViewCard(std::int32_t i) = 0;
+    virtual void CallCmdThrowCard(CardValue cardValue) = 0;
+    virtual void CallCmdAnimateMovePlayer(std::int32_t i, std::int32_t pid) = 0;
+    virtual void CallCmdViewCard(std::int32_t i) = 0;
+    virtual void CallCmdSetTurn(std::int32_t i) = 0;
+    virtual void CallCmdsetTrump(std::int32_t suite) = 0;
+    virtual void CallCmdSendVibrate() = 0;
+    virtual void CallTargettrumpSelection(const NetConnectionRef& connection) = 0;
+    virtual void CallTargetSetPosition(const NetConnectionRef& connection) = 0;
+    virtual void CallTargetSetName(const NetConnectionRef& connection) = 0;
+    virtual void CallTargetUpdateProfile(const NetConnectionRef& connection, std::int32_t coins, bool win) = 0;
+    virtual void CallTargetSendVibrate(const NetConnectionRef& connection) = 0;
+};
+
+}  // namespace vantor

@@ -1,0 +1,45 @@
+#include "multiplayer/SetupScene.h"
+
+#include "engine/Log.h"
+#include "multiplayer/MPScoreCardManager.h"
+#include "multiplayer/MPSelectTrumpCaller.h"
+#include "multiplayer/MPTrumpSelectionManager.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetRegistry.h"
+
+namespace vantor {
+
+void SetupScene::registerNetworkClass() {
+    NetRegistry::registerRpc("SetupScene", kRpcRpcSetup, "RpcSetup", NetCallKind::ClientRpc, {},
+                             [](NetworkBehaviour& o, NetReader&) {
+                                 if (rpcReceiverAllowed(o, "RpcSetup")) static_cast<SetupScene&>(o).RpcSetup();
+                             });
+    NetRegistry::registerSyncVars("SetupScene", {});
+    NetRegistry::registerClass("SetupScene", 0);
+    // The match's other networked classes of this scene.
+    MultiPlayerGameController::registerNetworkClass();
+    MPTrumpSelectionManager::registerNetworkClass();
+    MPSelectTrumpCaller::registerNetworkClass();
+    MPScoreCardManager::registerNetworkClass();
+}
+
+void SetupScene::CallRpcSetup() {
+    if (rpcSenderAllowed("RpcSetup")) sendRpc(kRpcRpcSetup, NetWriter{});
+}
+
+void SetupScene::RpcSetup() {
+    Log::info("Setting Up Game");
+    auto* gc = GameController ? GameController->getComponent<MultiPlayerGameController>() : nullptr;
+    if (!gc) {
+        Log::error("SetupScene: no match controller");
+        return;
+    }
+    if (isServer()) gc->CallRpcSetBet(MultiPlayerGameController::BetCoins());
+    if (onLobbyStarting) onLobbyStarting();
+    gc->GetPlayers();
+    if (isServer())
+        if (auto* caller = TrumpCaller ? TrumpCaller->getComponent<MPSelectTrumpCaller>() : nullptr)
+            caller->CallRpcSelectTrump();
+}
+
+}  // namespace vantor

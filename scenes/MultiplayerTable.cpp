@@ -1,0 +1,189 @@
+#include "scenes/MultiplayerTable.h"
+
+#include "cards/Card.h"
+#include "cards/CardListScript.h"
+#include "cards/CardValuesGroup.h"
+#include "cards/Dealer.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRegistry.h"
+#include "engine/Text.h"
+#include "multiplayer/MPScoreCardManager.h"
+#include "multiplayer/MPSelectTrumpCaller.h"
+#include "multiplayer/MPTrumpSelectionManager.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "multiplayer/ScoreManager.h"
+#include "multiplayer/SetupScene.h"
+#include "net/NetworkIdentity.h"
+#include "profile/NotificationManager.h"
+#include "scenes/CardObjects.h"
+#include "scenes/TableLayout.h"
+#include "scenes/UiParts.h"
+
+#include <memory>
+#include <string>
+
+namespace vantor {
+
+namespace {
+
+void identify(GameObject& object, std::uint32_t sceneId) {
+    object.addComponent<NetworkIdentity>()->setSceneId(sceneId);
+}
+
+// A fresh card list: the own rows at the bottom with buttons reporting card
+// numbers 1-15, the opponent's at the top.
+std::unique_ptr<GameObject> makeCardList() {
+    auto list = GameObject::create("Card List(Clone)");
+    auto* script = list->addComponent<CardListScript>();
+    TableLayout::addRow(*list, script->playerTwoHand, "OpponentHand", TableLayout::kTopHandY, false);
+    TableLayout::addRow(*list, script->playerTwoHandClosed, "OpponentClosed", TableLayout::kTopClosedY, false);
+    TableLayout::addRow(*list, script->playerTwoHandOpen, "OpponentOpen", TableLayout::kTopOpenY, false);
+    // Closed before open, so each open card is drawn (and tapped) on top.
+    TableLayout::addRow(*list, script->playerOneHandClosed, "LocalClosed", TableLayout::kBottomClosedY, false);
+    TableLayout::addRow(*list, script->playerOneHandOpen, "LocalOpen", TableLayout::kBottomOpenY, false);
+    TableLayout::addRow(*list, script->playerOneHand, "LocalHand", TableLayout::kBottomHandY, true);
+    Ptr<CardListScript> self = script;
+    const auto click = [self](int n) {
+        if (self) self->OnClickCard(n);
+    };
+    TableLayout::bindRow(script->playerOneHand, 1, click);
+    TableLayout::bindRow(script->playerOneHandClosed, 6, click);
+    TableLayout::bindRow(script->playerOneHandOpen, 11, click);
+    return list;
+}
+
+std::unique_ptr<GameObject> makeScoreRow() {
+    auto row = GameObject::create("ScoreRow");
+    row->transform().size = {520, 40};
+    const float xs[5] = {-220, -120, 0, 110, 220};
+    const float ws[5] = {80, 160, 60, 160, 60};
+    const char* names[5] = {"Number", "FirstName", "FirstResult", "SecondName", "SecondResult"};
+    for (int i = 0; i < 5; ++i)
+        TableLayout::addText(*row, names[i], {xs[i], 0, 0}, {ws[i], 36}, 24);
+    return row;
+}
+
+}  // namespace
+
+void MultiplayerTable::build(Scene& scene) {
+    // Both machines register the same call tables (registering again is harmless).
+    SetupScene::registerNetworkClass();
+    scene.add(CardObjects::makeCardServices());
+    scene.add(CardObjects::makeMoveObject());
+
+    auto table = GameObject::create("GameController");
+    table->transform().localPosition = TableLayout::kTableOrigin;
+    identify(*table, 1);
+    auto* gc = table->addComponent<MultiPlayerGameController>();
+    auto* tsm = table->addComponent<MPTrumpSelectionManager>();
+    table->addComponent<NotificationManager>();
+
+    auto dealerObject = GameObject::create("Dealer");
+    dealerObject->addComponent<CardValuesGroup>();
+    dealerObject->addComponent<Dealer>();
+    gc->dealer = table->addChild(std::move(dealerObject));
+    for (GameObject* picture : TableLayout::addTrumpPictures(*table)) gc->suiteCards.push_back(picture);
+
+    auto board = GameObject::create("Board");
+    gc->CardLisSpawnPoint = UiParts::child(*board, "CardListSpawnPoint", {0, 0, 0}, {0, 0});
+    gc->CardListTemplate = &makeCardList;
+    gc->Sample = TableLayout::addDeck(*board);
+    const auto tricks = TableLayout::addTrickSlots(*board);
+    gc->handOne = tricks[0];
+    gc->handTwo = tricks[1];
+    const TableLayout::Texts texts = TableLayout::addTexts(*board);
+    gc->myCoin = texts.myCoin;
+    gc->betCoin = texts.betCoin;
+    gc->whoseTurnText = texts.whoseTurn;
+    gc->turnStatusText = texts.turnStatus;
+    // This machine's player is the bottom line, the opponent the top one.
+    gc->playerOneScoreText = texts.playerTwoScore;
+    gc->playerTwoScoreText = texts.playerOneScore;
+    gc->gameOverText = texts.gameOver;
+    tsm->trumpSelectorNameText = texts.trumpSelectorName;
+    tsm->selectTrumpMessageText = texts.selectTrumpMessage;
+    tsm->trumpsuit = texts.trumpSuit;
+
+    Ptr<MPTrumpSelectionManager> manager = tsm;
+    auto panel = TableLayout::makeSuitPanel([manager](int suite) {
+        if (manager) manager->onClick(suite);
+    });
+    tsm->TrumpSelectionPanel = panel.get();
+    tsm->suiteCards[0] = panel->findChild("SuitAuto");
+    for (int s = 1; s <= 4; ++s) tsm->suiteCards[static_cast<std::size_t>(s)] = panel->findChild("Suit" + std::to_string(s));
+
+    // The overlay during play: both players' names and pictures, the
+    // vibration button.
+    auto hud = GameObject::create("HUD");
+    gc->HUD = hud.get();
+    gc->PlayerOneName = TableLayout::addText(*hud, "PlayerOneName", {110, 600, 0}, {200, 32}, 24);
+    gc->PlayerTwoName = TableLayout::addText(*hud, "PlayerTwoName", {110, 120, 0}, {200, 32}, 24);
+    auto picture = [&](const std::string& name, Vector3 at) {
+        GameObject* o = UiParts::child(*hud, name, at, {72, 72});
+        auto* image = o->addComponent<Image>();
+        image->sprite = SpriteRegistry::get("avatar/0");
+        return image;
+    };
+    gc->PlayerOneImage = picture("PlayerOneImage", {110, 540, 0});
+    gc->PlayerTwoImage = picture("PlayerTwoImage", {110, 180, 0});
+    Ptr<MultiPlayerGameController> controller = gc;
+    UiParts::button(*hud, "VibrateButton", {1180, 660, 0}, {160, 56}, "Buzz", 26, [controller] {
+        if (controller) controller->SendVibration();
+    });
+
+    // Who calls trump, before each game.
+    auto callerPanel = UiParts::overlay("TrumpCallerPanel", 20);
+    UiParts::box(*callerPanel, "TrumpCallerBox", {0, 0, 0}, {520, 200});
+    UiParts::label(*callerPanel, "TrumpCallerTitle", {0, -50, 0}, {480, 50}, "Trump Caller", 34);
+    Text* display = UiParts::label(*callerPanel, "TrumpCallerName", {0, 30, 0}, {480, 60}, "", 40);
+    callerPanel->setActive(false);
+
+    auto selectorObject = GameObject::create("Selector");
+    identify(*selectorObject, 3);
+    auto* selector = selectorObject->addComponent<MPSelectTrumpCaller>();
+    selector->display = display;
+    selector->GameControllerObj = table.get();
+    selector->Trump_Selection = callerPanel.get();
+    selector->HUD = hud.get();
+    gc->Selector = selectorObject.get();
+
+    // The end-of-game panel with the score card of the match.
+    auto scoreBoard = UiParts::overlay("ScoreBoard", 30);
+    scoreBoard->addComponent<ScoreManager>();
+    UiParts::box(*scoreBoard, "ScoreBox", {0, 0, 0}, {640, 520});
+    UiParts::label(*scoreBoard, "ScoreTitle", {0, -220, 0}, {600, 50}, "Score Card", 36);
+    GameObject* list = UiParts::child(*scoreBoard, "ScoreList", {0, -40, 0}, {560, 300});
+    UiParts::button(*scoreBoard, "PlayAgainButton", {0, 200, 0}, {260, 64}, "Play Again", 30, [controller] {
+        if (controller) controller->OnClickPlayAgain();
+    });
+    gc->scoreBoard = scoreBoard.get();
+
+    auto scoreObject = GameObject::create("ScorecardManager");
+    identify(*scoreObject, 2);
+    auto* scoreCard = scoreObject->addComponent<MPScoreCardManager>();
+    scoreCard->content = list;
+    scoreCard->rowTemplate = &makeScoreRow;
+    gc->ScorecardManager = scoreObject.get();
+
+    auto setupObject = GameObject::create("SetupScene");
+    identify(*setupObject, 4);
+    auto* setup = setupObject->addComponent<SetupScene>();
+    setup->TrumpCaller = selectorObject.get();
+    setup->GameController = table.get();
+
+    scoreBoard->setActive(false);
+    scene.add(std::move(board));
+    scene.add(std::move(table));
+    scene.add(std::move(hud));
+    scene.add(std::move(panel));
+    scene.add(std::move(selectorObject));
+    scene.add(std::move(scoreObject));
+    scene.add(std::move(setupObject));
+    scene.add(std::move(callerPanel));
+    scene.add(std::move(scoreBoard));
+}
+
+}  // namespace vantor

@@ -1,0 +1,365 @@
+// The two-device match played out on the host: the host's own player clicks
+// its cards, the joining player's commands arrive as the lobby's player
+// object hands them over, and every refused command is checked to change
+// nothing. The joining machine's side of the wire is in the two-process
+// tests.
+
+#include "cards/Card.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/Log.h"
+#include "engine/MemoryLogSink.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+#include "engine/Text.h"
+#include "match/GameController.h"
+#include "multiplayer/MPScoreCardManager.h"
+#include "multiplayer/MPTrumpSelectionManager.h"
+#include "multiplayer/MatchSeat.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "multiplayer/SetupScene.h"
+#include "net/NetworkIdentity.h"
+#include "net/Session.h"
+#include "profile/UserProfileManager.h"
+#include "scenes/SceneCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+// A player object as the host holds it. Player one is the host's own: its
+// targeted calls run here. Player two's targeted calls would go to the
+// joining machine and are only recorded; its commands go to the host's
+// referee, as the networked player hands them over.
+class SeatOnHost final : public MatchSeat {
+public:
+    SeatOnHost(int id, std::string name, NetConnectionRef con) : id_(id), name_(std::move(name)), con_(std::move(con)) {}
+
+    MultiPlayerGameController* gc = nullptr;
+    std::vector<std::string> refusals;   // the host's reasons for refused commands
+    std::vector<std::pair<int, bool>> payouts;  // player two's TargetUpdateProfile
+    int trumpChoicesOpened = 0;
+    int vibrationsSent = 0;
+
+    std::int32_t PlayerID() const override { return id_; }
+    std::string playerName() const override { return name_; }
+    std::int32_t playerImage() const override { return id_; }
+    NetConnectionRef netCon() const override { return con_; }
+
+    void CallRpcThrowCard(CardValue v) override { gc->onRpcThrowCard(id_, v); }
+    void CallRpcViewCard(std::int32_t i) override { gc->onRpcViewCard(id_, i); }
+    void CallCmdThrowCard(CardValue v) override { note(gc->hostCmdThrowCard(*this, v)); }
+    void CallCmdAnimateMovePlayer(std::int32_t i, std::int32_t pid) override {
+        note(gc->hostCmdAnimateMovePlayer(*this, i, pid));
+    }
+    void CallCmdViewCard(std::int32_t i) override { note(gc->hostCmdViewCard(*this, i)); }
+    void CallCmdSetTurn(std::int32_t i) override { note(gc->hostCmdSetTurn(*this, i)); }
+    void CallCmdsetTrump(std::int32_t suite) override { note(gc->hostCmdsetTrump(*this, suite)); }
+    void CallCmdSendVibrate() override { note(gc->hostCmdSendVibrate(*this)); }
+    void CallTargettrumpSelection(const NetConnectionRef&) override {
+        if (id_ == 1)
+            gc->onTargettrumpSelection();
+        else
+            ++trumpChoicesOpened;
+    }
+    void CallTargetSetPosition(const NetConnectionRef&) override {
+        if (id_ == 1) gc->onTargetSetPosition(1);
+    }
+    void CallTargetSetName(const NetConnectionRef&) override {}
+    void CallTargetUpdateProfile(const NetConnectionRef&, std::int32_t coins, bool win) override {
+        if (id_ == 1)
+            gc->onTargetUpdateProfile(coins, win);
+        else
+            payouts.emplace_back(coins, win);
+    }
+    void CallTargetSendVibrate(const NetConnectionRef&) override { ++vibrationsSent; }
+
+private:
+    void note(const MultiPlayerGameController::Verdict& v) {
+        if (v) refusals.push_back(*v);
+    }
+    int id_;
+    std::string name_;
+    NetConnectionRef con_;
+};
+
+class HostMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineOptions options;
+        options.seed = 7;
+        driver_ = std::make_unique<HeadlessDriver>(std::move(options));
+        SceneCatalog::registerAll(driver_->engine());
+        Log::addSink(log_);
+        UserProfileManager::loadProfile();
+        UserProfileManager::setCoins(10000);
+        ASSERT_TRUE(driver_->loadScene("MultiplayerGame"));
+        std::string error;
+        ASSERT_TRUE(session_.startHost(0, error)) << error;
+        session_.receive();
+        std::vector<NetworkIdentity*> ids;
+        for (const char* name : {"GameController", "ScorecardManager", "Selector", "SetupScene"})
+            ids.push_back(driver_->findComponent<NetworkIdentity>(name));
+        session_.adoptSceneObjects(ids);
+        gc_ = driver_->findComponent<MultiPlayerGameController>("GameController");
+        ASSERT_NE(gc_, nullptr);
+        one_ = std::make_unique<SeatOnHost>(1, "Hosting", session_.localConnection());
+        two_ = std::make_unique<SeatOnHost>(2, "Joining", nullptr);
+        one_->gc = two_->gc = gc_;
+        gc_->setPlayers(one_.get(), two_.get());
+        gc_->clock = [this] { return clock_; };
+    }
+    void TearDown() override {
+        Log::removeSink(log_);
+        session_.stopHost();
+    }
+
+    HeadlessDriver& d() { return *driver_; }
+    const rules::TableState& table() { return gc_->referee().table(); }
+
+    void startMatch() {
+        driver_->findComponent<SetupScene>("SetupScene")->CallRpcSetup();
+    }
+    bool runUntilPhase(rules::TablePhase phase) {
+        return d().runUntil([&] { return gc_->referee().inGame() && table().phase() == phase; }, 60);
+    }
+    bool runUntilTurnOf(int p) {
+        return d().runUntil(
+            [&] {
+                const bool played = p == 1 ? gc_->playerOnePlayed : gc_->playerTwoPlayed;
+                return gc_->whoseTurn == p && !played && table().phase() == rules::TablePhase::Play &&
+                       table().whoseTurn() == p;
+            },
+            30);
+    }
+    std::vector<int> legal(int p) {
+        std::vector<int> out;
+        for (int n = 1; n <= 15; ++n)
+            if (table().mayPlay(p, n)) out.push_back(n);
+        return out;
+    }
+    // The joining player's card play, as an honest joining machine sends it.
+    void joinerPlays(int n) {
+        const bool leads = table().leading();
+        if (leads) two_->CallCmdSetTurn(1);
+        if (n >= 11 && table().slot(2, n - 5).present) two_->CallCmdViewCard(n - 11);
+        two_->CallCmdThrowCard(table().slot(2, n).card);
+        two_->CallCmdAnimateMovePlayer(n, 2);
+    }
+    // Plays random legal cards for both players until the game is over.
+    void playOut(std::mt19937& rng, const std::function<void()>& beforeJoinerMove = {}) {
+        while (table().phase() != rules::TablePhase::Over) {
+            const int p = table().whoseTurn();
+            ASSERT_TRUE(runUntilTurnOf(p)) << "turn of " << p << " never came";
+            auto moves = legal(p);
+            ASSERT_FALSE(moves.empty());
+            const int n = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(rng)];
+            if (p == 1) {
+                gc_->OnPlayerClickCard(n);
+            } else {
+                if (beforeJoinerMove) beforeJoinerMove();
+                joinerPlays(n);
+            }
+        }
+    }
+    void chooseTrump(int suite) {
+        ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
+        if (table().trumpCaller() == 1)
+            gc_->gameObject().getComponent<MPTrumpSelectionManager>()->onClick(suite);
+        else
+            two_->CallCmdsetTrump(suite);
+    }
+    bool runUntilGameOver() {
+        return d().runUntil([&] { return gc_->scoreBoard->activeSelf(); }, 60);
+    }
+    std::vector<std::string> rowTexts(std::size_t row) {
+        auto* card = driver_->findComponent<MPScoreCardManager>("ScorecardManager");
+        std::vector<std::string> out;
+        const auto& rows = card->content->children();
+        if (row >= rows.size()) return out;
+        for (const auto& t : rows[row]->children())
+            if (auto* text = t->getComponent<Text>()) out.push_back(text->text);
+        return out;
+    }
+
+    std::unique_ptr<HeadlessDriver> driver_;
+    std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
+    Session session_{Session::Options{[this] { return clock_; }, 4}};
+    double clock_ = 100.0;
+    MultiPlayerGameController* gc_ = nullptr;
+    std::unique_ptr<SeatOnHost> one_, two_;
+};
+
+TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard) {
+    std::mt19937 rng(11);
+    startMatch();
+    int hostPaid = 0, hostWon = 0;
+    for (int game = 1; game <= 3; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        const int coinsBefore = UserProfileManager::Coins();
+        chooseTrump(game == 2 ? 0 : game);  // the second game leaves it to the open cards
+        const int expectedCaller = game % 2 == 1 ? 1 : 2;
+        EXPECT_EQ(table().trumpCaller(), expectedCaller);
+        EXPECT_EQ(MultiPlayerGameController::TrumpCaller, expectedCaller);
+        if (expectedCaller == 2) {
+            EXPECT_EQ(two_->trumpChoicesOpened, 1);
+        }
+        ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+        EXPECT_GE(table().trumpSuite(), 1);
+        EXPECT_LE(table().trumpSuite(), 4);
+        EXPECT_EQ(gc_->TrumpSuite, table().trumpSuite());
+        EXPECT_EQ(UserProfileManager::Coins(), coinsBefore - 500);
+        playOut(rng);
+        ASSERT_TRUE(runUntilGameOver());
+        EXPECT_TRUE(two_->refusals.empty()) << two_->refusals.front();
+
+        const rules::RoundResult r = table().result();
+        const int hostGain = rules::payout(r.winner, 1, 500);
+        hostPaid += 500;
+        hostWon += hostGain;
+        EXPECT_EQ(UserProfileManager::Coins(), coinsBefore - 500 + hostGain);
+        // Player two is paid once per game, and the same amount its rules say.
+        ASSERT_EQ(two_->payouts.size(), static_cast<std::size_t>(game));
+        EXPECT_EQ(two_->payouts.back().first, rules::payout(r.winner, 2, 500));
+        const auto row = rowTexts(static_cast<std::size_t>(game - 1));
+        ASSERT_EQ(row.size(), 5u);
+        EXPECT_EQ(row[0], "  " + std::to_string(MPScoreCardManager::Round) + ".");
+        EXPECT_EQ(row[1], "Hosting");
+        EXPECT_EQ(row[2], std::to_string(r.playerOneScore));
+        EXPECT_EQ(row[3], "Joining");
+        EXPECT_EQ(row[4], std::to_string(r.playerTwoScore));
+        EXPECT_EQ(r.playerOneScore + r.playerTwoScore, 0);
+        gc_->OnClickPlayAgain();
+    }
+    EXPECT_EQ(MPScoreCardManager::Round, 3);
+    EXPECT_EQ(UserProfileManager::Coins(), 10000 - hostPaid + hostWon);
+    EXPECT_EQ(UserProfileManager::TotalMatches(), 3);
+}
+
+TEST_F(HostMatchTest, HostileJoinerMovesAreRefusedAndChangeNothing) {
+    std::mt19937 rng(5);
+    startMatch();
+    // Before the deal has ended nobody may choose.
+    ASSERT_TRUE(d().runUntil([&] { return gc_->referee().inGame(); }, 30));
+    two_->CallCmdsetTrump(2);
+    EXPECT_EQ(two_->refusals.size(), 1u) << "trump while the choice is closed";
+    // Game 1: the host's player calls; the joining player may not.
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
+    two_->CallCmdsetTrump(3);
+    EXPECT_EQ(two_->refusals.size(), 2u) << "trump from the player who does not call";
+    gc_->gameObject().getComponent<MPTrumpSelectionManager>()->onClick(7);
+    EXPECT_EQ(table().trumpSuite(), 0) << "a suit of 7 is no trump";
+    gc_->gameObject().getComponent<MPTrumpSelectionManager>()->onClick(1);
+    two_->CallCmdsetTrump(2);
+    EXPECT_EQ(two_->refusals.size(), 3u) << "a second trump choice";
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+    EXPECT_EQ(table().trumpSuite(), 1);
+
+    int tricksSeen = 0;
+    bool floodDone = false;
+    auto attack = [&] {
+        const std::size_t before = two_->refusals.size();
+        const int left1 = table().cardsLeft(1), left2 = table().cardsLeft(2), played = table().tricksPlayed();
+        std::vector<std::string> tried;
+        // A card it does not hold, the other player's card, a face-down closed card.
+        two_->CallCmdThrowCard({1, 3});
+        two_->CallCmdAnimateMovePlayer(99, 2);
+        tried.push_back("card not in the deck / number 99");
+        for (int n = 1; n <= 15; ++n)
+            if (table().slot(1, n).present) {
+                two_->CallCmdThrowCard(table().slot(1, n).card);
+                two_->CallCmdAnimateMovePlayer(n, 1);
+                tried.push_back("the other player's card");
+                break;
+            }
+        for (int n = 6; n <= 10; ++n)
+            if (table().slot(2, n).present && !table().slot(2, n).faceUp) {
+                two_->CallCmdThrowCard(table().slot(2, n).card);
+                two_->CallCmdAnimateMovePlayer(n, 2);
+                tried.push_back("a face-down card");
+                break;
+            }
+        if (!table().leading())
+            for (int n = 1; n <= 15; ++n)
+                if (table().slot(2, n).present && table().checkPlay(2, n) == rules::Refusal::MustFollowSuit) {
+                    two_->CallCmdThrowCard(table().slot(2, n).card);
+                    two_->CallCmdAnimateMovePlayer(n, 2);
+                    tried.push_back("a card against the follow rule");
+                    break;
+                }
+        EXPECT_GT(two_->refusals.size(), before) << "nothing refused";
+        EXPECT_EQ(table().cardsLeft(1), left1);
+        EXPECT_EQ(table().cardsLeft(2), left2);
+        EXPECT_EQ(table().tricksPlayed(), played);
+        ++tricksSeen;
+    };
+    // Out of turn: while the host's player is to lead.
+    {
+        ASSERT_TRUE(runUntilTurnOf(1));
+        const std::size_t before = two_->refusals.size();
+        const auto moves = legal(2);
+        for (int n = 1; n <= 15; ++n)
+            if (table().slot(2, n).present && table().slot(2, n).faceUp) {
+                two_->CallCmdThrowCard(table().slot(2, n).card);
+                two_->CallCmdAnimateMovePlayer(n, 2);
+                break;
+            }
+        EXPECT_GT(two_->refusals.size(), before) << "a card out of turn";
+        // Vibrations while the host's player is to play: one a second.
+        for (int i = 0; i < 20; ++i) two_->CallCmdSendVibrate();
+        EXPECT_EQ(two_->vibrationsSent, 1);
+        clock_ += 1.5;
+        two_->CallCmdSendVibrate();
+        EXPECT_EQ(two_->vibrationsSent, 2);
+        floodDone = true;
+    }
+    playOut(rng, attack);
+    ASSERT_TRUE(runUntilGameOver());
+    EXPECT_TRUE(floodDone);
+    EXPECT_GT(tricksSeen, 0);
+    // Every refusal was logged with its reason; the game reached its end.
+    EXPECT_EQ(table().tricksPlayed(), 15);
+    EXPECT_EQ(two_->payouts.size(), 1u);
+}
+
+TEST_F(HostMatchTest, ALostConnectionReturnsTheBetOfAnUnfinishedGameOnly) {
+    startMatch();
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
+    EXPECT_EQ(UserProfileManager::Coins(), 9500);
+    const int matches = UserProfileManager::TotalMatches();
+    gc_->connectionLost();
+    EXPECT_EQ(UserProfileManager::Coins(), 10000);
+    EXPECT_EQ(UserProfileManager::TotalMatches(), matches);
+    gc_->connectionLost();  // only once
+    EXPECT_EQ(UserProfileManager::Coins(), 10000);
+}
+
+TEST_F(HostMatchTest, PlayAgainWithTooFewCoinsLeavesForTheMenu) {
+    std::mt19937 rng(3);
+    startMatch();
+    chooseTrump(4);
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+    playOut(rng);
+    ASSERT_TRUE(runUntilGameOver());
+    UserProfileManager::setCoins(100);
+    gc_->OnClickPlayAgain();
+    d().step(3);
+    EXPECT_EQ(d().engine().activeSceneName(), "Menu");
+}
+
+TEST_F(HostMatchTest, VibrationDuringOnesOwnTurnDoesNothing) {
+    startMatch();
+    chooseTrump(2);
+    ASSERT_TRUE(runUntilTurnOf(1));
+    gc_->SendVibration();
+    EXPECT_EQ(two_->vibrationsSent, 0);
+}
+
+}  // namespace
+}  // namespace vantor
