@@ -237,7 +237,12 @@ void Self::Vibrate(long sec) { VibrationManager::vibrate(static_cast<int>(sec));
 void Self::awake() {
     instance = this;
     UserProfileManager::loadProfile();
-    if (HUD) HUD->setActive(true);
+    // Until a match is set up the lobby has the screen: the overlay comes
+    // with the session (here, or in RpcSetup when the session starts later).
+    if (HUD) HUD->setActive(isServer() || isClient());
+    setPicture(handOne, false);
+    setPicture(handTwo, false);
+    setPicture(Sample, false);
     if (PlayerOneImage && UserDP::instance)
         PlayerOneImage->sprite = UserDP::instance->getSprite(Engine::current().settings().getInt("DP"));
     if (!clock) clock = [] {

@@ -36,6 +36,7 @@ void SetupScene::RpcSetup() {
     }
     if (isServer()) gc->CallRpcSetBet(MultiPlayerGameController::BetCoins());
     if (onLobbyStarting) onLobbyStarting();
+    if (gc->HUD) gc->HUD->setActive(true);
     gc->GetPlayers();
     if (isServer())
         if (auto* caller = TrumpCaller ? TrumpCaller->getComponent<MPSelectTrumpCaller>() : nullptr)
