@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "match/AutomaticTrump.h"
 #include "match/CardFlight.h"
 #include "match/ComputerBot.h"
 #include "match/GameRecord.h"
@@ -563,9 +564,7 @@ void GameController::checkSelectedTrump() {
 
 Routine GameController::automaticTrumpSelector() {
     // Two of the first four open cards; the fifth is never shown.
-    const int c1 = Random::Range(0, 4);
-    int c2 = Random::Range(0, 4);
-    while (c2 == c1) c2 = Random::Range(0, 4);
+    const auto [c1, c2] = AutomaticTrump::drawTwo();
 
     Row* row = TrumpCaller == 1 ? &playerOneOpen : TrumpCaller == 2 ? &playerTwoOpen : nullptr;
     if (!row) {
@@ -587,12 +586,7 @@ Routine GameController::automaticTrumpSelector() {
 
     const CardValue first = valueOf((*row)[static_cast<std::size_t>(c1)].get());
     const CardValue second = valueOf((*row)[static_cast<std::size_t>(c2)].get());
-    if (first.rank > second.rank)
-        TrumpSuite = first.suite;
-    else if (second.rank > first.rank)
-        TrumpSuite = second.suite;
-    else
-        TrumpSuite = Random::Range(0, 2) == 0 ? first.suite : second.suite;
+    TrumpSuite = AutomaticTrump::suitOf(first, second);
     GameRecord::trump(TrumpSuite, true, {first, second});
 
     if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);

@@ -13,6 +13,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "match/AutomaticTrump.h"
 #include "match/CardFlight.h"
 #include "match/GameController.h"
 #include "match/Settlement.h"
@@ -502,20 +503,13 @@ Routine Self::automaticTrumpSelector() {
     const int c = TrumpCaller;
     if (!referee_.inGame() || (c != 1 && c != 2)) co_return;
     // Two of the first four open cards; the fifth is never shown.
-    const int a = Random::Range(0, 4);
-    int b = Random::Range(0, 4);
-    while (b == a) b = Random::Range(0, 4);
+    const auto [a, b] = AutomaticTrump::drawTwo();
     setPicture(Sample, true);
     for (int i = 0; i < 5; ++i) CallRpcShowCardForTrumSelection(i, i == a || i == b);
     setPicture(Sample, false);
     const CardValue first = referee_.table().slot(c, 11 + a).card;
     const CardValue second = referee_.table().slot(c, 11 + b).card;
-    if (first.rank > second.rank)
-        TrumpSuite = first.suite;
-    else if (second.rank > first.rank)
-        TrumpSuite = second.suite;
-    else
-        TrumpSuite = Random::Range(0, 2) == 0 ? first.suite : second.suite;
+    TrumpSuite = AutomaticTrump::suitOf(first, second);
     referee_.settleAutomaticTrump(TrumpSuite);
     if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->CallRpcshowTrumpSuite(TrumpSuite);
     CallRpcshowOpenCards(false);

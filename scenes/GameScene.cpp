@@ -71,22 +71,7 @@ void GameScene::build(Scene& scene) {
     TableLayout::bindRow(gc->playerTwoClosed, 6, play, playable);
     TableLayout::bindRow(gc->playerTwoOpen, 11, play, playable);
 
-    gc->Sample = TableLayout::addDeck(*board);
-    const auto tricks = TableLayout::addTrickSlots(*board);
-    gc->handOne = tricks[0];
-    gc->handTwo = tricks[1];
-
-    const TableLayout::Texts texts = TableLayout::addTexts(*board);
-    gc->myCoin = texts.myCoin;
-    gc->betCoin = texts.betCoin;
-    gc->whoseTurnText = texts.whoseTurn;
-    gc->turnStatusText = texts.turnStatus;
-    gc->playerOneScoreText = texts.playerOneScore;
-    gc->playerTwoScoreText = texts.playerTwoScore;
-    tsm->trumpSelectorNameText = texts.trumpSelectorName;
-    tsm->selectTrumpMessageText = texts.selectTrumpMessage;
-    tsm->trumpSuitImage = texts.trumpSuit;
-    gc->gameOverText = texts.gameOver;
+    TableLayout::wireMiddle(*board, *gc, *tsm, &TrumpSelectionManager::trumpSuitImage, false);
 
     Ptr<TrumpSelectionManager> manager = tsm;
     auto panel = TableLayout::makeSuitPanel([manager](int suite) {

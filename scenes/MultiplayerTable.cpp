@@ -90,22 +90,8 @@ void MultiplayerTable::build(Scene& scene) {
     auto board = GameObject::create("Board");
     gc->CardLisSpawnPoint = UiParts::child(*board, "CardListSpawnPoint", {0, 0, 0}, {0, 0});
     gc->CardListTemplate = &makeCardList;
-    gc->Sample = TableLayout::addDeck(*board);
-    const auto tricks = TableLayout::addTrickSlots(*board);
-    gc->handOne = tricks[0];
-    gc->handTwo = tricks[1];
-    const TableLayout::Texts texts = TableLayout::addTexts(*board);
-    gc->myCoin = texts.myCoin;
-    gc->betCoin = texts.betCoin;
-    gc->whoseTurnText = texts.whoseTurn;
-    gc->turnStatusText = texts.turnStatus;
-    // This machine's player is the bottom line, the opponent the top one.
-    gc->playerOneScoreText = texts.playerTwoScore;
-    gc->playerTwoScoreText = texts.playerOneScore;
-    gc->gameOverText = texts.gameOver;
-    tsm->trumpSelectorNameText = texts.trumpSelectorName;
-    tsm->selectTrumpMessageText = texts.selectTrumpMessage;
-    tsm->trumpsuit = texts.trumpSuit;
+    // This machine's player on the bottom lines, the opponent on the top ones.
+    TableLayout::wireMiddle(*board, *gc, *tsm, &MPTrumpSelectionManager::trumpsuit, true);
 
     Ptr<MPTrumpSelectionManager> manager = tsm;
     auto panel = TableLayout::makeSuitPanel([manager](int suite) {

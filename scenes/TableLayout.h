@@ -79,6 +79,31 @@ public:
     // "TrumpSelectionPanel": "Suit1".."Suit4" and "SuitAuto" report 1-4 and 0.
     static std::unique_ptr<GameObject> makeSuitPanel(std::function<void(int)> onSuit);
 
+    // The deck, the played-card slots and the texts of the middle of the
+    // table, wired into a controller and its trump panel (both tables use
+    // the same field names). localAtBottom: the controller's player-one
+    // lines are the bottom ones (the two-device table, where player one is
+    // always this machine's player).
+    template <class Controller, class TrumpPanel>
+    static void wireMiddle(GameObject& board, Controller& gc, TrumpPanel& tsm, Ptr<Image> TrumpPanel::*indicator,
+                           bool localAtBottom) {
+        gc.Sample = addDeck(board);
+        const auto tricks = addTrickSlots(board);
+        gc.handOne = tricks[0];
+        gc.handTwo = tricks[1];
+        const Texts texts = addTexts(board);
+        gc.myCoin = texts.myCoin;
+        gc.betCoin = texts.betCoin;
+        gc.whoseTurnText = texts.whoseTurn;
+        gc.turnStatusText = texts.turnStatus;
+        gc.playerOneScoreText = localAtBottom ? texts.playerTwoScore : texts.playerOneScore;
+        gc.playerTwoScoreText = localAtBottom ? texts.playerOneScore : texts.playerTwoScore;
+        tsm.trumpSelectorNameText = texts.trumpSelectorName;
+        tsm.selectTrumpMessageText = texts.selectTrumpMessage;
+        tsm.*indicator = texts.trumpSuit;
+        gc.gameOverText = texts.gameOver;
+    }
+
     TableLayout() = delete;
 };
 
