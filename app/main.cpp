@@ -43,6 +43,7 @@ constexpr const char* kUsage =
     "                         ~/.local/share/vantor)\n"
     "  --fullscreen           open the window full screen\n"
     "  --windowed             open it in a window (the default)\n"
+    "  --size WxH             open the window W x H points large\n"
     "  --gpu                  draw with the GPU renderer and vsync instead of\n"
     "                         SDL's software renderer\n"
     "  --scene NAME           start on scene NAME instead of the home scene\n"
@@ -56,6 +57,9 @@ constexpr const char* kUsage =
     "                         is no display), write its last frame to FILE as a\n"
     "                         1280x720 PNG, print what the scene shows, exit\n"
     "  --seconds S            game time of a screenshot run (default 3)\n"
+    "  --window-screenshot FILE  in a screenshot run, also write the window's\n"
+    "                         picture as shown (its size, letterbox and all);\n"
+    "                         the window is then shown on the display\n"
     "  --click X,Y@S          in a screenshot run, click canvas point X,Y once S\n"
     "                         seconds of game time have passed (a real SDL\n"
     "                         mouse press and release); may be repeated\n"
@@ -142,6 +146,21 @@ int main(int argc, char** argv) {
 #ifdef VANTOR_HAS_FRONTEND
         } else if (arg == "--fullscreen" || arg == "--windowed") {
             window.fullscreen = arg == "--fullscreen";
+        } else if (arg == "--size") {
+            auto v = value(arg);
+            int w = 0;
+            int h = 0;
+            const auto x = v ? v->find('x') : std::string_view::npos;
+            if (x == std::string_view::npos || !parseNumber(v->substr(0, x), w) || !parseNumber(v->substr(x + 1), h) ||
+                w < 160 || h < 90 || w > 16384 || h > 16384)
+                return fail("--size needs WxH: a window size in points, from 160x90 to 16384x16384");
+            window.windowWidth = w;
+            window.windowHeight = h;
+        } else if (arg == "--window-screenshot") {
+            auto v = value(arg);
+            if (!v || v->empty()) return fail("--window-screenshot needs a file name");
+            window.windowScreenshot = std::filesystem::path(std::string(*v));
+            windowOptionGiven = true;
         } else if (arg == "--gpu") {
             window.gpu = true;
         } else if (arg == "--autoplay") {
@@ -193,7 +212,7 @@ int main(int argc, char** argv) {
 
     if (!simulate) {
 #ifdef VANTOR_HAS_FRONTEND
-        if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click and --key go with --screenshot");
+        if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click, --key and --window-screenshot go with --screenshot");
         window.dataDir = vantor::DataFolder::resolve(dataDir);
         window.seed = seed;
         return vantor::FrontendApp::run(window);

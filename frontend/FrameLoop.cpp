@@ -65,7 +65,10 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         while (SDL_PollEvent(&event)) input_.handle(event, outcome);
         if (outcome.quit) break;
         if (outcome.toggleFullscreen) window_.toggleFullscreen();
-        if (outcome.texturesLost) renderer_.forgetTextures();
+        if (outcome.texturesLost) {
+            renderer_.forgetTextures();
+            window_.canvasLost();
+        }
         redraw = redraw || outcome.redraw;
 
         const Clock::time_point frameStart = Clock::now();
@@ -83,8 +86,10 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         list_.build(engine_);
         const bool drew = redraw || list_.signature() != shownSignature;
         if (drew) {
+            window_.beginFrame();
             renderer_.draw(list_);
-            SDL_RenderPresent(window_.renderer());
+            window_.finishFrame();
+            window_.present();
             shownSignature = list_.signature();
             redraw = false;
             if (++stats.presents == 1) {

@@ -99,7 +99,10 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     WindowOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.gpu = options.gpu;
-    windowOptions.hidden = options.screenshot.has_value();
+    // A screenshot of the window as shown needs it on the display.
+    windowOptions.hidden = options.screenshot.has_value() && !options.windowScreenshot;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
     windowOptions.allowOffscreen = options.screenshot.has_value();
     std::string error;
     std::unique_ptr<Window> window = Window::open(windowOptions, error);
@@ -156,6 +159,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         run.seconds = options.seconds;
         run.clicks = options.clicks;
         run.keys = options.keys;
+        run.windowFile = options.windowScreenshot;
         return ScreenshotRun(engine, *window, renderer, input).run(run);
     }
 

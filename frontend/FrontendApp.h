@@ -32,6 +32,10 @@ public:
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
         std::vector<ScriptedKey> keys;
+        std::optional<std::filesystem::path> windowScreenshot;  // the window's picture as shown
+
+        int windowWidth = 0;  // --size; 0: the canvas's
+        int windowHeight = 0;
 
         // Measurements (bench/frontend_bench.sh).
         std::optional<double> quitAfter;  // real seconds

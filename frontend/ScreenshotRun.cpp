@@ -40,6 +40,20 @@ void ScreenshotRun::reportKey(const ScriptedKey& k) {
               << std::endl;
 }
 
+bool ScreenshotRun::readBack(SDL_Renderer* r, int width, int height, RgbaImage& image) {
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) {
+        std::cerr << "vantor: can't read the screenshot back: " << SDL_GetError() << "\n";
+        return false;
+    }
+    // Read back from a texture the alpha is whatever blending left; a
+    // screenshot is opaque.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return true;
+}
+
 int ScreenshotRun::run(const Options& options) {
     std::vector<ScriptedClick> clicks = options.clicks;
     std::stable_sort(clicks.begin(), clicks.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
@@ -76,45 +90,45 @@ int ScreenshotRun::run(const Options& options) {
     GameRecord::setListener(nullptr);
     EventSystem::refreshHover(engine_);
 
-    // The canvas is drawn into a texture of its own size, whatever the
-    // window's size and pixel density, and read back from there.
+    // The canvas is drawn into the window's texture of its own size,
+    // whatever the window's size and pixel density, and read back from there.
     SDL_Renderer* r = window_.renderer();
-    SDL_Texture* canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                            Window::kCanvasWidth, Window::kCanvasHeight);
-    if (!canvas || SDL_SetRenderTarget(r, canvas) != 0) {
-        std::cerr << "vantor: can't draw the screenshot: " << SDL_GetError() << "\n";
-        if (canvas) SDL_DestroyTexture(canvas);
+    if (!window_.hasCanvas()) {
+        std::cerr << "vantor: can't draw the screenshot: the renderer has no canvas texture\n";
         return 1;
     }
+    window_.beginFrame();
     DrawList list;
     list.build(engine_);
     renderer_.draw(list);
     RgbaImage image;
-    image.width = Window::kCanvasWidth;
-    image.height = Window::kCanvasHeight;
-    image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
-    const int read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
-    SDL_SetRenderTarget(r, nullptr);
-    // Show it in the window too (when there is one to see).
-    SDL_RenderClear(r);
-    SDL_RenderCopy(r, canvas, nullptr, nullptr);
-    SDL_RenderPresent(r);
-    SDL_DestroyTexture(canvas);
-    if (read != 0) {
-        std::cerr << "vantor: can't read the screenshot back: " << SDL_GetError() << "\n";
-        return 1;
+    if (!readBack(r, Window::kCanvasWidth, Window::kCanvasHeight, image)) return 1;
+    // Show it in the window too (when there is one to see), scaled as a
+    // person sees it; that picture is kept too when asked for.
+    window_.finishFrame();
+    RgbaImage shown;
+    if (options.windowFile) {
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || !readBack(r, w, h, shown)) return 1;
     }
-    // Read back from a texture the alpha is whatever blending left; a
-    // screenshot is opaque.
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    window_.present();
 
     std::string error;
-    if (!PngFile::write(options.file, image, error)) {
+    if (!PngFile::write(options.file, image, error) || (options.windowFile && !PngFile::write(*options.windowFile, shown, error))) {
         std::cerr << "vantor: " << error << "\n";
         return 1;
     }
     std::cout << SceneReport::describe(engine_);
     std::cout << "screenshot " << options.file.string() << ' ' << image.width << 'x' << image.height << std::endl;
+    if (options.windowFile) {
+        const SDL_Point size = window_.size();
+        SDL_Rect display{0, 0, 0, 0};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.sdlWindow())), &display);
+        std::cout << "window " << options.windowFile->string() << ' ' << shown.width << 'x' << shown.height
+                  << " pixels, window " << size.x << 'x' << size.y << ", display " << display.w << 'x' << display.h
+                  << (window_.fullscreen() ? ", full screen" : "") << std::endl;
+    }
     return 0;
 }
 

@@ -3,7 +3,12 @@
 #include "frontend/ScriptedClick.h"
 #include "frontend/ScriptedKey.h"
 
+#include "frontend/PngFile.h"
+
+#include <SDL.h>
+
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace vantor {
@@ -35,6 +40,8 @@ public:
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
         std::vector<ScriptedKey> keys;
+        // Also the window's own picture, at its pixel size, letterbox and all.
+        std::optional<std::filesystem::path> windowFile;
     };
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
@@ -47,6 +54,7 @@ public:
 private:
     void click(const ScriptedClick& c);
     void reportKey(const ScriptedKey& k);
+    static bool readBack(SDL_Renderer* r, int width, int height, RgbaImage& image);
 
     Engine& engine_;
     Window& window_;

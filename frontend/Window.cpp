@@ -1,6 +1,7 @@
 #include "frontend/Window.h"
 
 #include "engine/Log.h"
+#include "frontend/X11Placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     int width = kCanvasWidth;
     int height = kCanvasHeight;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (options.width > 0 && options.height > 0) {
+        width = options.width;
+        height = options.height;
+    } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // Keep the canvas's shape on a screen smaller than the canvas.
         const double fit = std::min({1.0, usable.w * 0.9 / kCanvasWidth, usable.h * 0.9 / kCanvasHeight});
         width = static_cast<int>(std::lround(kCanvasWidth * fit));
@@ -97,10 +101,75 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     }
     SDL_RenderSetLogicalSize(w->renderer_, kCanvasWidth, kCanvasHeight);
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    w->makeCanvas();
+    if (options.fullscreen) {
+        // The window to come back to from full screen: the size asked for, centred.
+        SDL_Rect display{0, 0, width, height};
+        SDL_GetDisplayBounds(0, &display);
+        w->windowed_ = {display.x + (display.w - width) / 2, display.y + (display.h - height) / 2, width, height};
+        w->placeByHand();
+    }
     return w;
 }
 
+void Window::makeCanvas() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    if (!SDL_RenderTargetSupported(renderer_)) {
+        Log::warning("The renderer can't draw into a texture; the window is drawn piece by piece");
+        return;
+    }
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
+                                kCanvasHeight);
+    if (!canvas_) {
+        Log::warning(std::string("No canvas texture (") + SDL_GetError() + "); the window is drawn piece by piece");
+        return;
+    }
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+}
+
+void Window::canvasLost() { makeCanvas(); }
+
+void Window::beginFrame() {
+    if (canvas_ && SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+        Log::warning(std::string("Can't draw into the canvas texture (") + SDL_GetError() + ")");
+        SDL_DestroyTexture(canvas_);
+        canvas_ = nullptr;
+    }
+}
+
+void Window::finishFrame() {
+    if (!canvas_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // With the logical size set, "all of it" is the letterboxed canvas area.
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+}
+
+SDL_Point Window::size() const {
+    SDL_Point p{0, 0};
+    if (const auto real = X11Placement::size(window_)) return *real;
+    SDL_GetWindowSize(window_, &p.x, &p.y);
+    return p;
+}
+
+void Window::placeByHand() {
+    if (X11Placement::hasWindowManager(window_)) return;
+    if (fullscreen()) {
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0)
+            X11Placement::place(window_, display);
+    } else if (windowed_.w > 0 && windowed_.h > 0) {
+        // SDL waits for the manager to give the old size back; no one will.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
+
 Window::~Window() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,8 +191,15 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIND
 
 void Window::setFullscreen(bool on) {
     if (on == fullscreen()) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning(std::string("Can't switch full screen: ") + SDL_GetError());
+        return;
+    }
+    placeByHand();
 }
 
 SDL_Point Window::canvasToWindow(Vector2 canvas) const {

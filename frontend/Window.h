@@ -20,11 +20,23 @@ struct WindowOptions {
     bool gpu = false;
     // Screenshots may be drawn without a display, by SDL's offscreen driver.
     bool allowOffscreen = false;
+    // The window's size in points; unset, the canvas's (less on a small screen).
+    int width = 0;
+    int height = 0;
 };
 
 // The game's window: a resizable, high-DPI aware SDL window whose renderer
 // has the fixed 1280 x 720 canvas as its logical size, so the canvas is
 // scaled to fit and letterboxed, and pointer events arrive in canvas units.
+//
+// A frame is drawn into one canvas-sized texture and that is scaled into the
+// window in a single filtered copy: pieces drawn side by side (a sliced
+// panel's nine parts) then meet exactly at every window size, where scaling
+// each piece on its own leaves one-pixel gaps at fractional scales.
+//
+// Full screen uses the desktop's size. Without a window manager nobody acts
+// on SDL's request, so the window is moved and sized by hand to what SDL
+// then takes it to be (the whole display, or the window it was before).
 class Window {
 public:
     static constexpr int kCanvasWidth = 1280;
@@ -46,6 +58,18 @@ public:
     // "x11, software renderer" and the like, for the log.
     std::string describe() const;
 
+    // Drawing goes to the canvas from here...
+    void beginFrame();
+    // ... and is scaled into the window here (not yet shown).
+    void finishFrame();
+    void present() { SDL_RenderPresent(renderer_); }
+    // After the renderer lost its textures: the canvas is made again.
+    void canvasLost();
+    bool hasCanvas() const { return canvas_ != nullptr; }
+
+    // The window's size in points as the display shows it.
+    SDL_Point size() const;
+
     bool fullscreen() const;
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
@@ -59,9 +83,14 @@ public:
 
 private:
     Window() = default;
+    void makeCanvas();
+    // Without a window manager: gives the window the geometry SDL expects.
+    void placeByHand();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;  // null: drawn straight into the window
+    SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
     bool vsync_ = false;
     std::string driver_;
     std::string rendererName_;

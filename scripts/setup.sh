@@ -16,6 +16,7 @@ PACKAGES=(
   libsqlite3-dev
   nlohmann-json3-dev
   libsdl2-dev
+  libx11-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
   libpng-dev

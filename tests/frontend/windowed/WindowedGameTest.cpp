@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,8 +37,10 @@ std::string quoted(const std::string& s) {
 
 // Starts vantor with `env` (an env(1) prefix such as "-u DISPLAY") and the
 // arguments; collects both streams and the exit code.
-Outcome vantor(const std::vector<std::string>& args, const std::filesystem::path& errFile, const std::string& env = "") {
-    std::string command = "env " + env + " " + quoted(VANTOR_BINARY);
+// `launcher` goes before it all (another X server to run on).
+Outcome vantor(const std::vector<std::string>& args, const std::filesystem::path& errFile, const std::string& env = "",
+               const std::string& launcher = "") {
+    std::string command = launcher + " env " + env + " " + quoted(VANTOR_BINARY);
     for (const auto& a : args) command += " " + quoted(a);
     command += " 2>" + quoted(errFile.string());
     Outcome run;
@@ -225,6 +229,174 @@ TEST_F(WindowedGameTest, StartingWithoutWhatItNeedsIsAClearErrorNotACrash) {
             EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         }
     }
+}
+
+// One "button ..." line of the report: the centre and size in canvas units.
+struct ButtonLine {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+std::vector<ButtonLine> buttonsIn(const std::string& report) {
+    std::vector<ButtonLine> buttons;
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        ButtonLine b;
+        char name[64];
+        if (std::sscanf(line.c_str(), "button %63s %d,%d %dx%d", name, &b.x, &b.y, &b.w, &b.h) != 5) continue;
+        b.name = name;
+        buttons.push_back(b);
+    }
+    return buttons;
+}
+
+const std::uint8_t* pixel(const RgbaImage& image, int x, int y) {
+    return &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+}
+
+int distance(const std::uint8_t* a, const int* b) {
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// Where a canvas rectangle lands in the window's picture (scaled to fit,
+// letterboxed, centred).
+struct Placement {
+    double scale = 1, x = 0, y = 0;
+    Placement(int width, int height)
+        : scale(std::min(width / 1280.0, height / 720.0)),
+          x((width - 1280 * scale) / 2),
+          y((height - 720 * scale) / 2) {}
+};
+
+// The lines of a button's inside (a column or a row, most of whose pixels
+// have the colour just outside the button): the seams a piece-by-piece
+// scaled drawing leaves. Icons inside a button may share a colour with the
+// table, but not along a whole line.
+std::vector<std::string> seamsIn(const RgbaImage& image, const ButtonLine& b) {
+    const Placement at(image.width, image.height);
+    const int x0 = static_cast<int>(std::ceil(at.x + (b.x - b.w / 2.0) * at.scale));
+    const int x1 = static_cast<int>(std::floor(at.x + (b.x + b.w / 2.0) * at.scale));
+    const int y0 = static_cast<int>(std::ceil(at.y + (b.y - b.h / 2.0) * at.scale));
+    const int y1 = static_cast<int>(std::floor(at.y + (b.y + b.h / 2.0) * at.scale));
+    // Less the rounded corners.
+    const int inset = static_cast<int>(std::min(x1 - x0, y1 - y0) * 0.15) + 2;
+    const int ix0 = x0 + inset, ix1 = x1 - inset, iy0 = y0 + inset, iy1 = y1 - inset;
+    if (ix1 - ix0 < 4 || iy1 - iy0 < 4 || x0 < 6 || x1 + 6 > image.width) return {};
+    // The background: a strip just left and right of the button, mid-height.
+    int outside[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = iy0; y < iy1; ++y)
+        for (int x : {x0 - 4, x1 + 3}) {
+            const std::uint8_t* p = pixel(image, x, y);
+            for (int c = 0; c < 3; ++c) outside[c] += p[c];
+            ++n;
+        }
+    for (int& c : outside) c /= n;
+    auto background = [&](int x, int y) { return distance(pixel(image, x, y), outside) <= 12; };
+    // A button the colour of what is around it can't show a seam.
+    int alike = 0;
+    for (int y = iy0; y < iy1; ++y)
+        for (int x = ix0; x < ix1; ++x) alike += background(x, y);
+    if (alike * 2 > (ix1 - ix0) * (iy1 - iy0)) return {};
+
+    // A seam is one pixel wide: a line whose neighbours two pixels away
+    // are the button's own colours (an icon's stroke is wider).
+    const int rows = iy1 - iy0, columns = ix1 - ix0;
+    std::vector<int> inColumn(static_cast<std::size_t>(columns)), inRow(static_cast<std::size_t>(rows));
+    for (int y = iy0; y < iy1; ++y)
+        for (int x = ix0; x < ix1; ++x)
+            if (background(x, y)) {
+                ++inColumn[static_cast<std::size_t>(x - ix0)];
+                ++inRow[static_cast<std::size_t>(y - iy0)];
+            }
+    auto thinLines = [](const std::vector<int>& counts, int length, const char* what, std::vector<std::string>& out) {
+        const auto n = static_cast<int>(counts.size());
+        auto share = [&](int i) { return i < 0 || i >= n ? 0.0 : counts[static_cast<std::size_t>(i)] / double(length); };
+        for (int i = 0; i < n; ++i)
+            if (share(i) > 0.6 && share(i - 2) < 0.3 && share(i + 2) < 0.3)
+                out.push_back(std::string(what) + " " + std::to_string(i));
+    };
+    std::vector<std::string> seams;
+    thinLines(inColumn, rows, "column", seams);
+    thinLines(inRow, columns, "row", seams);
+    return seams;
+}
+
+// Mean difference between the canvas picture and the window's, sampled over
+// the whole canvas: small only when the window shows all of it, in place.
+double canvasAgainstWindow(const RgbaImage& canvas, const RgbaImage& shown) {
+    const Placement at(shown.width, shown.height);
+    double sum = 0;
+    int n = 0;
+    for (int cy = 8; cy < 720; cy += 16)
+        for (int cx = 8; cx < 1280; cx += 16) {
+            const int wx = std::min(shown.width - 1, static_cast<int>(at.x + (cx + 0.5) * at.scale));
+            const int wy = std::min(shown.height - 1, static_cast<int>(at.y + (cy + 0.5) * at.scale));
+            const std::uint8_t* a = pixel(canvas, cx, cy);
+            const std::uint8_t* b = pixel(shown, wx, wy);
+            for (int c = 0; c < 3; ++c) sum += std::abs(a[c] - b[c]);
+            n += 3;
+        }
+    return sum / n;
+}
+
+// On an X server of its own with no window manager: a 1000 x 562 window
+// and full screen on a 1600 x 900 display, over the menu and the table.
+TEST_F(WindowedGameTest, ScaledWindowsShowTheWholeCanvasWithoutSeams) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> window;
+        int width, height;  // the window expected
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"a 1000 x 562 window", {"--size", "1000x562"}, 1000, 562, false},
+        {"full screen", {"--fullscreen"}, 1600, 900, true},
+        {"full screen by F11", {"--key", "F11@0.5"}, 1600, 900, true},
+    };
+    struct Scene {
+        const char* name;
+        double seconds;
+    };
+    const std::string launcher = "xvfb-run -a -s '-screen 0 1600x900x24'";
+    for (const Case& c : cases)
+        for (const Scene& scene : {Scene{"Menu", 2}, Scene{"SetupGame", 14}}) {
+            SCOPED_TRACE(std::string(c.what) + " over " + scene.name);
+            const auto canvasPng = dir_.path() / "canvas.png";
+            const auto windowPng = dir_.path() / "window.png";
+            std::vector<std::string> args = {"--data-dir", (dir_.path() / ("data" + std::to_string(runs_++))).string(),
+                                             "--scene",    scene.name,
+                                             "--seed",     "3",
+                                             "--screenshot", canvasPng.string(),
+                                             "--window-screenshot", windowPng.string(),
+                                             "--seconds",  std::to_string(scene.seconds)};
+            args.insert(args.end(), c.window.begin(), c.window.end());
+            const Outcome run = vantor(args, err(), "", launcher);
+            ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+            char expected[160];
+            std::snprintf(expected, sizeof expected, "%dx%d pixels, window %dx%d, display 1600x900%s", c.width,
+                          c.height, c.width, c.height, c.fullscreen ? ", full screen" : "");
+            EXPECT_NE(run.out.find(expected), std::string::npos) << "expected " << expected << "\n" << run.out;
+
+            std::string error;
+            const auto canvas = PngFile::read(canvasPng, error);
+            ASSERT_TRUE(canvas) << error;
+            const auto shown = PngFile::read(windowPng, error);
+            ASSERT_TRUE(shown) << error;
+            ASSERT_EQ(shown->width, c.width);
+            ASSERT_EQ(shown->height, c.height);
+            EXPECT_LT(canvasAgainstWindow(*canvas, *shown), 12) << "the window does not show the canvas";
+
+            const std::vector<ButtonLine> buttons = buttonsIn(run.out);
+            EXPECT_GE(buttons.size(), 3u) << run.out;
+            for (const ButtonLine& b : buttons) {
+                const auto seams = seamsIn(*shown, b);
+                EXPECT_TRUE(seams.empty()) << b.name << ": " << seams.size() << " lines of the background, the first "
+                                           << seams.front();
+            }
+        }
 }
 
 }  // namespace
