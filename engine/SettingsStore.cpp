@@ -1,5 +1,9 @@
 #include "engine/SettingsStore.h"
 
+#include "engine/Log.h"
+
+#include <charconv>
+
 namespace vantor {
 
 namespace {
@@ -18,9 +22,68 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
+void warnUnusable(std::string_view key, const std::string& found, const std::string& used) {
+    Log::warning("Stored \"" + std::string(key) + "\" holds " + found + "; using " + used);
+}
+
+// The longest prefix of at most `maxBytes` bytes that does not end inside a
+// UTF-8 character.
+std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
 }  // namespace
 
 SettingsStore::~SettingsStore() = default;
+
+std::int32_t SettingsStore::readInt(std::string_view key, std::int32_t min, std::int32_t max,
+                                    std::int32_t fallback) const {
+    const std::optional<Value> found = read(key);
+    if (!found) {
+        if (holdsAnything(key)) warnUnusable(key, describe(key), std::to_string(fallback));
+        return fallback;
+    }
+    std::optional<std::int32_t> value;
+    if (const auto* integer = std::get_if<std::int32_t>(&*found)) {
+        value = *integer;
+    } else if (const auto* text = std::get_if<std::string>(&*found)) {
+        std::int32_t parsed = 0;
+        const char* end = text->data() + text->size();
+        auto [ptr, ec] = std::from_chars(text->data(), end, parsed);
+        if (!text->empty() && ec == std::errc() && ptr == end && parsed >= min && parsed <= max) {
+            warnUnusable(key, describe(key), std::to_string(parsed));
+            return parsed;
+        }
+    }
+    if (value && *value >= min && *value <= max) return *value;
+    warnUnusable(key, describe(key), std::to_string(fallback));
+    return fallback;
+}
+
+std::string SettingsStore::readText(std::string_view key, std::size_t maxBytes, std::string_view fallback) const {
+    const std::optional<Value> found = read(key);
+    if (!found) {
+        if (holdsAnything(key)) warnUnusable(key, describe(key), quoted(fallback));
+        return std::string(fallback);
+    }
+    const auto* text = std::get_if<std::string>(&*found);
+    if (text == nullptr) {
+        warnUnusable(key, describe(key), quoted(fallback));
+        return std::string(fallback);
+    }
+    if (text->size() <= maxBytes) return *text;
+    std::string cut = text->substr(0, utf8Prefix(*text, maxBytes));
+    warnUnusable(key, "a text of " + std::to_string(text->size()) + " bytes",
+                 "its first " + std::to_string(cut.size()));
+    return cut;
+}
+
+bool SettingsStore::holdsAnything(std::string_view key) const {
+    return read(key).has_value() || describe(key) != "missing";
+}
 
 std::optional<SettingsStore::Value> SettingsStore::read(std::string_view key) const {
     if (depth_ > 0) {

@@ -35,6 +35,19 @@ public:
     std::string getString(std::string_view key, std::string_view defaultValue = "") const;
     void setString(std::string_view key, std::string_view value);
 
+    // Checked reads, the one way game code reads a stored value: a missing
+    // key gives `fallback` quietly; a value of another kind or outside
+    // [min, max] gives `fallback` with a warning naming the key and what was
+    // found. A text holding a plain decimal in range is read as that number.
+    // Nothing is written back: a damaged value stays until a real change
+    // replaces it.
+    std::int32_t readInt(std::string_view key, std::int32_t min, std::int32_t max, std::int32_t fallback) const;
+    // A text of at most `maxBytes` bytes; a longer one is cut (never inside
+    // a UTF-8 character) and logged, one of another kind gives `fallback`.
+    std::string readText(std::string_view key, std::size_t maxBytes, std::string_view fallback = "") const;
+    // Whether anything, usable or not, is stored under `key`.
+    bool holdsAnything(std::string_view key) const;
+
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();

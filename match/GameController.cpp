@@ -522,8 +522,11 @@ Routine GameController::endGame() {
     setVisible(whoseTurnText, false);
     const int r = chooseWinner();
 
-    UserProfileManager::setCoins(UserProfileManager::Coins() + rules::payout(r, 2, betCoins));
-    Settlement::settle(Settlement::outcomeFor(r, 2), gameOverText);
+    // The payout with its counters and achievements in one commit.
+    Engine::current().settings().transaction([&] {
+        UserProfileManager::addCoins(rules::payout(r, 2, betCoins));
+        Settlement::settle(Settlement::outcomeFor(r, 2), gameOverText);
+    });
 
     DisplayCoins(0);
     hidePicture(handOne);

@@ -5,6 +5,7 @@
 #include "engine/Text.h"
 #include "match/CardFlight.h"
 #include "profile/AchievementInterface.h"
+#include "rules/Saturating.h"
 
 #include <vector>
 
@@ -28,6 +29,10 @@ const std::vector<Streak>& streaks() {
     return s;
 }
 
+std::int32_t streakOf(const SettingsStore& settings, const Streak& s) {
+    return settings.readInt(s.key, 0, rules::kMaxCount, 0);
+}
+
 }  // namespace
 
 Settlement::Outcome Settlement::outcomeFor(int result, int localPlayer) {
@@ -47,7 +52,8 @@ void Settlement::settle(Outcome outcome, const Ptr<Text>& gameOverText) {
             if (gameOverText) gameOverText->text = "Game Over!\nYou Win...";
             CardFlight::playSound(2, "GameController");
             for (int id : {2, 3, 4, 100, 5, 6, 7, 107}) AchievementInterface::Increment(id);
-            for (const Streak& s : streaks()) settings.setInt(s.key, settings.getInt(s.key) + 1);
+            for (const Streak& s : streaks())
+                settings.setInt(s.key, rules::saturatingAdd(streakOf(settings, s), 1));
             break;
         case Outcome::Lost:
             if (gameOverText) gameOverText->text = "Game Over!\nYou Lose...";
@@ -55,7 +61,7 @@ void Settlement::settle(Outcome outcome, const Ptr<Text>& gameOverText) {
             // A streak that has reached its limit is kept at the limit (its
             // achievement is earned); a shorter one starts over.
             for (const Streak& s : streaks()) {
-                if (settings.getInt(s.key) < s.limit) {
+                if (streakOf(settings, s) < s.limit) {
                     settings.setInt(s.key, 0);
                     for (int id : s.lowered) AchievementInterface::Decrement(id);
                 } else {

@@ -39,7 +39,7 @@ bool TableTexts::collectCoins(int bet, const Ptr<Text>& myCoin, const Ptr<Text>&
         Engine::current().loadScene("Menu");
         return false;
     }
-    UserProfileManager::setCoins(UserProfileManager::Coins() - bet);
+    UserProfileManager::addCoins(-std::int64_t{bet});
     displayCoins(myCoin, betCoin, 2 * bet);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -94,13 +95,13 @@ void DailyRewardCalendar::loadState() {
     lastDate_.reset();
 
     if (settings.hasKey(kLastDateKey)) {
-        const std::string text = settings.getString(kLastDateKey);
+        const std::string text = settings.readText(kLastDateKey, 32);
         lastDate_ = parseDate(text);
         if (!lastDate_) Log::error("DailyRewardCalendar: damaged last claim date \"" + text + "\"; ignored");
     }
 
     if (!settings.hasKey(kStateKey)) return;  // a new player
-    const std::string text = settings.getString(kStateKey);
+    const std::string text = settings.readText(kStateKey, 256);
     try {
         const nlohmann::json state = nlohmann::json::parse(text);
         if (!state.is_object()) throw std::runtime_error("not an object");
@@ -136,34 +137,44 @@ void DailyRewardCalendar::storeState(const std::string& claimedAt) {
     Engine::current().settings().setString(kStateKey, state.dump());
 }
 
-bool DailyRewardCalendar::claimedOn(std::int64_t dayNumber) const {
-    return (lastDate_ && *lastDate_ == dayNumber) || (stateDate_ && *stateDate_ == dayNumber);
+std::optional<std::int64_t> DailyRewardCalendar::latestClaimDate() const {
+    if (lastDate_ && stateDate_) return std::max(*lastDate_, *stateDate_);
+    return lastDate_ ? lastDate_ : stateDate_;
 }
 
 int DailyRewardCalendar::availableDay() const {
     if (!initialized_ || rewards.empty()) return 0;
-    if (claimedOn(WallClock::now().dayNumber())) return 0;
+    const std::optional<std::int64_t> latest = latestClaimDate();
+    if (latest && WallClock::now().dayNumber() <= *latest) return 0;
     return lastClaimedDay_ >= dayCount() ? 1 : lastClaimedDay_ + 1;
 }
 
 int DailyRewardCalendar::claimPrize() {
     const int day = availableDay();
+    const DateTime now = WallClock::now();
     if (day == 0) {
-        Log::info(initialized_ ? "DailyRewardCalendar: nothing to claim until tomorrow"
-                               : "DailyRewardCalendar: not initialised; nothing to claim");
+        const std::optional<std::int64_t> latest = latestClaimDate();
+        if (initialized_ && latest && now.dayNumber() < *latest)
+            Log::warning("DailyRewardCalendar: today, " + dateText(now) +
+                         ", is before the latest claimed date; nothing to claim until a later date");
+        else
+            Log::info(initialized_ ? "DailyRewardCalendar: nothing to claim until tomorrow"
+                                   : "DailyRewardCalendar: not initialised; nothing to claim");
         return 0;
     }
-    const DateTime now = WallClock::now();
-    // The date first: should the process end between the two writes, the
-    // date is already taken and cannot be paid again.
-    Engine::current().settings().setString(kLastDateKey, dateText(now));
-    lastDate_ = now.dayNumber();
-    lastClaimedDay_ = day;
-    stateDate_ = now.dayNumber();
-    storeState(dateTimeText(now));
-    Log::info("DailyRewardCalendar: day " + std::to_string(day) + " claimed");
-    refresh();
-    onClaimed.invoke(day);
+    // The date, the calendar day and what the listeners pay for it in one
+    // commit: a kill leaves the day unclaimed and unpaid, or both.
+    SettingsStore& settings = Engine::current().settings();
+    settings.transaction([&] {
+        settings.setString(kLastDateKey, dateText(now));
+        lastDate_ = now.dayNumber();
+        lastClaimedDay_ = day;
+        stateDate_ = now.dayNumber();
+        storeState(dateTimeText(now));
+        Log::info("DailyRewardCalendar: day " + std::to_string(day) + " claimed");
+        refresh();
+        onClaimed.invoke(day);
+    });
     return day;
 }
 

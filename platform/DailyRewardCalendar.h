@@ -25,8 +25,9 @@ class Text;
 // calendar goes on where it stopped. After its last day it starts again at
 // day 1. One claim per calendar day: the day's reward can be claimed from
 // the first moment of the day until midnight, once; unclaimed, it waits for
-// the next day of play. A date is claimable when it differs from the date of
-// the last claim, so a clock set back gives no second claim on that date.
+// the next day of play. A date is claimable only when it is later than the
+// latest date claimed, so a clock set back (or a time-zone change) pays
+// nothing until the calendar passes that date again; it is logged.
 //
 // Stored in the settings store, under keys of its own:
 //   "calendar.state"     {"day":N,"claimedAt":"YYYY-MM-DD HH:MM:SS"}: the
@@ -94,7 +95,8 @@ protected:
 private:
     void loadState();
     void storeState(const std::string& claimedAt);
-    bool claimedOn(std::int64_t dayNumber) const;
+    // The latest date a claim was made on, as a day number.
+    std::optional<std::int64_t> latestClaimDate() const;
 
     bool initialized_ = false;
     int lastClaimedDay_ = 0;

@@ -16,7 +16,7 @@ namespace vantor {
 void AchievementInterface::Increment(int id) {
     SettingsStore& settings = Engine::current().settings();
     const std::string key = keyOf(id);
-    const std::string text = settings.getString(key);
+    const std::string text = settings.readText(key, kMaxRecordBytes);
     Log::info("Achievement " + key + " string " + text);
     // Records are created by the board's rows; until one has been shown the
     // counter does not count.
@@ -37,7 +37,7 @@ void AchievementInterface::Increment(int id) {
 void AchievementInterface::Decrement(int id) {
     SettingsStore& settings = Engine::current().settings();
     const std::string key = keyOf(id);
-    const std::string text = settings.getString(key);
+    const std::string text = settings.readText(key, kMaxRecordBytes);
     Log::info("Achievement " + key + " string " + text);
     if (text.empty()) return;
     try {
@@ -132,7 +132,7 @@ void AchievementInterface::OnClose() {
 void AchievementInterface::increment(int id) {
     SettingsStore& settings = Engine::current().settings();
     const std::string key = keyOf(id);
-    const std::string text = settings.getString(key);
+    const std::string text = settings.readText(key, kMaxRecordBytes);
     Log::info("string " + text);
     AchievementRecord record = AchievementRecord::parse(text);
     if (record.progress < std::numeric_limits<std::int32_t>::max()) ++record.progress;
@@ -142,7 +142,7 @@ void AchievementInterface::increment(int id) {
 void AchievementInterface::decrement(int id) {
     SettingsStore& settings = Engine::current().settings();
     const std::string key = keyOf(id);
-    const std::string text = settings.getString(key);
+    const std::string text = settings.readText(key, kMaxRecordBytes);
     Log::info("string " + text);
     AchievementRecord record = AchievementRecord::parse(text);
     record.progress = record.progress > 1 ? record.progress - 1 : 0;

@@ -6,6 +6,7 @@
 #include "profile/Achievement.h"
 
 #include <memory>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
 
     // The settings key of a counter: its id in decimal.
     static std::string keyOf(int id) { return std::to_string(id); }
+    // A record is a few dozen bytes; a longer stored text is damaged and
+    // only its start is read (it then fails to parse and is logged).
+    static constexpr std::size_t kMaxRecordBytes = 256;
 
     // ---- the board ----------------------------------------------------------
 

@@ -31,7 +31,7 @@ constexpr const char* kQuestPanelTag = "DailyQuest";
 }  // namespace
 
 std::string AchievemetItem::getValueFromId(int id) {
-    return Engine::current().settings().getString(AchievementInterface::keyOf(id));
+    return Engine::current().settings().readText(AchievementInterface::keyOf(id), AchievementInterface::kMaxRecordBytes);
 }
 
 void AchievemetItem::saveValue(int id, int value) {
@@ -134,13 +134,12 @@ void AchievemetItem::claimAchivement() {
     showClaimed();
     isClaimed = true;
 
-    const std::int64_t paid = static_cast<std::int64_t>(UserProfileManager::Coins()) + reward;
-    UserProfileManager::setCoins(paid > std::numeric_limits<std::int32_t>::max()
-                                     ? std::numeric_limits<std::int32_t>::max()
-                                     : static_cast<std::int32_t>(paid));
+    // The reward and the claimed record in one commit: a kill pays once or not at all.
+    engine.settings().transaction([&] {
+        UserProfileManager::addCoins(reward);
+        saveValue(id, achivemet ? achivemet->condition : progress);
+    });
     if (UserProfileManager::instance) UserProfileManager::instance->UpdateProfile();
-
-    saveValue(id, achivemet ? achivemet->condition : progress);
 }
 
 }  // namespace vantor

@@ -1,5 +1,6 @@
 #include "profile/BuyItemManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
@@ -48,11 +49,15 @@ void BuyItemManager::BuyItem() {
         Log::error("BuyItemManager: no theme screen to record item " + std::to_string(id) + " in");
         return;
     }
-    UserProfileManager::setCoins(coins - cost);
-    manager->AddToBoughtItemList(id, themeItem);
-    // A bought background waits for a tap on its tile.
-    if (themeItem == Enums::ThemeItem::CardFace) manager->ChangeCardFaces(id);
-    if (themeItem == Enums::ThemeItem::CardBack) manager->ChangeCardBacks(id);
+    // The coins and the owned item in one commit: a kill never takes the
+    // price without the item or gives the item for nothing.
+    Engine::current().settings().transaction([&] {
+        UserProfileManager::addCoins(-std::int64_t{cost});
+        manager->AddToBoughtItemList(id, themeItem);
+        // A bought background waits for a tap on its tile.
+        if (themeItem == Enums::ThemeItem::CardFace) manager->ChangeCardFaces(id);
+        if (themeItem == Enums::ThemeItem::CardBack) manager->ChangeCardBacks(id);
+    });
     if (UserProfileManager::instance) UserProfileManager::instance->UpdateProfile();
     gameObject().setActive(false);
 }

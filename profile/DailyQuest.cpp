@@ -6,6 +6,8 @@
 #include "engine/Random.h"
 #include "engine/WallClock.h"
 #include "profile/AchievemetItem.h"
+#include "profile/IdList.h"
+#include "rules/Saturating.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +21,10 @@ namespace {
 
 constexpr int kQuestsPerDay = 3;
 constexpr std::size_t kPoolSize = 10;
+// The latest date the panel was opened on, as days since 1970-01-01.
+constexpr const char* kLatestDateKey = "quest.latestDate";
+// A stored quest list longer than this is damaged; only its start is read.
+constexpr std::size_t kMaxQuestListBytes = 256;
 
 std::string dateTimeText(const DateTime& t) {
     char text[32];
@@ -32,13 +38,18 @@ std::string dateTimeText(const DateTime& t) {
 void DailyQuest::start() {
     hideRewardPanel("DailyQuest");
 
-    CheckDate();
-    if (isNewDay) {
-        FetchQuest();
-        ResetDailyQuest();
-    } else {
-        GetQuestList();
-    }
+    // The day check, the new quests and their reset in one commit: a kill
+    // never leaves a new day marked with yesterday's claimed quests.
+    SettingsStore& settings = Engine::current().settings();
+    settings.transaction([&] {
+        CheckDate();
+        if (isNewDay) {
+            FetchQuest();
+            ResetDailyQuest();
+        } else {
+            GetQuestList();
+        }
+    });
     SetUpQuest();
     startedOnce_ = true;
 }
@@ -52,8 +63,20 @@ void DailyQuest::UpdateQuest() { SetUpQuest(); }
 void DailyQuest::CheckDate() {
     SettingsStore& settings = Engine::current().settings();
     const DateTime today = WallClock::now();
-    const int lastDay = settings.getInt(LastDayQuest, 0);
+    const int lastDay = settings.readInt(LastDayQuest, 0, 31, 0);
     Log::info("Date: " + dateTimeText(today));
+    // A date before the latest one seen (clock set back, another time zone)
+    // is not a new day: the quests stay, nothing is reset to pay again.
+    const std::int64_t latest = settings.readInt(kLatestDateKey, 0, rules::kMaxCount, 0);
+    const std::int64_t todayNumber = today.dayNumber();
+    if (latest > 0 && todayNumber < latest) {
+        Log::warning("DailyQuest: today, " + dateTimeText(today) +
+                     ", is before the latest date the quests were opened on; today's quests stay");
+        isNewDay = false;
+        return;
+    }
+    if (todayNumber > 0 && todayNumber <= rules::kMaxCount)
+        settings.setInt(kLatestDateKey, static_cast<std::int32_t>(todayNumber));
     // The day of the month alone: quests drawn on the 5th are still today's
     // on the 5th of a later month if the panel was not opened in between.
     if (lastDay == 0 || lastDay != today.day) {
@@ -99,39 +122,16 @@ void DailyQuest::ResetDailyQuest() {
 }
 
 void DailyQuest::GetQuestList() {
-    const std::string text = Engine::current().settings().getString(QuestList);
-    Log::info("Quest List :" + text);
+    const std::string text = Engine::current().settings().readText(QuestList, kMaxQuestListBytes);
+    Log::info("Quest List :" + IdList::shortened(text));
     TodayQuest.clear();
-
-    std::vector<std::string_view> pieces;
-    std::string_view rest = text;
-    for (;;) {
-        const std::size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) {
-            pieces.push_back(rest);
-            break;
-        }
-        pieces.push_back(rest.substr(0, comma));
-        rest.remove_prefix(comma + 1);
-    }
-    // The last piece is what follows the final comma: nothing, as stored.
-    if (!pieces.back().empty())
-        Log::warning("DailyQuest: \"" + std::string(pieces.back()) + "\" after the last comma of \"" + QuestList +
-                     "\" is ignored");
-    pieces.pop_back();
-
-    for (std::string_view piece : pieces) {
-        int index = -1;
-        const char* end = piece.data() + piece.size();
-        const auto [ptr, ec] = std::from_chars(piece.data(), end, index);
-        if (piece.empty() || ec != std::errc() || ptr != end || index < 0 ||
-            static_cast<std::size_t>(index) >= achivement.size() || !achivement[static_cast<std::size_t>(index)]) {
-            Log::error("DailyQuest: \"" + std::string(piece) + "\" in \"" + QuestList +
-                       "\" is not the index of a quest; skipped");
-            continue;
-        }
-        TodayQuest.push_back(achivement[static_cast<std::size_t>(index)]);
-    }
+    // No more entries than there are quests, however long the stored text.
+    const std::vector<std::int32_t> indices =
+        IdList::parse(QuestList, text, achivement.size(), "the index of a quest", [this](std::int32_t index) {
+            return index >= 0 && static_cast<std::size_t>(index) < achivement.size() &&
+                   achivement[static_cast<std::size_t>(index)];
+        });
+    for (std::int32_t index : indices) TodayQuest.push_back(achivement[static_cast<std::size_t>(index)]);
 }
 
 void DailyQuest::SetUpQuest() { buildRows(TodayQuest, "QuestRow", "DailyQuest"); }

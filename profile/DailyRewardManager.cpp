@@ -106,10 +106,7 @@ void DailyRewardManager::onClaimed(int day) {
     std::string said;
     if (reward->amount >= 1) {
         said = "You got " + std::to_string(reward->amount) + " " + reward->unit + "!";
-        const std::int64_t paid = static_cast<std::int64_t>(UserProfileManager::Coins()) + reward->amount;
-        UserProfileManager::setCoins(paid > std::numeric_limits<std::int32_t>::max()
-                                         ? std::numeric_limits<std::int32_t>::max()
-                                         : static_cast<std::int32_t>(paid));
+        UserProfileManager::addCoins(reward->amount);
     } else {
         said = "You got " + reward->unit + "!";
     }

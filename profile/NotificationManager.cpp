@@ -8,6 +8,8 @@
 #include "services/AdManager.h"
 #include "services/Toast.h"
 
+#include <limits>
+
 namespace vantor {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr const char* kMenu = "Menu";
 bool NotificationManager::HasCoin(int coin) {
     Engine& engine = Engine::current();
     // The store, not the held value: it is what every change has written.
-    const int balance = engine.settings().getInt("coins");
+    const int balance = engine.settings().readInt("coins", 0, std::numeric_limits<std::int32_t>::max(), 0);
     if (balance < coin && engine.activeSceneName() == kMenu) {
         if (GameObject* panel = notice.get()) {
             askedCoin_ = coin;

@@ -4,10 +4,10 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "profile/IdList.h"
 #include "profile/ThemeCatalog.h"
 #include "profile/ThemeManager.h"
 
-#include <charconv>
 #include <string>
 
 namespace vantor {
@@ -28,31 +28,15 @@ void ThemeItem::SetUp(const Themes& item) {
     if (ItemImage) ItemImage->sprite = sprite;
 }
 
-std::vector<std::int32_t> ThemeItem::boughtIds(std::string_view ownedText) {
-    std::vector<std::int32_t> ids;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t comma = ownedText.find(',', begin);
-        // The piece after the last comma (empty when the text ends with one,
-        // as the game writes it) is not an entry.
-        if (comma == std::string_view::npos) break;
-        const std::string_view piece = ownedText.substr(begin, comma - begin);
-        std::int32_t value = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (error == std::errc() && end == piece.data() + piece.size() && !piece.empty())
-            ids.push_back(value);
-        else
-            Log::warning("Owned items \"" + std::string(ownedText) + "\": \"" + std::string(piece) +
-                         "\" is not an item number and is skipped");
-        begin = comma + 1;
-    }
-    return ids;
+std::vector<std::int32_t> ThemeItem::boughtIds(std::string_view ownedText, std::size_t limit, std::string_view key) {
+    return IdList::parse(key, ownedText, limit, "an item number");
 }
 
 bool ThemeItem::IsBought(std::int32_t id, Enums::ThemeItem ti) {
     const std::string_view key = ThemeCatalog::ownedKey(ti);
     if (key.empty()) return false;
-    for (std::int32_t owned : boughtIds(Engine::current().settings().getString(key)))
+    const std::string text = Engine::current().settings().readText(key, kMaxOwnedTextBytes);
+    for (std::int32_t owned : boughtIds(text, ThemeCatalog::listOf(ti).size(), key))
         if (owned == id) return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "profile/Themes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,15 @@ public:
 
     // Whether id is in the owned list of kind ti: the stored text (for
     // instance "2,5,") split at ",", every piece before the last read as a
-    // number. Pieces that are not numbers are logged and skipped.
+    // number. Pieces that are not numbers are logged and skipped, and no
+    // more pieces are read than the kind has items (IdList).
     static bool IsBought(std::int32_t id, Enums::ThemeItem ti);
-    // The numbers IsBought reads from an owned-items text, in order.
-    static std::vector<std::int32_t> boughtIds(std::string_view ownedText);
+    // The numbers IsBought reads from an owned-items text, in order, at most
+    // `limit` pieces.
+    static std::vector<std::int32_t> boughtIds(std::string_view ownedText, std::size_t limit = 64,
+                                               std::string_view key = "owned items");
+    // An owned list longer than this is damaged; only its start is read.
+    static constexpr std::size_t kMaxOwnedTextBytes = 4096;
 
     // Free or bought: select it. For sale: open the buy pop-up.
     void OnClick();

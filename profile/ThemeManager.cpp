@@ -7,6 +7,8 @@
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
 #include "profile/BuyItemManager.h"
+#include "profile/IdList.h"
+#include "profile/ThemeCatalog.h"
 #include "profile/ThemeItem.h"
 #include "profile/UserPrefs.h"
 #include "profile/UserProfileManager.h"
@@ -170,7 +172,14 @@ void ThemeManager::BuyItem(std::int32_t id, Enums::ThemeItem ti) {
 
 void ThemeManager::AddToBoughtItemList(std::int32_t id, Enums::ThemeItem ti) {
     SettingsStore& settings = Engine::current().settings();
-    auto append = [&](const char* key) { settings.setString(key, settings.getString(key) + std::to_string(id) + ","); };
+    // Appended to what the list holds as read: a damaged list is written
+    // back repaired rather than grown.
+    auto append = [&](const char* key) {
+        std::vector<std::int32_t> owned = ThemeItem::boughtIds(settings.readText(key, ThemeItem::kMaxOwnedTextBytes),
+                                                               ThemeCatalog::listOf(ti).size(), key);
+        owned.push_back(id);
+        settings.setString(key, IdList::join(owned));
+    };
     switch (ti) {
         case Enums::ThemeItem::Background:
             append("Background");

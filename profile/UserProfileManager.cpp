@@ -9,6 +9,10 @@
 #include "engine/Text.h"
 #include "profile/PlayerName.h"
 #include "profile/UserDP.h"
+#include "rules/Saturating.h"
+
+#include <initializer_list>
+#include <limits>
 
 #include <utility>
 
@@ -24,6 +28,10 @@ constexpr const char* kNameKey = "UeserName";
 constexpr const char* kPictureKey = "DP";
 
 SettingsStore& store() { return Engine::current().settings(); }
+
+// Enough bytes for the longest name of whole UTF-8 characters (20 of at
+// most 4 bytes); a stored text beyond it is not even copied whole.
+constexpr std::size_t kNameBytes = 80;
 
 void setLabel(const Ptr<Text>& label, const std::string& text) {
     if (label) label->text = text;
@@ -86,32 +94,63 @@ void UserProfileManager::setWinCoin(std::int32_t value) {
     store().setInt(kWinCoinKey, winCoin);
 }
 
+std::int32_t UserProfileManager::addCoins(std::int64_t delta) {
+    setCoins(rules::saturatingAdd(coins, delta));
+    return coins;
+}
+
+std::int32_t UserProfileManager::addTotalMatches(std::int64_t delta) {
+    setTotalMatches(rules::saturatingAdd(match, delta));
+    return match;
+}
+
+std::int32_t UserProfileManager::addMatchWin(std::int64_t delta) {
+    setMatchWin(rules::saturatingAdd(win, delta));
+    return win;
+}
+
+std::int32_t UserProfileManager::addWinCoin(std::int64_t delta) {
+    setWinCoin(rules::saturatingAdd(winCoin, delta));
+    return winCoin;
+}
+
 std::int32_t UserProfileManager::loadStored(std::string& name) {
     SettingsStore& settings = store();
-    const std::int32_t firstLaunch = settings.getInt(kFirstLaunchKey);
-    if (firstLaunch == 1) {
-        coins = settings.getInt(kCoinsKey);
-        match = settings.getInt(kMatchKey);
-        win = settings.getInt(kWinKey);
-        winCoin = settings.getInt(kWinCoinKey);
-        name = settings.getString(kNameKey);
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t firstLaunch = settings.readInt(kFirstLaunchKey, kLowest, rules::kMaxCount, 0);
+    bool profileStored = false;
+    for (const char* key : {kCoinsKey, kMatchKey, kWinKey, kWinCoinKey, kNameKey})
+        profileStored = profileStored || settings.holdsAnything(key);
+
+    if (firstLaunch == 1 || profileStored) {
+        // A returning player; a missing or damaged flag beside a stored
+        // profile must not set a new player up over it.
+        if (firstLaunch != 1)
+            Log::warning("Stored \"isFirstGameLaunch\" holds " + settings.describe(kFirstLaunchKey) +
+                         " beside a stored profile; keeping the profile");
+        coins = settings.readInt(kCoinsKey, 0, rules::kMaxCount, 0);
+        match = settings.readInt(kMatchKey, 0, rules::kMaxCount, 0);
+        win = settings.readInt(kWinKey, 0, rules::kMaxCount, 0);
+        winCoin = settings.readInt(kWinCoinKey, 0, rules::kMaxCount, 0);
+        name = settings.readText(kNameKey, kNameBytes);
         // A stored name beyond the bound (a damaged or foreign value) is
         // shown cut; the stored text is left for the player to replace.
         if (std::string fit = PlayerName::bounded(name); fit != name) {
-            Log::warning("UserProfileManager: the stored name (" + std::to_string(name.size()) +
+            Log::warning("Stored \"" + std::string(kNameKey) + "\" (" + std::to_string(name.size()) +
                          " bytes) is longer than a name may be or not plain text; showing \"" + fit + "\"");
             name = std::move(fit);
         }
-    } else if (firstLaunch == 0) {
-        // A new player.
-        settings.setInt(kFirstLaunchKey, 1);
-        setCoins(Constants::INIT_CHIPS);
-        setTotalMatches(0);
-        setMatchWin(0);
-        setWinCoin(0);
-        settings.setString(kNameKey, name);
+    } else {
+        // A new player, set up in one commit: a kill leaves no half profile.
+        settings.transaction([&] {
+            settings.setInt(kFirstLaunchKey, 1);
+            setCoins(Constants::INIT_CHIPS);
+            setTotalMatches(0);
+            setMatchWin(0);
+            setWinCoin(0);
+            settings.setString(kNameKey, name);
+        });
     }
-    // Any other stored flag is not ours to interpret: the values stay as held.
     return firstLaunch;
 }
 
@@ -141,7 +180,7 @@ void UserProfileManager::onDestroy() {
 
 void UserProfileManager::UpdateProfile() {
     if (UserDP::instance) {
-        SpritePtr picture = UserDP::instance->getSprite(store().getInt(kPictureKey));
+        SpritePtr picture = UserDP::instance->getSprite(store().readInt(kPictureKey, 0, rules::kMaxCount, 0));
         setPicture(dp, picture);
         setPicture(MainCanvas_DP, picture);
     }

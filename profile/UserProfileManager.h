@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "profile/PlayerName.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,14 @@ public:
     static void setMatchWin(std::int32_t value);
     static std::int32_t WinCoin();
     static void setWinCoin(std::int32_t value);
+
+    // Add to a value (subtract with a negative delta), saturating at 0 and
+    // 2^31 - 1 instead of wrapping; the value is written at once. Return the
+    // new value.
+    static std::int32_t addCoins(std::int64_t delta);
+    static std::int32_t addTotalMatches(std::int64_t delta);
+    static std::int32_t addMatchWin(std::int64_t delta);
+    static std::int32_t addWinCoin(std::int64_t delta);
 
     // Loads the profile values from the settings store, or sets up a new
     // player on the very first start, without a panel in the scene. Scenes

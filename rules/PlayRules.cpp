@@ -33,9 +33,10 @@ RoundResult roundResult(int playerOneTricks, int playerTwoTricks, int trumpCalle
     return r;
 }
 
-int payout(int winner, int localPlayer, int bet) {
+std::int64_t payout(int winner, int localPlayer, int bet) {
+    // In 64 bits: twice a bet near the top of the balance does not fit 32.
     if (winner == 0) return bet;
-    return winner == localPlayer ? 2 * bet : 0;
+    return winner == localPlayer ? 2 * std::int64_t{bet} : 0;
 }
 
 }  // namespace vantor::rules

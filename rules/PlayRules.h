@@ -50,6 +50,6 @@ RoundResult roundResult(int playerOneTricks, int playerTwoTricks, int trumpCalle
 
 // Coins a round pays back to localPlayer, who staked bet: twice the bet for a
 // win, the bet for a draw (winner 0), nothing for a loss.
-int payout(int winner, int localPlayer, int bet);
+std::int64_t payout(int winner, int localPlayer, int bet);
 
 }  // namespace vantor::rules

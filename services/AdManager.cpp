@@ -287,7 +287,7 @@ void AdManager::RewardVideoClosed() {
     Log::info("RewardVideoClosed");
     if (isSucessful) {
         if (watchForChips) {
-            UserProfileManager::setCoins(UserProfileManager::Coins() + Constants::AD_REWARD);
+            UserProfileManager::addCoins(Constants::AD_REWARD);
             Log::info("Congratulation You've Got Free " + std::to_string(Constants::AD_REWARD) + " Coins");
             if (UserProfileManager::instance) UserProfileManager::instance->UpdateProfile();
         } else if (watchForSpin) {

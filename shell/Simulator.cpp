@@ -90,7 +90,7 @@ Simulator::Report Simulator::run(const Options& options) {
     for (int game = 0; game < options.games; ++game) {
         const int bet = GameController::BetCoins();
         if (UserProfileManager::Coins() < bet) {
-            UserProfileManager::setCoins(UserProfileManager::Coins() + kTopUp);
+            UserProfileManager::addCoins(kTopUp);
             expected += kTopUp;
             ++report.topUps;
         }

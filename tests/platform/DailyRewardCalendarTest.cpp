@@ -76,7 +76,9 @@ TEST_F(DailyRewardCalendarTest, EachDayOfPlayPaysTheNextDayOnceMissedDaysAreNotL
         {{2024, 3, 2, 0, 0, 0}, 2},
         {{2024, 3, 7, 18, 0, 0}, 3},  // four days missed: the calendar goes on
         {{2024, 3, 8, 9, 0, 0}, 1},   // after its last day it starts again
-        {{2024, 2, 20, 9, 0, 0}, 2},  // a clock set back is another date
+        {{2024, 2, 20, 9, 0, 0}, 0},  // a clock set back pays nothing
+        {{2024, 3, 8, 22, 0, 0}, 0},  // nor does the latest claimed date again
+        {{2024, 3, 9, 9, 0, 0}, 2},   // the next later date goes on
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.when.month) + "/" + std::to_string(s.when.day));

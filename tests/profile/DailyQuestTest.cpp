@@ -213,13 +213,16 @@ TEST_F(DailyQuestTest, StoredQuestListPiecesThatAreNotQuestsAreLoggedAndSkipped)
     struct Case {
         std::string stored;
         std::vector<std::string> rows;
-        int errors;
+        const char* logged;  // what its warning says, if any
+        std::size_t lines;   // warnings about the list: one, and one more for its length
     };
     const Case cases[] = {
-        {"7,x,12,-1,,3,", {"QuestRow107", "QuestRow103"}, 4},
+        {"7,x,12,-1,,3,", {"QuestRow107", "QuestRow103"}, "\"x\" is not the index of a quest, nor are 3 more pieces", 1},
         // Only what precedes a comma is read.
-        {"4,9", {"QuestRow104"}, 0},
-        {"", {}, 0},
+        {"4,9", {"QuestRow104"}, nullptr, 0},
+        {"", {}, nullptr, 0},
+        // No more entries are read than there are quests.
+        {std::string(100000, ','), {}, "more than 10 entries", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -228,7 +231,10 @@ TEST_F(DailyQuestTest, StoredQuestListPiecesThatAreNotQuestsAreLoggedAndSkipped)
         log_->clear();
         open({2024, 5, 6, 12, 0, 0});
         EXPECT_EQ(rowNames(), c.rows);
-        EXPECT_EQ(static_cast<int>(log_->count(LogLevel::Error, "is not the index of a quest")), c.errors);
+        EXPECT_EQ(log_->count(LogLevel::Warning, "\"QuestList\""), c.lines);
+        if (c.logged) {
+            EXPECT_TRUE(log_->contains(LogLevel::Warning, c.logged));
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 #include "profile/UserProfileManager.h"
 
 #include "engine/HeadlessDriver.h"
+#include "engine/Log.h"
+#include "engine/MemoryLogSink.h"
 #include "engine/SqliteSettingsStore.h"
 #include "tests/profile/ProfileScene.h"
 
@@ -45,8 +47,11 @@ private:
 
 class UserProfileManagerTest : public ::testing::Test {
 protected:
+    void SetUp() override { Log::addSink(log_); }
+    void TearDown() override { Log::removeSink(log_); }
     fs::path database() const { return folder_ / "prefs.sqlite"; }
 
+    std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
     test::TempDir temp_;
     const fs::path& folder_ = temp_.path();
 };
@@ -147,7 +152,8 @@ TEST_F(UserProfileManagerTest, LoadProfileFollowsTheStartUpRule) {
         {"very first start", std::nullopt, 10000, 1, "Enter Your Name"},
         {"flag 0 is a new player", 0, 10000, 1, "Enter Your Name"},
         {"returning player", 1, 1234, 1, "Mira"},
-        {"unknown flag leaves everything", 7, 0, 7, "Mira"},
+        // A damaged flag beside a stored profile keeps the profile.
+        {"unknown flag keeps the profile", 7, 1234, 7, "Mira"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,6 +208,48 @@ TEST_F(UserProfileManagerTest, NamesAreStoredAndShownVerbatimWithinTheBound) {
         GameRun next(database());
         next.openMenu();
         EXPECT_EQ(next.scene.nameText->text, name);
+    }
+}
+
+TEST_F(UserProfileManagerTest, NamesTypedOrStoredAreCutToTwentyCharacters) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    const std::string han = "\xe6\x9d\x8e";  // one character of three bytes
+    std::string twentyHan;
+    for (int i = 0; i < 20; ++i) twentyHan += han;
+    const Case cases[] = {
+        {"ten thousand letters", std::string(10000, 'x'), std::string(20, 'x')},
+        {"wide characters are counted, not bytes", twentyHan + han + han, twentyHan},
+        {"a few megabytes", std::string(4u << 20, 'y'), std::string(20, 'y')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Typed into the name field.
+        fs::remove(database());
+        {
+            GameRun run(database());
+            run.openMenu();
+            run.scene.profile->OnClick();
+            run.scene.profile->OnClickNameEdit();
+            run.scene.nameInput->setText(c.name);
+            run.scene.profile->EditName();
+            EXPECT_EQ(run.scene.nameText->text, c.shown);
+            EXPECT_EQ(run.settings().getString("UeserName"), c.shown);
+        }
+        // Stored by someone else: shown cut at every start, said in the log.
+        {
+            GameRun run(database());
+            run.settings().setString("UeserName", c.name);
+        }
+        log_->clear();
+        GameRun next(database());
+        next.openMenu();
+        EXPECT_EQ(next.scene.nameText->text, c.shown);
+        EXPECT_EQ(next.scene.menuName->text, c.shown);
+        EXPECT_TRUE(log_->contains(LogLevel::Warning, "\"UeserName\""));
     }
 }
 

@@ -111,7 +111,8 @@ TEST_F(LoaderTest, EveryLoadPaintsTheChosenBackgroundOrKeepsTheSceneOwnOnFailure
         const char* expected;  // null: the scene's own picture, and the failure logged
     };
     const Case cases[] = {{0, "background/0"}, {2, "background/2"}, {5, "background/5"},
-                          {6, nullptr},        {99, nullptr},       {-1, nullptr}};
+                          {6, nullptr},        {99, nullptr},
+                          {-1, "background/0"}};  // a negative index is damage: the first, logged
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
