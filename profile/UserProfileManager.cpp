@@ -29,9 +29,6 @@ constexpr const char* kPictureKey = "DP";
 
 SettingsStore& store() { return Engine::current().settings(); }
 
-// Enough bytes for the longest name of whole UTF-8 characters (20 of at
-// most 4 bytes); a stored text beyond it is not even copied whole.
-constexpr std::size_t kNameBytes = 80;
 
 void setLabel(const Ptr<Text>& label, const std::string& text) {
     if (label) label->text = text;
@@ -132,11 +129,11 @@ std::int32_t UserProfileManager::loadStored(std::string& name) {
         match = settings.readInt(kMatchKey, 0, rules::kMaxCount, 0);
         win = settings.readInt(kWinKey, 0, rules::kMaxCount, 0);
         winCoin = settings.readInt(kWinCoinKey, 0, rules::kMaxCount, 0);
-        name = settings.readText(kNameKey, kNameBytes);
+        name = settings.readText(kNameKey, std::numeric_limits<std::size_t>::max());
         // A stored name beyond the bound (a damaged or foreign value) is
         // shown cut; the stored text is left for the player to replace.
         if (std::string fit = PlayerName::bounded(name); fit != name) {
-            Log::warning("Stored \"" + std::string(kNameKey) + "\" (" + std::to_string(name.size()) +
+            Log::warning("UserProfileManager: the stored name (" + std::to_string(name.size()) +
                          " bytes) is longer than a name may be or not plain text; showing \"" + fit + "\"");
             name = std::move(fit);
         }

@@ -249,7 +249,7 @@ TEST_F(UserProfileManagerTest, NamesTypedOrStoredAreCutToTwentyCharacters) {
         next.openMenu();
         EXPECT_EQ(next.scene.nameText->text, c.shown);
         EXPECT_EQ(next.scene.menuName->text, c.shown);
-        EXPECT_TRUE(log_->contains(LogLevel::Warning, "\"UeserName\""));
+        EXPECT_TRUE(log_->contains(LogLevel::Warning, "the stored name (" + std::to_string(c.name.size()) + " bytes)"));
     }
 }
 
