@@ -22,8 +22,10 @@
 #include "rules/PlayRules.h"
 #include "services/AdManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace vantor {
 
@@ -99,10 +101,10 @@ GameObject* GameController::getComputerSelectedCardObject(int cardNumber) const 
     return slotOf(playerOneHand, playerOneClosed, playerOneOpen, cardNumber);
 }
 
-bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
-                             bool handKnown) {
+std::vector<rules::HeldCard> GameController::heldCards(const Row& hand, const Row& closed, const Row& open, int n,
+                                                       bool handKnown, std::size_t& chosen) {
     std::vector<rules::HeldCard> held;
-    std::size_t chosen = 15;  // outside the list until the slot is found
+    chosen = 15;  // outside the list until the slot is found
     for (int number = 1; number <= 15; ++number) {
         GameObject* slot = slotOf(hand, closed, open, number);
         if (!slot || slot->pendingDestroy()) continue;
@@ -112,6 +114,13 @@ bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open
         const bool faceUp = card->isFaceUp || (handKnown && number <= 5);
         held.push_back({card->cardValue.suite, card->cardValue.rank, faceUp});
     }
+    return held;
+}
+
+bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
+                             bool handKnown) {
+    std::size_t chosen = 0;
+    const std::vector<rules::HeldCard> held = heldCards(hand, closed, open, n, handKnown, chosen);
     return rules::isLegalPlay(held, chosen, ledSuite);
 }
 
@@ -148,7 +157,9 @@ void GameController::onDestroy() {
 void GameController::initGame() {
     AchievementInterface::Increment(1);
     setVisible(gameOverText, false);
+    setVisible(gameOverCoinsText, false);
     setVisible(turnStatusText, false);
+    setVisible(illegalReasonText, false);
     setVisible(whoseTurnText, false);
     hidePicture(handOne);
     hidePicture(handTwo);
@@ -171,6 +182,11 @@ void GameController::initGame() {
     carriedScore_ = s;
     playerOneScore = s;
     playerTwoScore = -s;
+    // Said where the trick counts are, so "Tricks Won -4/7" is not a riddle.
+    for (auto [text, score] : {std::pair{&playerOneCarriedText, s}, std::pair{&playerTwoCarriedText, -s}}) {
+        setText(*text, TableTexts::carriedIn(score));
+        setVisible(*text, score != 0);
+    }
     GameRecord::start(TrumpCaller, betCoins, coinsBefore, s);
     showScore();
     startRoutine(dealCardsInit());
@@ -339,6 +355,7 @@ void GameController::hideHandCards(int pid) {
 
 void GameController::setTurn(int t) {
     whoseTurn = t;
+    markPlayableCards();
     if (t == 2) {
         setText(whoseTurnText, "Your Turn");
     } else if (t == 1) {
@@ -351,9 +368,39 @@ void GameController::setTurn(int t) {
     }
 }
 
+int GameController::personLedSuite() const { return playerOnePlayed ? valueOf(handOne.get()).suite : 0; }
+
 bool GameController::isValidPlayerMove(int n) const {
-    const int ledSuite = playerOnePlayed ? valueOf(handOne.get()).suite : 0;
-    return mayPlay(playerTwoHand, playerTwoClosed, playerTwoOpen, n, ledSuite, false);
+    return mayPlay(playerTwoHand, playerTwoClosed, playerTwoOpen, n, personLedSuite(), false);
+}
+
+std::vector<int> GameController::playableCards() const {
+    std::vector<int> out;
+    if (whoseTurn != 2) return out;
+    for (int n = 1; n <= 15; ++n)
+        if (isValidPlayerMove(n)) out.push_back(n);
+    return out;
+}
+
+std::string GameController::illegalMoveReason(int n) const {
+    std::size_t chosen = 0;
+    const std::vector<rules::HeldCard> held = heldCards(playerTwoHand, playerTwoClosed, playerTwoOpen, n, false, chosen);
+    const int led = personLedSuite();
+    return TableTexts::refusalReason(rules::refusal(held, chosen, led), led, rules::faceUpOfSuite(held, led));
+}
+
+void GameController::markPlayableCards() {
+    const std::vector<int> playable = playableCards();
+    for (int n = 1; n <= 15; ++n) {
+        GameObject* slot = getPlayerSelectedCardObject(n);
+        Image* image = slot ? slot->getComponent<Image>() : nullptr;
+        Card* card = cardOf(slot);
+        if (!image || !card) continue;
+        // A face-down card is plainly not playable; only face-up ones are dimmed.
+        const bool dim = whoseTurn == 2 && card->isFaceUp &&
+                         std::find(playable.begin(), playable.end(), n) == playable.end();
+        image->color = dim ? TableTexts::kDimmedCard : Color::white();
+    }
 }
 
 void GameController::onClickPlayerCards(int cardNumber) {
@@ -365,6 +412,8 @@ void GameController::onClickPlayerCards(int cardNumber) {
     if (!isValidPlayerMove(cardNumber)) {
         setText(turnStatusText, "Illegal Move");
         setVisible(turnStatusText, true);
+        setText(illegalReasonText, illegalMoveReason(cardNumber));
+        setVisible(illegalReasonText, true);
         // One blink at a time: a new illegal click starts it over.
         if (blink_) stopRoutine(blink_);
         blink_ = startRoutine(blinkTurnStatus());
@@ -372,6 +421,8 @@ void GameController::onClickPlayerCards(int cardNumber) {
     }
     whoseTurn = -1;
     setVisible(turnStatusText, false);
+    setVisible(illegalReasonText, false);
+    markPlayableCards();
 
     ComputerBot* b = bot();
     if (cardNumber >= 11) {
@@ -409,6 +460,7 @@ void GameController::onClickComputerCards(int cardNumber) {
                      ", which the rules do not allow");
 
     setVisible(turnStatusText, false);
+    setVisible(illegalReasonText, false);
     const CardValue played = valueOf(slot);
     if (Card* trick = cardOf(handOne.get())) trick->cardValue = played;
     Engine::current().destroy(slot);
@@ -532,6 +584,8 @@ Routine GameController::endGame() {
     hidePicture(handOne);
     hidePicture(handTwo);
     setVisible(gameOverText, true);
+    setText(gameOverCoinsText, TableTexts::roundCoins(r, 2, betCoins, UserProfileManager::Coins()));
+    setVisible(gameOverCoinsText, true);
     ScoreCardManager::AddScore(playerOneScore);
     GameRecord::end(r, playerOneScore, playerTwoScore, UserProfileManager::Coins());
 
@@ -556,6 +610,9 @@ void GameController::checkSelectedTrump() {
         startRoutine(showOpenCards(true));
     } else {
         if (tsm) tsm->changeSuiteSymbols(false);
+        // The request to choose is answered: it must not stay under the
+        // automatic choice's picture.
+        setVisible(gameOverText, false);
         if (!suiteCards.empty() && suiteCards[0]) {
             suiteCards[0]->transform().localPosition = Vector3(745, 20, 0);
             showPicture(suiteCards[0]);

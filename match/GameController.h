@@ -6,9 +6,12 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "match/BotHost.h"
+#include "rules/PlayRules.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vantor {
@@ -40,6 +43,15 @@ public:
     Ptr<Text> playerTwoScoreText;
     Ptr<Text> gameOverText;
     Ptr<Text> turnStatusText;
+    // Optional: beside the "Illegal Move" warning, why the card was refused.
+    Ptr<Text> illegalReasonText;
+    // Optional: the running score each side brought into this round, shown
+    // only when it is not 0.
+    Ptr<Text> playerOneCarriedText;
+    Ptr<Text> playerTwoCarriedText;
+    // Optional: under the result, the coins the round won or lost and the
+    // new balance.
+    Ptr<Text> gameOverCoinsText;
     bool playerOnePlayed = false;
     bool playerTwoPlayed = false;
     Row playerOneHand;
@@ -79,6 +91,11 @@ public:
     void onClickPlayerCards(int cardNumber);
     void onClickComputerCards(int cardNumber) override;
     bool isValidPlayerMove(int n) const;
+    // The person's card numbers that may be played now, in order; empty
+    // while it is not his turn.
+    std::vector<int> playableCards() const;
+    // Why card n may not be played now, in words; empty when it may.
+    std::string illegalMoveReason(int n) const;
     GameObject* getPlayerSelectedCardObject(int cardNumber) const;
     GameObject* getComputerSelectedCardObject(int cardNumber) const;
     Routine animateMovePlayer(int cardNumber);
@@ -122,6 +139,14 @@ private:
     // scene draws (the computer's own view of its hand).
     static bool mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
                         bool handKnown);
+    // The cards of these rows still on the table, for the rules; chosen is
+    // set to card n's place in the list (past the end when n is gone).
+    static std::vector<rules::HeldCard> heldCards(const Row& hand, const Row& closed, const Row& open, int n,
+                                                  bool handKnown, std::size_t& chosen);
+    int personLedSuite() const;
+    // Full colour for the cards the person may play now, dimmed for his
+    // other face-up cards; all full colour while it is not his turn.
+    void markPlayableCards();
     static GameObject* slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber);
     ComputerBot* bot() const;
     TrumpSelectionManager* trumpSelectionManager() const;

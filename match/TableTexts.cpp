@@ -44,6 +44,46 @@ bool TableTexts::collectCoins(int bet, const Ptr<Text>& myCoin, const Ptr<Text>&
     return true;
 }
 
+std::string TableTexts::suitSymbol(int suite) {
+    switch (suite) {
+        case 1: return "\u2665";
+        case 2: return "\u2666";
+        case 3: return "\u2663";
+        case 4: return "\u2660";
+        default: return "?";
+    }
+}
+
+std::string TableTexts::refusalReason(rules::Refusal refusal, int ledSuite, int faceUpOfLed) {
+    switch (refusal) {
+        case rules::Refusal::None: return {};
+        case rules::Refusal::FaceDown: return "That card is still face down";
+        case rules::Refusal::MustFollowSuit:
+            return "Follow " + suitSymbol(ledSuite) + ": you have " +
+                   (faceUpOfLed == 1 ? std::string("one") : std::to_string(faceUpOfLed)) + " face up";
+        case rules::Refusal::NotYourTurn: return "Wait for your turn";
+        default: return "That card cannot be played now";
+    }
+}
+
+std::string TableTexts::carriedIn(int score) {
+    if (score == 0) return {};
+    // A true minus sign: "-4" reads as a hyphen in the table's font.
+    return "Carried in " + (score < 0 ? "\u2212" + std::to_string(-score) : "+" + std::to_string(score));
+}
+
+std::string TableTexts::roundCoins(int winner, int localPlayer, int bet, int balance) {
+    const int net = rules::payout(winner, localPlayer, bet) - bet;
+    std::string what;
+    if (net > 0)
+        what = "You won " + std::to_string(net) + " coins";
+    else if (net < 0)
+        what = "You lost " + std::to_string(-net) + " coins";
+    else
+        what = "Your " + std::to_string(bet) + " coins come back";
+    return what + "  \u00b7  balance " + std::to_string(balance);
+}
+
 Routine TableTexts::blinkIllegalMove(Ptr<Text> text, std::function<bool()> keepGoing) {
     const Color colors[2] = {Color::black(), Color(0.85f, 0.1f, 0.1f, 1)};
     int current = 0;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "rules/PlayRules.h"
 
 #include <functional>
+#include <string>
 
 namespace vantor {
 
@@ -28,6 +31,20 @@ public:
     // "Illegal Move" in its warning colours: the warning sound, then black
     // and red by turns every 0.3 s for as long as keepGoing() holds.
     static Routine blinkIllegalMove(Ptr<Text> text, std::function<bool()> keepGoing);
+
+    // A face-up card that may not be played now is drawn in this tint.
+    static constexpr Color kDimmedCard{0.55f, 0.55f, 0.55f, 1};
+    // "♥" for suit 1, "♦" 2, "♣" 3, "♠" 4; "?" for anything else.
+    static std::string suitSymbol(int suite);
+    // Why a card was refused, as the player reads it beside "Illegal Move":
+    // "Follow ♦: you have one face up"; empty for a card that may be played.
+    static std::string refusalReason(rules::Refusal refusal, int ledSuite, int faceUpOfLed);
+    // The running score a side brings into the round: "Carried in −4", or
+    // empty for 0 (nothing to explain).
+    static std::string carriedIn(int score);
+    // Under the round's result: what it won or lost against the stake and the
+    // new balance, "You won 500 coins · balance 10500".
+    static std::string roundCoins(int winner, int localPlayer, int bet, int balance);
 
     TableTexts() = delete;
 };

@@ -2,15 +2,24 @@
 
 namespace vantor::rules {
 
-bool isLegalPlay(const std::vector<HeldCard>& cards, std::size_t chosen, int ledSuite) {
-    if (chosen >= cards.size()) return false;
+Refusal refusal(const std::vector<HeldCard>& cards, std::size_t chosen, int ledSuite) {
+    if (chosen >= cards.size()) return Refusal::CardGone;
     const HeldCard& card = cards[chosen];
-    if (!card.faceUp) return false;
-    if (ledSuite == 0 || card.suite == ledSuite) return true;
+    if (!card.faceUp) return Refusal::FaceDown;
+    if (ledSuite == 0 || card.suite == ledSuite) return Refusal::None;
     // A face-down card of the suit led does not oblige: its owner cannot play it.
-    for (const HeldCard& other : cards)
-        if (other.faceUp && other.suite == ledSuite) return false;
-    return true;
+    return faceUpOfSuite(cards, ledSuite) > 0 ? Refusal::MustFollowSuit : Refusal::None;
+}
+
+int faceUpOfSuite(const std::vector<HeldCard>& cards, int suite) {
+    int n = 0;
+    for (const HeldCard& card : cards)
+        if (card.faceUp && card.suite == suite) ++n;
+    return n;
+}
+
+bool isLegalPlay(const std::vector<HeldCard>& cards, std::size_t chosen, int ledSuite) {
+    return refusal(cards, chosen, ledSuite) == Refusal::None;
 }
 
 TrickSide trickWinner(int leadSuite, int leadRank, int followSuite, int followRank, int trumpSuite) {

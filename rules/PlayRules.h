@@ -25,6 +25,28 @@ struct HeldCard {
 // otherwise. An index outside the list is never legal.
 bool isLegalPlay(const std::vector<HeldCard>& cards, std::size_t chosen, int ledSuite);
 
+// Why a move is refused; None when it is allowed.
+enum class Refusal {
+    None,
+    NoSuchPlayer,    // not 1 or 2
+    WrongPhase,      // not the phase the move belongs to
+    NotYourTurn,     // the other player is to play
+    NoSuchCard,      // card number outside 1 to 15
+    CardGone,        // that slot's card has already been played
+    FaceDown,        // a closed card whose open card is still on it
+    MustFollowSuit,  // the player holds the suit led face up
+    NotTrumpCaller,  // a trump choice from the other player
+    TrumpAlreadySet, // a second trump choice
+    NoSuchSuit,      // a trump outside 0 to 4 (0: the automatic choice)
+};
+
+// Why cards[chosen] may not be played on ledSuite: None when it may;
+// CardGone for an index outside the list, FaceDown, or MustFollowSuit.
+Refusal refusal(const std::vector<HeldCard>& cards, std::size_t chosen, int ledSuite);
+
+// How many face-up cards of suite the list holds.
+int faceUpOfSuite(const std::vector<HeldCard>& cards, int suite);
+
 enum class TrickSide { Leader, Follower };
 
 // Who takes a trick: the higher rank of one suit; a single trump; otherwise

@@ -135,7 +135,7 @@ Refusal TableState::checkPlay(int player, int cardNumber) const {
         if (n == cardNumber) at = held.size();
         held.push_back({s.card.suite, s.card.rank, s.faceUp});
     }
-    return isLegalPlay(held, at, ledCard_.suite) ? Refusal::None : Refusal::MustFollowSuit;
+    return refusal(held, at, ledCard_.suite);
 }
 
 PlayOutcome TableState::play(int player, int cardNumber) {

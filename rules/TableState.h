@@ -24,21 +24,6 @@ enum class TablePhase {
     Over,         // fifteen tricks played
 };
 
-// Why a move is refused; None when it is allowed.
-enum class Refusal {
-    None,
-    NoSuchPlayer,    // not 1 or 2
-    WrongPhase,      // not the phase the move belongs to
-    NotYourTurn,     // the other player is to play
-    NoSuchCard,      // card number outside 1 to 15
-    CardGone,        // that slot's card has already been played
-    FaceDown,        // a closed card whose open card is still on it
-    MustFollowSuit,  // the player holds the suit led face up
-    NotTrumpCaller,  // a trump choice from the other player
-    TrumpAlreadySet, // a second trump choice
-    NoSuchSuit,      // a trump outside 0 to 4 (0: the automatic choice)
-};
-
 // A short phrase for log lines: "not that player's turn", ...
 const char* describe(Refusal refusal);
 

@@ -71,7 +71,12 @@ void GameScene::build(Scene& scene) {
     TableLayout::bindRow(gc->playerTwoClosed, 6, play, playable);
     TableLayout::bindRow(gc->playerTwoOpen, 11, play, playable);
 
-    TableLayout::wireMiddle(*board, *gc, *tsm, &TrumpSelectionManager::trumpSuitImage, false);
+    const TableLayout::Texts texts =
+        TableLayout::wireMiddle(*board, *gc, *tsm, &TrumpSelectionManager::trumpSuitImage, false);
+    gc->illegalReasonText = texts.illegalReason;
+    gc->playerOneCarriedText = texts.playerOneCarried;
+    gc->playerTwoCarriedText = texts.playerTwoCarried;
+    gc->gameOverCoinsText = texts.gameOverCoins;
 
     Ptr<TrumpSelectionManager> manager = tsm;
     auto panel = TableLayout::makeSuitPanel([manager](int suite) {

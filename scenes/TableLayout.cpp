@@ -75,25 +75,52 @@ std::array<GameObject*, 2> TableLayout::addTrickSlots(GameObject& board) {
 
 TableLayout::Texts TableLayout::addTexts(GameObject& board) {
     Texts t{};
-    t.myCoin = addText(board, "MyCoinText", {150, 40, 0}, {280, 40}, 26);
-    t.betCoin = addText(board, "BetCoinText", {150, 84, 0}, {280, 40}, 26);
+    // The two "Coins : " lines are told apart by a caption under each.
+    const Color caption = Color::rgb(200, 225, 205);
+    t.myCoin = addText(board, "MyCoinText", {150, 32, 0}, {280, 36}, 26);
+    t.balanceCaption = addText(board, "BalanceCaptionText", {150, 58, 0}, {280, 24}, 17);
+    t.balanceCaption->text = "your balance";
+    t.balanceCaption->color = caption;
+    t.betCoin = addText(board, "BetCoinText", {150, 96, 0}, {280, 36}, 26);
+    t.potCaption = addText(board, "PotCaptionText", {150, 122, 0}, {280, 24}, 17);
+    t.potCaption->text = "in the pot (both stakes)";
+    t.potCaption->color = caption;
     t.whoseTurn = addText(board, "WhoseTurnText", {150, 320, 0}, {280, 50}, 32);
     t.turnStatus = addText(board, "TurnStatusText", {150, 390, 0}, {280, 50}, 32);
     t.turnStatus->bold = true;
+    t.illegalReason = addText(board, "IllegalReasonText", {150, 445, 0}, {290, 60}, 21);
+    t.illegalReason->color = Color::rgb(255, 236, 150);
+    t.illegalReason->bold = true;
+    t.illegalReason->setVisible(false);
     t.playerOneScore = addText(board, "PlayerOneScoreText", {1100, 50, 0}, {300, 40}, 28);
+    t.playerOneCarried = addText(board, "PlayerOneCarriedText", {1100, 80, 0}, {300, 24}, 19);
     t.playerTwoScore = addText(board, "PlayerTwoScoreText", {1100, 670, 0}, {300, 40}, 28);
-    t.trumpSelectorName = addText(board, "TrumpSelectorNameText", {1100, 130, 0}, {320, 40}, 26);
+    t.playerTwoCarried = addText(board, "PlayerTwoCarriedText", {1100, 640, 0}, {300, 24}, 19);
+    for (Text* carried : {t.playerOneCarried, t.playerTwoCarried}) {
+        carried->color = caption;
+        carried->setVisible(false);
+    }
+    // One line: the caller's name must not wrap under the trump.
+    t.trumpSelectorName = addText(board, "TrumpSelectorNameText", {1100, 130, 0}, {340, 40}, 26);
+    t.trumpSelectorName->wrap = false;
+    t.trumpSelectorName->fitWidth = true;
     t.selectTrumpMessage = addText(board, "SelectTrumpMessageText", {900, 295, 0}, {200, 36}, 24);
 
+    // The trump during play lies exactly on the chosen suit's picture beside
+    // the trick, so the trump is shown in one place only.
     auto trumpImage = GameObject::create("TrumpSuitImage");
-    trumpImage->transform().localPosition = {1100, 190, 0};
-    trumpImage->transform().size = {50, 50};
+    trumpImage->transform().localPosition = kTableOrigin + Vector3(745, 20, 0);
+    trumpImage->transform().size = {70, 70};
     t.trumpSuit = trumpImage->addComponent<Image>();
     t.trumpSuit->raycastTarget = false;
     board.addChild(std::move(trumpImage));
 
     t.gameOver = addText(board, "GameOverText", {640, 360, 0}, {560, 140}, 44);
     t.gameOver->bold = true;
+    t.gameOverCoins = addText(board, "GameOverCoinsText", {640, 452, 0}, {700, 40}, 28);
+    t.gameOverCoins->bold = true;
+    t.gameOverCoins->color = Color::rgb(255, 236, 150);
+    t.gameOverCoins->setVisible(false);
     return t;
 }
 

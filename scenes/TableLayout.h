@@ -55,6 +55,12 @@ public:
         Text* selectTrumpMessage;
         Image* trumpSuit;
         Text* gameOver;  // over the middle of the table; lets clicks through
+        Text* balanceCaption;  // under myCoin: what the number is
+        Text* potCaption;      // under betCoin
+        Text* illegalReason;   // under turnStatus: why a card was refused
+        Text* playerOneCarried;  // beside the top trick count
+        Text* playerTwoCarried;  // beside the bottom trick count
+        Text* gameOverCoins;     // under gameOver
     };
 
     static Text* addText(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
@@ -83,9 +89,10 @@ public:
     // table, wired into a controller and its trump panel (both tables use
     // the same field names). localAtBottom: the controller's player-one
     // lines are the bottom ones (the two-device table, where player one is
-    // always this machine's player).
+    // always this machine's player). Returns the texts, for what only one
+    // table shows.
     template <class Controller, class TrumpPanel>
-    static void wireMiddle(GameObject& board, Controller& gc, TrumpPanel& tsm, Ptr<Image> TrumpPanel::*indicator,
+    static Texts wireMiddle(GameObject& board, Controller& gc, TrumpPanel& tsm, Ptr<Image> TrumpPanel::*indicator,
                            bool localAtBottom) {
         gc.Sample = addDeck(board);
         const auto tricks = addTrickSlots(board);
@@ -102,6 +109,7 @@ public:
         tsm.selectTrumpMessageText = texts.selectTrumpMessage;
         tsm.*indicator = texts.trumpSuit;
         gc.gameOverText = texts.gameOver;
+        return texts;
     }
 
     TableLayout() = delete;

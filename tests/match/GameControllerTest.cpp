@@ -155,6 +155,13 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
         EXPECT_EQ(d().text("MyCoinText"), "Coins : " + std::to_string(c.coinsAfter));
         EXPECT_EQ(d().text("BetCoinText"), "Coins : 0");
+        // Under the result: what the round did to the coins, and the balance.
+        EXPECT_TRUE(gc()->gameOverCoinsText->visible());
+        const std::string coinsLine = d().text("GameOverCoinsText");
+        EXPECT_NE(coinsLine.find(c.result == 2 ? "You won 500" : c.result == 1 ? "You lost 500" : "come back"),
+                  std::string::npos)
+            << coinsLine;
+        EXPECT_NE(coinsLine.find("balance " + std::to_string(c.coinsAfter)), std::string::npos) << coinsLine;
         EXPECT_EQ(settings.getInt("3roundOff"), c.three);
         EXPECT_EQ(settings.getInt("6roundOff"), c.six);
         EXPECT_EQ(settings.getInt("9roundOff"), c.nine);
