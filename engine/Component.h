@@ -37,9 +37,11 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The per-frame hooks do nothing here; the first call of one tells the
+    // engine that this class has none, and the frame loop stops calling it.
+    virtual void update() { idleHooks_ |= kIdleUpdate; }
+    virtual void fixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+    virtual void lateUpdate() { idleHooks_ |= kIdleLateUpdate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -54,7 +56,10 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t idleHooks_ = 0;
     std::int64_t registryIndex_ = -1;
+    std::int64_t pendingStartIndex_ = -1;  // place in the engine's not-yet-started list
 };
 
 }  // namespace vantor

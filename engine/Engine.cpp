@@ -46,7 +46,9 @@ Engine::~Engine() {
     for (const auto& r : roots_) quitting.push_back(r.get());
     for (auto it = quitting.rbegin(); it != quitting.rend(); ++it) runDestroyHooks(*it);
     registry_.clear();
+    pendingStart_.clear();
     roots_.clear();
+    GameObject::noteTreeChanged();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -62,6 +64,11 @@ void Engine::setSettings(std::unique_ptr<SettingsStore> store) {
 }
 
 // ---- frame ---------------------------------------------------------------
+
+inline bool Engine::due(const Component* c, std::uint8_t idleBit) {
+    return c && !(c->idleHooks_ & idleBit) && c->started_ && c->enabled_ && !c->destroyed_ &&
+           c->owner_->inScene() && c->owner_->activeInHierarchy();
+}
 
 void Engine::frame(float dt) {
     time_.advance(dt);
@@ -80,8 +87,7 @@ void Engine::frame(float dt) {
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
-                guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
+            if (due(c, Component::kIdleFixedUpdate)) guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
     }
 
@@ -90,8 +96,7 @@ void Engine::frame(float dt) {
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
-                guarded(c, "update", [c] { c->update(); });
+            if (due(c, Component::kIdleUpdate)) guarded(c, "update", [c] { c->update(); });
         }
     }
 
@@ -101,8 +106,7 @@ void Engine::frame(float dt) {
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
-                guarded(c, "lateUpdate", [c] { c->lateUpdate(); });
+            if (due(c, Component::kIdleLateUpdate)) guarded(c, "lateUpdate", [c] { c->lateUpdate(); });
         }
     }
 
@@ -143,13 +147,24 @@ void Engine::runFrameHooks(void (FrameHook::*call)()) {
 }
 
 void Engine::runStarts() {
-    // start() may wake further components; they start in the same pass.
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
+    // Only components that have not started are looked at, in wake order;
+    // start() may wake further components, and they start in the same pass.
+    bool started = false;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            pendingStart_[i] = nullptr;
+            c->pendingStartIndex_ = -1;
+            started = true;
             guarded(c, "start", [c] { c->start(); });
         }
+    }
+    if (started || pendingStartHasHoles_) {
+        std::erase(pendingStart_, nullptr);
+        for (std::size_t i = 0; i < pendingStart_.size(); ++i)
+            pendingStart_[i]->pendingStartIndex_ = static_cast<std::int64_t>(i);
+        pendingStartHasHoles_ = false;
     }
 }
 
@@ -195,6 +210,7 @@ void Engine::processSceneLoad() {
     std::vector<std::unique_ptr<GameObject>> staying;
     for (auto& r : roots_) (r->dontDestroyOnLoad_ ? staying : leaving).push_back(std::move(r));
     roots_ = std::move(staying);
+    GameObject::noteTreeChanged();
     for (auto& r : leaving) runDestroyHooks(r.get());
     leaving.clear();
     processDestroyQueue();
@@ -215,6 +231,7 @@ GameObject* Engine::addRoot(std::unique_ptr<GameObject> root) {
     GameObject* raw = root.get();
     raw->parent_ = nullptr;
     roots_.push_back(std::move(root));
+    GameObject::noteTreeChanged();
     markInScene(raw, true);
     if (raw->activeSelf()) activateTree(raw);
     return raw;
@@ -254,6 +271,7 @@ std::unique_ptr<GameObject> Engine::releaseRoot(GameObject* o) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     roots_.erase(it);
+    GameObject::noteTreeChanged();
     return out;
 }
 
@@ -266,8 +284,9 @@ void Engine::processDestroyQueue() {
             Component* c = p.get();
             if (!c) continue;
             runDestroyHooks(c);
-            auto& list = c->owner_->components_;
-            std::erase_if(list, [c](const auto& u) { return u.get() == c; });
+            GameObject* owner = c->owner_;
+            std::erase_if(owner->components_, [c](const auto& u) { return u.get() == c; });
+            owner->componentsChanged();
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
@@ -284,6 +303,7 @@ void Engine::processDestroyQueue() {
 }
 
 void Engine::markInScene(GameObject* o, bool inScene) {
+    if (o->inScene_ != inScene) GameObject::noteTreeChanged();
     o->inScene_ = inScene;
     for (auto& c : o->children_) markInScene(c.get(), inScene);
 }
@@ -305,6 +325,8 @@ void Engine::wake(Component* c) {
         c->awoken_ = true;
         c->registryIndex_ = static_cast<std::int64_t>(registry_.size());
         registry_.push_back(c);
+        c->pendingStartIndex_ = static_cast<std::int64_t>(pendingStart_.size());
+        pendingStart_.push_back(c);
         guarded(c, "awake", [c] { c->awake(); });
     }
     if (c->enabled_ && !c->enableState_ && c->owner_->activeInHierarchy()) {
@@ -341,6 +363,12 @@ void Engine::runDestroyHooks(Component* c) {
         registryHasHoles_ = true;
     }
     c->registryIndex_ = -1;
+    if (c->pendingStartIndex_ >= 0 && static_cast<std::size_t>(c->pendingStartIndex_) < pendingStart_.size() &&
+        pendingStart_[static_cast<std::size_t>(c->pendingStartIndex_)] == c) {
+        pendingStart_[static_cast<std::size_t>(c->pendingStartIndex_)] = nullptr;
+        pendingStartHasHoles_ = true;
+    }
+    c->pendingStartIndex_ = -1;
 }
 
 void Engine::runDestroyHooks(GameObject* o) {
@@ -394,6 +422,17 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) co
     std::vector<GameObject*> out;
     for (const auto& r : roots_) collectTagged(r.get(), tag, out);
     return out;
+}
+
+void Engine::rememberType(const std::type_info& type, bool includeInactive, std::uint64_t version,
+                          void* hit) const {
+    for (TypeMemo& m : typeMemo_)
+        if (m.type == &type && m.includeInactive == includeInactive) {
+            m.version = version;
+            m.hit = hit;
+            return;
+        }
+    typeMemo_.push_back({&type, includeInactive, version, hit});
 }
 
 std::vector<GameObject*> Engine::rootsInDrawOrder() const {

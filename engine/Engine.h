@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace vantor {
@@ -76,13 +78,22 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
 
+    // Remembered until the scene changes (see GameObject::treeVersion), so a
+    // search every frame costs a lookup, not a walk over the scene.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
+        const std::uint64_t version = GameObject::treeVersion();
+        for (const TypeMemo& m : typeMemo_)
+            if (m.type == &typeid(T) && m.includeInactive == includeInactive && m.version == version)
+                return static_cast<T*>(m.hit);
+        T* found = nullptr;
         for (const auto& r : roots_) {
             if (!includeInactive && !r->activeSelf()) continue;
-            if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+            if ((found = r->getComponentInChildren<T>(includeInactive))) break;
         }
-        return nullptr;
+        rememberType(typeid(T), includeInactive, version,
+                     static_cast<void*>(const_cast<std::remove_cv_t<T>*>(found)));
+        return found;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
@@ -104,6 +115,15 @@ public:
 private:
     friend class GameObject;
 
+    struct TypeMemo {
+        const std::type_info* type;
+        bool includeInactive;
+        std::uint64_t version;
+        void* hit;
+    };
+    void rememberType(const std::type_info& type, bool includeInactive, std::uint64_t version,
+                      void* hit) const;
+
     void markInScene(GameObject* o, bool inScene);
     void activateTree(GameObject* o);
     void deactivateTree(GameObject* o);
@@ -114,6 +134,8 @@ private:
     void processSceneLoad();
     void runStarts();
     void runFrameHooks(void (FrameHook::*call)());
+    // Whether the frame loop runs this per-frame hook of c now.
+    static bool due(const Component* c, std::uint8_t idleBit);
     void compactRegistry();
     std::unique_ptr<GameObject> releaseRoot(GameObject* o);
 
@@ -125,6 +147,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> registry_;  // awake components, in wake order
     bool registryHasHoles_ = false;
+    std::vector<Component*> pendingStart_;  // awake, not started, in wake order
+    bool pendingStartHasHoles_ = false;
     std::vector<Ptr<GameObject>> destroyObjects_;
     std::vector<Ptr<Component>> destroyComponents_;
     double fixedAccumulator_ = 0;
@@ -137,6 +161,7 @@ private:
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     std::vector<FrameHook*> frameHooks_;
+    mutable std::vector<TypeMemo> typeMemo_;
 };
 
 }  // namespace vantor

@@ -10,25 +10,22 @@ namespace vantor {
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
+    noteTreeChanged();
     // Components before children, the reverse of how they were built.
     components_.clear();
     children_.clear();
-}
-
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     if (!inScene_) {
         active_ = active;
+        noteTreeChanged();
         return;
     }
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
+    noteTreeChanged();
     if (!parentActive) return;
     if (active)
         Engine::current().activateTree(this);
@@ -59,6 +56,7 @@ GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    noteTreeChanged();
     if (inScene_) {
         Engine& e = Engine::current();
         e.markInScene(raw, true);
@@ -74,6 +72,7 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* child) {
     std::unique_ptr<GameObject> out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    noteTreeChanged();
     return out;
 }
 
@@ -102,6 +101,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         Engine::current().roots_.push_back(std::move(self));
     }
+    noteTreeChanged();
     if (worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
@@ -126,6 +126,7 @@ namespace {
 void moveWithin(std::vector<std::unique_ptr<GameObject>>& list, const GameObject* o, bool toEnd) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == o; });
     if (it == list.end()) return;
+    GameObject::noteTreeChanged();
     if (toEnd)
         std::rotate(it, it + 1, list.end());
     else
@@ -151,6 +152,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    componentsChanged();
     if (inScene_ && activeInHierarchy()) Engine::current().wake(raw);
 }
 

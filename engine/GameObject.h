@@ -3,10 +3,13 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -34,7 +37,13 @@ public:
     bool compareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        if (activeVersion_ != treeVersion_) {
+            activeCached_ = active_ && (!parent_ || parent_->activeInHierarchy());
+            activeVersion_ = treeVersion_;
+        }
+        return activeCached_;
+    }
     void setActive(bool active);
 
     // Draw and click order among the scene's roots: higher is on top.
@@ -71,11 +80,16 @@ public:
         return raw;
     }
 
+    // Typed lookups remember their answer until the components (or, for the
+    // tree lookups, anything in any tree) change, so game code may ask every
+    // frame without a cast per component.
     template <class T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        void* hit = nullptr;
+        if (recall(typeid(T), LookupKind::self, componentsVersion_, hit)) return static_cast<T*>(hit);
+        T* found = firstComponent<T>();
+        remember(typeid(T), LookupKind::self, componentsVersion_, erase(found));
+        return found;
     }
 
     template <class T>
@@ -89,13 +103,12 @@ public:
     // First match in this object or its descendants, depth first.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy() && inScene_) return nullptr;
-        if (auto* t = getComponent<T>()) return t;
-        for (const auto& ch : children_) {
-            if (!includeInactive && !ch->activeSelf()) continue;
-            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
-        }
-        return nullptr;
+        const LookupKind kind = includeInactive ? LookupKind::childrenAll : LookupKind::childrenActive;
+        void* hit = nullptr;
+        if (recall(typeid(T), kind, treeVersion_, hit)) return static_cast<T*>(hit);
+        T* found = searchChildren<T>(includeInactive);
+        remember(typeid(T), kind, treeVersion_, erase(found));
+        return found;
     }
 
     template <class T>
@@ -115,11 +128,68 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool inScene() const { return inScene_; }
+    // Changes with every change that can alter what a lookup over the scene
+    // finds: an object added, moved, removed or (de)activated, a component
+    // added or removed.
+    static std::uint64_t treeVersion() { return treeVersion_; }
+    static void noteTreeChanged() { ++treeVersion_; }
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
     bool pendingDestroy() const { return pendingDestroy_; }
 
 private:
     friend class Engine;
+
+    enum class LookupKind : std::uint8_t { self, childrenActive, childrenAll };
+    struct LookupMemo {
+        const std::type_info* type;
+        std::uint64_t version;
+        void* hit;
+        LookupKind kind;
+    };
+
+    template <class T>
+    static void* erase(T* p) {
+        return static_cast<void*>(const_cast<std::remove_cv_t<T>*>(p));
+    }
+    bool recall(const std::type_info& type, LookupKind kind, std::uint64_t version, void*& hit) const {
+        for (const LookupMemo& m : memo_)
+            if (m.type == &type && m.kind == kind) {
+                if (m.version != version) return false;
+                hit = m.hit;
+                return true;
+            }
+        return false;
+    }
+    void remember(const std::type_info& type, LookupKind kind, std::uint64_t version, void* hit) const {
+        for (LookupMemo& m : memo_)
+            if (m.type == &type && m.kind == kind) {
+                m.version = version;
+                m.hit = hit;
+                return;
+            }
+        memo_.push_back({&type, version, hit, kind});
+    }
+
+    template <class T>
+    T* firstComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* searchChildren(bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy() && inScene_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (const auto& ch : children_) {
+            if (!includeInactive && !ch->activeSelf()) continue;
+            if (auto* t = ch->searchChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    void componentsChanged() {
+        ++componentsVersion_;
+        ++treeVersion_;
+    }
 
     template <class T>
     void collectComponents(std::vector<T*>& out, bool includeInactive) const {
@@ -143,6 +213,12 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+
+    static inline std::uint64_t treeVersion_ = 1;
+    std::uint64_t componentsVersion_ = 1;
+    mutable std::uint64_t activeVersion_ = 0;
+    mutable bool activeCached_ = false;
+    mutable std::vector<LookupMemo> memo_;
 };
 
 // A template builds a fresh object tree each time it is called; instantiating

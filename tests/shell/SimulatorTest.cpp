@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,6 +47,39 @@ TEST_F(SimulatorTest, GamesReachTheScoreCardAndTheCoinsAddUp) {
     EXPECT_EQ(report.personWon + report.computerWon + report.drawn, 20);
     EXPECT_TRUE(report.coinsOk());
     EXPECT_NE(report.summary().find("coin check ok"), std::string::npos);
+}
+
+// FNV-1a over every record file, in name order.
+std::uint64_t digestOfRecords(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        for (char ch; in.get(ch);) {
+            h ^= static_cast<unsigned char>(ch);
+            h *= 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+TEST_F(SimulatorTest, TheRecordsOfASeedStayByteForByteTheSame) {
+    // The digest of `vantor --simulate 20 --seed 1 --record DIR` as the game
+    // played before the engine's lookups and frame loop were made faster. A
+    // change to the rules of play, the computer or the record format changes
+    // it on purpose; anything else that changes it changed the game.
+    constexpr std::uint64_t kDigest = 0xe93bd846f687f0eeull;
+    Simulator::Options options;
+    options.games = 20;
+    options.seed = 1;
+    options.dataDir = dir_ / "data";
+    options.recordDir = dir_ / "records";
+    Simulator::Report report = Simulator::run(options);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    EXPECT_EQ(digestOfRecords(dir_ / "records"), kDigest) << std::hex << "digest 0x"
+                                                          << digestOfRecords(dir_ / "records");
 }
 
 TEST_F(SimulatorTest, ARecordHoldsTheWholeGameAndItsMovesAgreeWithTheDeal) {
