@@ -147,7 +147,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
             });
         engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
     }
-    engine.loadScene(scene);
+    SceneCatalog::openAtStart(engine, scene);
 
     SceneRenderer renderer(window->renderer(), *fonts);
     renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) { art.fill(missing); });

@@ -19,7 +19,7 @@ public:
     void TrumpCaller();
     Routine select();
     // Draws the caller: 1 (computer) for a draw of at most 0.5, else 2.
-    void Choose();
+    static void Choose();
     void ShowChosen();
     void StartGame();
 

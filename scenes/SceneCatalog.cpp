@@ -1,6 +1,8 @@
 #include "scenes/SceneCatalog.h"
 
 #include "engine/Engine.h"
+#include "match/GameController.h"
+#include "match/SelectTrumpCaller.h"
 #include "scenes/CustomeTableScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
@@ -25,5 +27,11 @@ void SceneCatalog::registerAll(Engine& engine) {
 }
 
 const char* SceneCatalog::homeScene() { return "Menu"; }
+
+void SceneCatalog::openAtStart(Engine& engine, const std::string& scene) {
+    if (scene == "Game" && GameController::TrumpCaller != 1 && GameController::TrumpCaller != 2)
+        SelectTrumpCaller::Choose();
+    engine.loadScene(scene);
+}
 
 }  // namespace vantor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vantor {
 
 class Engine;
@@ -11,6 +13,10 @@ public:
     static void registerAll(Engine& engine);
     // The scene a fresh start opens.
     static const char* homeScene();
+    // Loads the scene a start opens. The table opened on its own has had no
+    // setup scene to draw who calls trump, so the caller is drawn here, as
+    // for the first game after the menu.
+    static void openAtStart(Engine& engine, const std::string& scene);
 };
 
 }  // namespace vantor
