@@ -4,6 +4,7 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "match/GameRecord.h"
 #include "shell/Simulator.h"
 
 #ifdef VANTOR_HAS_FRONTEND
@@ -220,6 +221,16 @@ int main(int argc, char** argv) {
         std::cerr << "vantor: this build has no window; try 'vantor --simulate 10'.\n";
         return 2;
 #endif
+    }
+
+    // Checked before any game is played: a record that cannot be written
+    // is a mistake in the command, not something to find out at the end.
+    if (!recordDir.empty()) {
+        if (auto problem = vantor::GameRecord::folderProblem(recordDir)) {
+            std::cerr << "vantor: --record: can't write game records into " << recordDir.string() << ": "
+                      << *problem << "\n";
+            return 2;
+        }
     }
 
     vantor::Simulator::Options options;

@@ -7,6 +7,8 @@
 
 #include <system_error>
 
+#include <unistd.h>
+
 namespace vantor {
 
 namespace {
@@ -45,6 +47,26 @@ void GameRecord::setFolder(const std::filesystem::path& dir) {
         Log::error("Game records can't be written to " + dir.string() + ": " + ec.message());
         s.folder.clear();
     }
+}
+
+std::optional<std::string> GameRecord::folderProblem(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!std::filesystem::is_directory(dir, ec)) return std::string("not a folder");
+    // A folder that exists may still refuse files (read-only, full).
+    const std::filesystem::path probe = dir / (".vantor-write-check-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        out << "x";
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(probe, ec);
+            return std::string("a file cannot be written in it");
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    return std::nullopt;
 }
 
 bool GameRecord::enabled() { return !state().folder.empty() || state().listener; }

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,9 @@ class GameRecord {
 public:
     // Starts writing games into dir (created when missing); empty turns it off.
     static void setFolder(const std::filesystem::path& dir);
+    // Why games cannot be written into dir (created when missing, and a file
+    // tried in it), or nothing when they can.
+    static std::optional<std::string> folderProblem(const std::filesystem::path& dir);
     static bool enabled();
     // Every event also goes to this listener when set (tests, the simulator).
     static void setListener(std::function<void(const nlohmann::json&)> listener);

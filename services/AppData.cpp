@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Png.h"
 #include "engine/Text.h"
+#include "engine/StaticRegistry.h"
 #include "engine/WebRequest.h"
 #include "platform/StoreLinks.h"
 #include "profile/StorageHandler.h"
@@ -118,12 +119,33 @@ void AppData::SetAppIcon() {
     showPicture(decoded.image.width, decoded.image.height, std::move(decoded.image.rgba));
 }
 
+namespace {
+
+int runningDownloads = 0;
+const bool downloadsResetRegistered = StaticRegistry::add([] { runningDownloads = 0; });
+
+// Holds one of the download slots for as long as it lives, however the
+// routine ends (finished, or dropped with its entry).
+class DownloadSlot {
+public:
+    DownloadSlot() { ++runningDownloads; }
+    ~DownloadSlot() { --runningDownloads; }
+    DownloadSlot(const DownloadSlot&) = delete;
+    DownloadSlot& operator=(const DownloadSlot&) = delete;
+};
+
+}  // namespace
+
+int AppData::downloadsRunning() { return runningDownloads; }
+
 Routine AppData::GetText() {
     if (!isHttps(appIconUrl)) {
         Log::warning("More games: the icon address \"" + forLog(appIconUrl) + "\" of entry " + std::to_string(id) +
                      " is not https; it is not fetched");
         co_return;
     }
+    co_await WaitUntil([] { return runningDownloads < kMaxDownloads; });
+    const DownloadSlot slot;
     WebRequest::Options options;
     options.maxBodyBytes = kMaxIconBytes;
     std::unique_ptr<WebRequest> request = WebRequest::Get(appIconUrl, options);

@@ -24,11 +24,15 @@ class Text;
 // only, a PNG of at most kMaxIconBytes and kMaxIconPixels), shows it and
 // stores it there. A cached file that does not decode as a PNG is removed
 // and downloaded afresh; when a download fails the template's icon stays and
-// no file is written, so the next building of the list tries again.
+// no file is written, so the next building of the list tries again. At most
+// kMaxDownloads icons are fetched at a time; the others wait their turn.
 class AppData : public Component {
 public:
     static constexpr std::size_t kMaxIconBytes = 512 * 1024;
     static constexpr std::uint64_t kMaxIconPixels = 2048ull * 2048ull;
+    static constexpr int kMaxDownloads = 4;
+    // Icon downloads under way in this process.
+    static int downloadsRunning();
 
     std::int32_t id = 0;
     Ptr<Image> appIcon;

@@ -11,9 +11,13 @@
 #include "services/AppData.h"
 #include "services/FeedAddress.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <utility>
 
 namespace vantor {
@@ -107,12 +111,36 @@ void MoreGames::awake() {
     }
 }
 
-void MoreGames::start() { setSpinner(false); }
+void MoreGames::start() {
+    setSpinner(false);
+    if (!url.empty()) startRoutine(keepDeadlines());
+}
+
+bool MoreGames::mayStart() const { return startLoading || DailyRewardManager::moreGamesMayStart; }
+
+double MoreGames::retryDelaySeconds(int failedTries, double jitter) {
+    double delay = kFirstRetrySeconds;
+    for (int i = 1; i < failedTries && delay < kMaxRetrySeconds; ++i) delay *= 2;
+    delay = std::min(delay, kMaxRetrySeconds);
+    return delay * (1.0 + 0.2 * std::clamp(jitter, -1.0, 1.0));
+}
+
+Routine MoreGames::keepDeadlines() {
+    // Fixed steps do not wake a sleeping window; a timed wait does.
+    for (;;) {
+        const double now = Engine::current().time().unscaledTime();
+        if (isLoaded || (mayStart() && isRequested && failedTries_ == 0)) co_return;
+        double wait = kStartPollSeconds;
+        if (mayStart() && failedTries_ > 0 && !isRequested) wait = std::max(0.0, nextTryAt_ - now);
+        co_await WaitRealtime(static_cast<float>(std::max(wait, 0.02)));
+    }
+}
 
 void MoreGames::fixedUpdate() {
-    if (!startLoading && !DailyRewardManager::moreGamesMayStart) return;
+    if (!mayStart()) return;
     if (!isLoaded && !isRequested) {
         if (url.empty()) return;
+        if (failedTries_ > 0 && Engine::current().time().unscaledTime() < nextTryAt_) return;
         if (!NetworkReachability::isReachable()) {
             Log::info("No Internet Available");
             return;
@@ -135,10 +163,18 @@ Routine MoreGames::GetRequest(std::string uri) {
 
     const WebRequest::Result result = request->result();
     if (result == WebRequest::Result::ConnectionError || result == WebRequest::Result::ProtocolError) {
-        isRequested = false;  // the next fixed step asks again
-        Log::error("Error: " + request->error());
+        // Asked again after a pause that grows with every failure in a row.
+        static std::minstd_rand jitterSource{std::random_device{}()};
+        const double jitter = std::uniform_real_distribution<double>(-1.0, 1.0)(jitterSource);
+        ++failedTries_;
+        const double delay = retryDelaySeconds(failedTries_, jitter);
+        nextTryAt_ = Engine::current().time().unscaledTime() + delay;
+        isRequested = false;
+        Log::error("Error: " + request->error() + "; asking again in " + std::to_string(std::lround(delay)) + " s");
+        if (failedTries_ == 1) startRoutine(keepDeadlines());
         co_return;
     }
+    failedTries_ = 0;  // an answer came
     if (result == WebRequest::Result::BodyTooLarge) {
         // An answer, just not one to use: stop here like any other bad body.
         Log::error("More games: the feed is refused, " + request->error() + "; no list on this pop-up");
@@ -169,7 +205,11 @@ Routine MoreGames::SetupGames() {
             Log::warning("More games: there is no stored list to show");
             co_return;
         }
-        for (std::size_t i = 0; i < stored->size(); ++i) makeEntry(static_cast<int>(i), (*stored)[i]);
+        const std::size_t shown = std::min(stored->size(), kMaxEntries);
+        if (shown < stored->size())
+            Log::warning("More games: the stored list has " + std::to_string(stored->size()) + " entries; the first " +
+                         std::to_string(kMaxEntries) + " are shown");
+        for (std::size_t i = 0; i < shown; ++i) makeEntry(static_cast<int>(i), (*stored)[i]);
         co_return;
     }
 
@@ -177,7 +217,12 @@ Routine MoreGames::SetupGames() {
         Log::error("More games: no feed to build the list from");
         co_return;
     }
-    const nlohmann::json apps = appData["Sheet1"];
+    nlohmann::json apps = appData["Sheet1"];
+    if (apps.size() > kMaxEntries) {
+        Log::warning("More games: the feed has " + std::to_string(apps.size()) + " entries; the first " +
+                     std::to_string(kMaxEntries) + " are kept");
+        apps.erase(apps.begin() + static_cast<std::ptrdiff_t>(kMaxEntries), apps.end());
+    }
     bool saved = false;
     try {
         StorageUtilities::StorageHandler::SaveData(apps, kDataFile);

@@ -25,9 +25,13 @@ class CanvasGroup;
 // A fresh feed is built five entries a frame; a stored one in one go. A body
 // that is not a JSON object with a "Sheet1" array (also one larger than
 // kMaxFeedBytes, or nested deeper than kMaxFeedDepth) builds nothing and
-// stops the feed on this pop-up. A failed request is retried at the next
-// fixed step. Without a feed address nothing is fetched, which the log says
-// once per pop-up.
+// stops the feed on this pop-up. A failed request (no connection, or an
+// HTTP error) is retried after a pause that doubles from kFirstRetrySeconds
+// up to kMaxRetrySeconds, with jitter, so a server that is down costs a few
+// requests and log lines an hour. A list holds at most kMaxEntries entries.
+// While waiting to start or to retry, a timed wait keeps the frame loop's
+// deadlines, so an idle window sends its request on time. Without a feed
+// address nothing is fetched, which the log says once per pop-up.
 class MoreGames : public Component {
 public:
     static constexpr std::string_view appName = "App_Name";
@@ -37,6 +41,11 @@ public:
     static constexpr std::size_t kMaxFeedBytes = 1u << 20;
     static constexpr int kMaxFeedDepth = 32;
     static constexpr int kEntriesPerFrame = 5;
+    static constexpr std::size_t kMaxEntries = 100;
+    static constexpr double kFirstRetrySeconds = 5;
+    static constexpr double kMaxRetrySeconds = 300;
+    // How often a pop-up that may not start yet looks again.
+    static constexpr double kStartPollSeconds = 0.25;
 
     Ptr<GameObject> content;  // where the entries go
     Template appTemplate;     // one entry, carrying an AppData
@@ -71,6 +80,13 @@ public:
     // the size and nesting caps. Logs why not.
     static bool parseFeed(std::string_view body, nlohmann::json& out);
 
+    // The pause after `failedTries` (1 or more) failed requests in a row;
+    // `jitter` in [-1, 1] moves it by up to a fifth either way.
+    static double retryDelaySeconds(int failedTries, double jitter);
+    // Failed requests in a row, and when (unscaled seconds) the next may go.
+    int failedTries() const { return failedTries_; }
+    double nextTryAt() const { return nextTryAt_; }
+
 protected:
     void awake() override;
     void start() override;
@@ -79,6 +95,12 @@ protected:
 private:
     void setSpinner(bool shown);
     void makeEntry(int index, const nlohmann::json& app);
+    bool mayStart() const;
+    // Keeps a timed wait pending while the pop-up waits to start or to retry.
+    Routine keepDeadlines();
+
+    int failedTries_ = 0;
+    double nextTryAt_ = 0;
 
     static const bool resetRegistered;
 };

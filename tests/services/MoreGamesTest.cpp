@@ -4,6 +4,13 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Text.h"
 #include "profile/DailyRewardManager.h"
+#include "services/AppData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <thread>
 
 namespace vantor {
 namespace {
@@ -97,7 +104,7 @@ TEST_F(MoreGamesTest, ASecondOpeningInTheSameRunBuildsFromTheFileInOneFrame) {
     EXPECT_EQ(log_->count("Requesting data"), 1u);
 }
 
-TEST_F(MoreGamesTest, AFailedRequestIsSentAgainAtTheNextFixedStep) {
+TEST_F(MoreGamesTest, AFailedRequestIsSentAgainAfterAPauseNotAtTheNextFixedStep) {
     serveApps("flaky", 2);
     TestResponse failure;
     failure.status = 503;
@@ -108,19 +115,131 @@ TEST_F(MoreGamesTest, AFailedRequestIsSentAgainAtTheNextFixedStep) {
 
     ASSERT_TRUE(stepUntil([&] { return log_->contains("Error: "); }));
     EXPECT_TRUE(log_->contains(LogLevel::Error, "Error: HTTP error 503"));
+    const double failedAt = engine().time().unscaledTime();
     EXPECT_FALSE(moreGames()->isRequested);
     EXPECT_FALSE(spinnerShown());
     EXPECT_EQ(entries(), 0u);
-    EXPECT_EQ(log_->count("Requesting data"), 1u);
+    EXPECT_EQ(moreGames()->failedTries(), 1);
 
-    step();
-    EXPECT_EQ(log_->count("Requesting data"), 2u);
-    EXPECT_TRUE(moreGames()->isRequested);
-    EXPECT_TRUE(spinnerShown());
+    step(50);  // a second of play: still waiting
+    EXPECT_EQ(log_->count("Requesting data"), 1u);
+    EXPECT_EQ(server_.requests(feedTarget("flaky")), 1);
 
     ASSERT_TRUE(stepUntil([&] { return entries() == 2; }));
+    EXPECT_GE(engine().time().unscaledTime() - failedAt, 0.8 * MoreGames::kFirstRetrySeconds);
     EXPECT_EQ(server_.requests(feedTarget("flaky")), 2);
+    EXPECT_EQ(log_->count("Requesting data"), 2u);
     EXPECT_EQ(log_->count("Error: "), 1u);
+    EXPECT_EQ(moreGames()->failedTries(), 0);
+}
+
+TEST(MoreGamesRetry, ThePauseDoublesFromAFewSecondsToAFewMinutesWithAFifthOfJitter) {
+    struct Case {
+        int failedTries;
+        double jitter;
+        double seconds;
+    };
+    const Case cases[] = {
+        {1, 0, 5}, {2, 0, 10}, {3, 0, 20}, {6, 0, 160}, {7, 0, 300}, {50, 0, 300}, {1000000, 0, 300},
+        {1, 1, 6}, {1, -1, 4}, {7, 1, 360}, {7, -1, 240}, {3, 7, 24},  // jitter beyond [-1, 1] is held to it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.failedTries) + " " + std::to_string(c.jitter));
+        EXPECT_DOUBLE_EQ(MoreGames::retryDelaySeconds(c.failedTries, c.jitter), c.seconds);
+    }
+}
+
+// A server that answers 500, then one that is gone (connections refused):
+// ten minutes of play send a handful of requests, each logged once.
+TEST_F(MoreGamesTest, ADownServerGetsABoundedNumberOfRequestsInTenMinutes) {
+    auto down = std::make_unique<test::TestHttpsServer>(certificate_);
+    TestResponse failure;
+    failure.status = 500;
+    down->answer(feedTarget("down"), failure);
+    std::ofstream(data_.path() / "feed.json")
+        << nlohmann::json{{"host", "127.0.0.1:" + std::to_string(down->port())},
+                          {"deployment", kDeployment},
+                          {"sheet", "down"}}
+               .dump();
+    openPopUp();
+    MoreGames::startLoading = true;
+
+    auto playFor = [&](double seconds) {
+        const double end = engine().time().unscaledTime() + seconds;
+        // A request in flight is waited for in real time, as a window would.
+        while (engine().time().unscaledTime() < end) {
+            if (moreGames()->isRequested) {
+                const auto realEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (moreGames()->isRequested && std::chrono::steady_clock::now() < realEnd) {
+                    engine().frame(0);
+                    std::this_thread::yield();
+                }
+                ASSERT_FALSE(moreGames()->isRequested);
+            }
+            step();
+        }
+    };
+    playFor(300);
+    const int answered = down->totalRequests();
+    EXPECT_GE(answered, 3);
+    down.reset();  // nothing listens on the port any more
+    playFor(300);
+
+    const std::size_t attempts = log_->count("Requesting data");
+    EXPECT_LT(attempts, 20u);
+    EXPECT_GT(attempts, static_cast<std::size_t>(answered));  // the refused ones were tried too
+    EXPECT_EQ(log_->count(LogLevel::Error, "Error: "), attempts);
+    EXPECT_TRUE(log_->contains(LogLevel::Error, "HTTP error 500"));
+    EXPECT_EQ(entries(), 0u);
+}
+
+// Before the feed may start, and while it waits to try again, a timed wait
+// is pending: a window that sleeps until its next deadline still sends the
+// request on time.
+TEST_F(MoreGamesTest, WaitingToStartOrToRetryKeepsADeadlineForAnIdleWindow) {
+    serveApps("idle", 1);
+    TestResponse failure;
+    failure.status = 500;
+    server_.answerOnce(feedTarget("idle"), failure);
+    setSheet("idle");
+    openPopUp();
+    step();
+    auto deadline = engine().routines().secondsToNextDeadline();
+    ASSERT_TRUE(deadline);
+    EXPECT_LE(*deadline, MoreGames::kStartPollSeconds);
+
+    MoreGames::startLoading = true;
+    ASSERT_TRUE(stepUntil([&] { return moreGames()->failedTries() == 1; }));
+    step();
+    deadline = engine().routines().secondsToNextDeadline();
+    ASSERT_TRUE(deadline);
+    const double untilRetry = moreGames()->nextTryAt() - engine().time().unscaledTime();
+    EXPECT_NEAR(*deadline, untilRetry, 0.05);
+    EXPECT_GT(*deadline, 1.0);
+}
+
+// A feed of thousands of entries (under the size cap) builds the first
+// hundred and fetches their icons a few at a time.
+TEST_F(MoreGamesTest, AHugeFeedBuildsAHundredEntriesAndFetchesFewIconsAtATime) {
+    nlohmann::json apps = nlohmann::json::array();
+    for (int i = 0; i < 9000; ++i) apps.push_back(app(i % 12));
+    for (int i = 0; i < 12; ++i) serveIcon(i);
+    server_.answer(feedTarget("huge"), feed(apps));
+    setSheet("huge");
+    openPopUp();
+    MoreGames::startLoading = true;
+
+    int mostAtOnce = 0;
+    ASSERT_TRUE(stepUntil([&] {
+        mostAtOnce = std::max(mostAtOnce, AppData::downloadsRunning());
+        return MoreGames::isLoaded && AppData::downloadsRunning() == 0 && iconOnDisk(99);
+    }));
+    EXPECT_EQ(entries(), MoreGames::kMaxEntries);
+    EXPECT_GE(mostAtOnce, 1);
+    EXPECT_LE(mostAtOnce, AppData::kMaxDownloads);
+    EXPECT_EQ(server_.totalRequests(), 1 + static_cast<int>(MoreGames::kMaxEntries));
+    EXPECT_EQ(StorageUtilities::StorageHandler::LoadData("App_Data")->size(), MoreGames::kMaxEntries);
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "the feed has 9000 entries; the first 100 are kept"));
 }
 
 TEST_F(MoreGamesTest, NothingHappensUntilTheFeedMayStartAndTheDailyRewardLetsItStart) {
