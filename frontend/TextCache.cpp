@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace vantor {
@@ -63,11 +64,30 @@ void TextCache::evict() {
     }
 }
 
+std::string TextCache::bounded(std::string_view text) {
+    std::size_t end = std::min(text.size(), kMaxTextBytes);
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] != '\n') continue;
+        if (++lines > kMaxTextLines) {
+            end = i;
+            break;
+        }
+    }
+    if (end < text.size())
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end));
+}
+
 SDL_Texture* TextCache::render(const Key& key, int& width, int& height) {
     width = height = 0;
+    const std::string text = bounded(key.text);
+    if (text.size() < key.text.size())
+        Log::warning("A text of " + std::to_string(key.text.size()) + " bytes is drawn cut to its first " +
+                     std::to_string(text.size()) + " (\"" + text.substr(0, 40) + "...\")");
     TTF_Font* font = fonts_.face(key.font, key.bold, key.pixelSize);
     if (!font) {
-        Log::warning("Can't set up the font for the text '" + key.text + "'");
+        Log::warning("Can't set up the font for the text '" + text.substr(0, 200) + "'");
         return nullptr;
     }
     TTF_SetFontWrappedAlign(font, key.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
@@ -75,9 +95,9 @@ SDL_Texture* TextCache::render(const Key& key, int& width, int& height) {
                                                    : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white, static_cast<Uint32>(key.wrapWidth));
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(key.wrapWidth));
     if (!surface) {
-        Log::warning("Can't draw the text '" + key.text + "': " + TTF_GetError());
+        Log::warning("Can't draw the text '" + text.substr(0, 200) + "': " + TTF_GetError());
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);

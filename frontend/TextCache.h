@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace vantor {
@@ -36,6 +37,13 @@ public:
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
+
+    // What is drawn of a text: at most kMaxTextBytes bytes (never cut inside
+    // a UTF-8 character) and kMaxTextLines lines, so a damaged or hostile
+    // text cannot exhaust the font library's stack or the texture size.
+    static constexpr std::size_t kMaxTextBytes = 2048;
+    static constexpr std::size_t kMaxTextLines = 48;
+    static std::string bounded(std::string_view text);
 
     // Renders on a miss; null when the text can't be rendered (logged once).
     const Entry* get(const Key& key);

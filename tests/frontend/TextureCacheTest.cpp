@@ -128,6 +128,47 @@ TEST_F(TextureCacheTest, SpriteTexturesOverBudgetDropTheLeastRecentlyDrawn) {
     EXPECT_EQ(textures.get(a), kept);  // still there: it was drawn last
 }
 
+TEST(TextBoundTest, TextsAreCutInBytesAndLinesNeverInsideACharacter) {
+    const std::string han = "\xe6\x9d\x8e";  // three bytes
+    std::string manyHan;
+    for (int i = 0; i < 1000; ++i) manyHan += han;
+    std::string manyLines;
+    for (int i = 0; i < 100; ++i) manyLines += "line\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"short", "Game Over!\nYou Win...", "Game Over!\nYou Win..."},
+        {"at the byte bound", std::string(TextCache::kMaxTextBytes, 'x'), std::string(TextCache::kMaxTextBytes, 'x')},
+        {"beyond it", std::string(4u << 20, 'x'), std::string(TextCache::kMaxTextBytes, 'x')},
+        // 2048 is not a multiple of 3: the character across the bound goes.
+        {"wide characters", manyHan, manyHan.substr(0, 682 * 3)},
+        {"many lines", manyLines, manyLines.substr(0, 48 * 5 - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextCache::bounded(c.text), c.kept);
+    }
+}
+
+// A stored text of megabytes used to overflow the stack inside the font
+// library's wrapping; it is drawn cut instead.
+TEST_F(TextureCacheTest, AHugeWrappedTextIsDrawnCut) {
+    std::string error;
+    auto fonts = FontLibrary::open(error);
+    ASSERT_NE(fonts, nullptr) << error;
+    TextCache cache(renderer_, *fonts);
+    std::string huge;
+    for (int i = 0; i < 400000; ++i) huge += "word ";
+    const TextCache::Entry* e = cache.get({huge, "", 24, false, 400, 0});
+    ASSERT_NE(e, nullptr);
+    EXPECT_LE(e->width, 400);
+    EXPECT_GT(e->height, 0);
+    EXPECT_LT(e->height, 4000);  // about 2048 bytes of words in 400 pixels
+}
+
 TEST_F(TextureCacheTest, TextsAreRenderedOnceAndEvictedOldestFirst) {
     std::string error;
     auto fonts = FontLibrary::open(error);
