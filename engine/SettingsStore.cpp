@@ -22,10 +22,6 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-void warnUnusable(std::string_view key, const std::string& found, const std::string& used) {
-    Log::warning("Stored \"" + std::string(key) + "\" holds " + found + "; using " + used);
-}
-
 // The longest prefix of at most `maxBytes` bytes that does not end inside a
 // UTF-8 character.
 std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes) {
@@ -38,6 +34,15 @@ std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes) {
 }  // namespace
 
 SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::warnUnusable(std::string_view key, const std::string& found, const std::string& used) const {
+    // A value read for every tile of a screen is reported once, until it changes.
+    std::string line = "Stored \"" + std::string(key) + "\" holds " + found + "; using " + used;
+    const auto it = warned_.find(key);
+    if (it != warned_.end() && it->second == line) return;
+    Log::warning(line);
+    warned_.insert_or_assign(std::string(key), std::move(line));
+}
 
 std::int32_t SettingsStore::readInt(std::string_view key, std::int32_t min, std::int32_t max,
                                     std::int32_t fallback) const {

@@ -92,8 +92,10 @@ protected:
 
 private:
     std::optional<Value> read(std::string_view key) const;
+    void warnUnusable(std::string_view key, const std::string& found, const std::string& used) const;
     void write(std::string_view key, std::optional<Value> value);
 
+    mutable std::map<std::string, std::string, std::less<>> warned_;  // the last warning per key
     int depth_ = 0;
     bool clearStaged_ = false;
     std::map<std::string, std::optional<Value>, std::less<>> staged_;

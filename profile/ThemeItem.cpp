@@ -8,6 +8,7 @@
 #include "profile/ThemeCatalog.h"
 #include "profile/ThemeManager.h"
 
+#include <limits>
 #include <string>
 
 namespace vantor {
@@ -35,7 +36,8 @@ std::vector<std::int32_t> ThemeItem::boughtIds(std::string_view ownedText, std::
 bool ThemeItem::IsBought(std::int32_t id, Enums::ThemeItem ti) {
     const std::string_view key = ThemeCatalog::ownedKey(ti);
     if (key.empty()) return false;
-    const std::string text = Engine::current().settings().readText(key, kMaxOwnedTextBytes);
+    // Read whole: the list reader stops after the catalogue's size anyway.
+    const std::string text = Engine::current().settings().readText(key, std::numeric_limits<std::size_t>::max());
     for (std::int32_t owned : boughtIds(text, ThemeCatalog::listOf(ti).size(), key))
         if (owned == id) return true;
     return false;

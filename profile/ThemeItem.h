@@ -43,8 +43,6 @@ public:
     // `limit` pieces.
     static std::vector<std::int32_t> boughtIds(std::string_view ownedText, std::size_t limit = 64,
                                                std::string_view key = "owned items");
-    // An owned list longer than this is damaged; only its start is read.
-    static constexpr std::size_t kMaxOwnedTextBytes = 4096;
 
     // Free or bought: select it. For sale: open the buy pop-up.
     void OnClick();

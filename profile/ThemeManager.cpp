@@ -13,6 +13,8 @@
 #include "profile/UserPrefs.h"
 #include "profile/UserProfileManager.h"
 
+#include <limits>
+
 #include <stdexcept>
 #include <string>
 
@@ -175,7 +177,7 @@ void ThemeManager::AddToBoughtItemList(std::int32_t id, Enums::ThemeItem ti) {
     // Appended to what the list holds as read: a damaged list is written
     // back repaired rather than grown.
     auto append = [&](const char* key) {
-        std::vector<std::int32_t> owned = ThemeItem::boughtIds(settings.readText(key, ThemeItem::kMaxOwnedTextBytes),
+        std::vector<std::int32_t> owned = ThemeItem::boughtIds(settings.readText(key, std::numeric_limits<std::size_t>::max()),
                                                                ThemeCatalog::listOf(ti).size(), key);
         owned.push_back(id);
         settings.setString(key, IdList::join(owned));

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <random>
 
 namespace vantor::matchtest {
@@ -179,6 +181,39 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         EXPECT_EQ(engine().activeSceneName(), "Game");
         d().runSeconds(0.2);
         EXPECT_EQ(engine().activeSceneName(), "Scorecard");
+    }
+}
+
+// A balance and streaks at the top of their range stop there instead of
+// wrapping to zero or below.
+TEST_F(GameControllerTest, AWinAtTheTopOfTheRangeStopsThereInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        int coinsBefore;  // before the bet of 500 is taken
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {"at the top", kMax, kMax},
+        {"a bet short of it", kMax - 500, kMax},
+        {"just below", kMax - 2000, kMax - 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        SettingsStore& settings = engine().settings();
+        for (const char* key : {"3roundOff", "6roundOff", "9roundOff"}) settings.setInt(key, kMax);
+        openGame(2, c.coinsBefore);
+        ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
+        GameController::TrumpCaller = 2;
+        gc()->playerOneScore = 6;
+        gc()->playerTwoScore = 9;
+        gc()->startRoutine(gc()->endGame());
+
+        EXPECT_EQ(d().text("GameOverText"), "Game Over!\nYou Win...");
+        EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
+        EXPECT_EQ(settings.getInt("coins"), c.coinsAfter);
+        for (const char* key : {"3roundOff", "6roundOff", "9roundOff"}) EXPECT_EQ(settings.getInt(key), kMax);
     }
 }
 

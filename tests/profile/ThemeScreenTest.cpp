@@ -276,6 +276,27 @@ TEST(ThemeItemTest, OwnedItemsAreTheNumbersBeforeEachComma) {
     }
 }
 
+// An owned list of a megabyte of commas used to log its whole text for every
+// piece on every tile: now one short line per list, and no more entries are
+// read than the kind has items.
+TEST_F(ThemeScreenTest, AHugeDamagedOwnedListIsLoggedOnceInAFewBytes) {
+    settings().setString("Background", std::string(1u << 20, ','));
+    settings().setString("CardBack", "3," + std::string(4000, ','));
+    open(10000);
+    std::size_t bytes = 0;
+    for (const auto& e : log_->entries()) bytes += e.message.size();
+    EXPECT_LT(bytes, 64u * 1024);
+    EXPECT_EQ(log_->count("\"Background\""), 1u);  // one line for the list, not one per tile
+    EXPECT_EQ(log_->count(LogLevel::Warning, "\"Background\": \"\" is not an item number"), 1u);
+    EXPECT_EQ(log_->count(LogLevel::Warning, "\"CardBack\": \"\" is not an item number"), 1u);
+    EXPECT_TRUE(ThemeItem::IsBought(3, Kind::CardBack));
+    EXPECT_FALSE(ThemeItem::IsBought(4, Kind::CardBack));
+
+    // Buying writes the list back repaired.
+    ThemeManager::instance->AddToBoughtItemList(4, Kind::CardBack);
+    EXPECT_EQ(settings().getString("CardBack"), "3,4,");
+}
+
 TEST_F(ThemeScreenTest, OwnedItemsTwoAndFiveCountAsBoughtAndNoOthers) {
     settings().setString("CardBack", "2,5,");
     settings().setString("Background", "2,oops,5,");

@@ -8,6 +8,7 @@
 #include "tests/profile/ProfileScene.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -168,6 +170,112 @@ TEST_F(UserProfileManagerTest, LoadProfileFollowsTheStartUpRule) {
         EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
         EXPECT_EQ(s.getInt("isFirstGameLaunch"), c.flagAfter);
         EXPECT_EQ(s.getString("UeserName"), c.nameAfter);
+    }
+}
+
+// The profile's rows as the file holds them, for "nothing else changed".
+std::vector<std::string> profileRows(const fs::path& database) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT key, kind, quote(ival), quote(rval), length(sval), substr(sval, 1, 40) "
+                                 "FROM prefs WHERE key IN ('isFirstGameLaunch', 'coins', 'match', 'win', 'winCoin', "
+                                 "'UeserName', 'DP') ORDER BY key",
+                                 -1, &select, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0; i < 6; ++i) {
+            const unsigned char* text = sqlite3_column_text(select, i);
+            row += (text ? reinterpret_cast<const char*>(text) : "-") + std::string("|");
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
+void damage(const fs::path& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Every key of the profile, damaged every way a file can hold it: the value
+// shown is the documented fallback, the log names the key, and nothing
+// stored is rewritten (the damaged row stays for the next real change).
+TEST_F(UserProfileManagerTest, DamagedStoredValuesFallBackWithALogLineAndNothingElseChanges) {
+    struct Shown {
+        std::int32_t coins = 4321, matches = 7, wins = 3, collected = 900;
+        std::string name = "Mira";
+    };
+    struct Case {
+        const char* key;
+        std::string set;  // what the row is set to (SQL after SET)
+        Shown shown;
+        const char* logged;
+    };
+    const std::string huge = "'" + std::string(4u << 20, 'z') + "'";
+    auto with = [](auto change) {
+        Shown s;
+        change(s);
+        return s;
+    };
+    const auto noCoins = with([](Shown& s) { s.coins = 0; });
+    const Case cases[] = {
+        {"coins", "kind = 3, ival = NULL, sval = 'lots'", noCoins, "\"coins\" holds text \"lots\"; using 0"},
+        {"coins", "kind = 3, ival = NULL, sval = '500'", with([](Shown& s) { s.coins = 500; }), "\"coins\" holds text \"500\"; using 500"},
+        {"coins", "ival = NULL", noCoins, "\"coins\" holds unreadable row of kind 1 holding NULL; using 0"},
+        {"coins", "ival = 2147483648", noCoins, "\"coins\" holds"},
+        {"coins", "ival = -500", noCoins, "\"coins\" holds integer -500; using 0"},
+        {"coins", "kind = 2, ival = NULL, rval = 12.5", noCoins, "\"coins\" holds"},
+        {"coins", "kind = 3, ival = NULL, sval = " + huge, noCoins, "\"coins\" holds"},
+        {"coins", "kind = 9", noCoins, "\"coins\" holds unreadable row of kind 9"},
+        {"match", "ival = -1", with([](Shown& s) { s.matches = 0; }), "\"match\" holds integer -1"},
+        {"match", "ival = 99999999999", with([](Shown& s) { s.matches = 0; }), "\"match\" holds"},
+        {"win", "kind = 3, ival = NULL, sval = 'x'", with([](Shown& s) { s.wins = 0; }), "\"win\" holds text"},
+        {"winCoin", "ival = NULL", with([](Shown& s) { s.collected = 0; }), "\"winCoin\" holds unreadable row of kind 1 holding NULL"},
+        {"UeserName", "kind = 1, ival = 5, sval = NULL", with([](Shown& s) { s.name = ""; }), "\"UeserName\" holds integer 5"},
+        {"UeserName", "sval = NULL", with([](Shown& s) { s.name = ""; }), "\"UeserName\" holds unreadable row of kind 3 holding NULL"},
+        {"UeserName", "sval = " + huge, with([](Shown& s) { s.name = std::string(20, 'z'); }), "the stored name (4194304 bytes)"},
+        // A damaged first-start flag beside a real balance keeps the balance.
+        {"isFirstGameLaunch", "kind = 3, ival = NULL, sval = 'yes'", {}, "\"isFirstGameLaunch\" holds text \"yes\" beside a stored profile"},
+        {"isFirstGameLaunch", "ival = NULL", {}, "\"isFirstGameLaunch\" holds unreadable row of kind 1 holding NULL beside a stored profile"},
+        {"isFirstGameLaunch", "ival = 2147483648", {}, "beside a stored profile; keeping the profile"},
+        {"isFirstGameLaunch", "ival = 0", {}, "\"isFirstGameLaunch\" holds integer 0 beside a stored profile"},
+        {"DP", "ival = -3", {}, "\"DP\" holds integer -3; using 0"},
+        {"DP", "kind = 3, ival = NULL, sval = " + huge, {}, "\"DP\" holds text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.set.substr(0, 60));
+        fs::remove(database());
+        {
+            GameRun run(database());
+            run.openMenu();
+            UserProfileManager::setCoins(4321);
+            UserProfileManager::setTotalMatches(7);
+            UserProfileManager::setMatchWin(3);
+            UserProfileManager::setWinCoin(900);
+            run.settings().setString("UeserName", "Mira");
+            run.settings().setInt("DP", 2);
+        }
+        ASSERT_NO_FATAL_FAILURE(damage(database(), "UPDATE prefs SET " + c.set + " WHERE key = '" + c.key + "'"));
+        const auto before = profileRows(database());
+        log_->clear();
+        {
+            GameRun run(database());
+            run.openMenu();
+            expectShown(run.scene, c.shown.coins, c.shown.matches, c.shown.wins, c.shown.collected, c.shown.name);
+            EXPECT_EQ(UserProfileManager::Coins(), c.shown.coins);
+            EXPECT_TRUE(log_->contains(LogLevel::Warning, c.logged));
+        }
+        EXPECT_EQ(profileRows(database()), before);
     }
 }
 

@@ -179,11 +179,11 @@ TEST_F(MoreGamesTest, ADownServerGetsABoundedNumberOfRequestsInTenMinutes) {
             step();
         }
     };
-    playFor(300);
+    playFor(120);  // pauses of 5, 10, 20 and 40 s, each up to a fifth longer
     const int answered = down->totalRequests();
     EXPECT_GE(answered, 3);
     down.reset();  // nothing listens on the port any more
-    playFor(300);
+    playFor(480);
 
     const std::size_t attempts = log_->count("Requesting data");
     EXPECT_LT(attempts, 20u);
@@ -210,7 +210,7 @@ TEST_F(MoreGamesTest, WaitingToStartOrToRetryKeepsADeadlineForAnIdleWindow) {
 
     MoreGames::startLoading = true;
     ASSERT_TRUE(stepUntil([&] { return moreGames()->failedTries() == 1; }));
-    step();
+    step(20);  // a wait begun before the failure has run out
     deadline = engine().routines().secondsToNextDeadline();
     ASSERT_TRUE(deadline);
     const double untilRetry = moreGames()->nextTryAt() - engine().time().unscaledTime();
