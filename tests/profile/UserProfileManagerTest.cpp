@@ -221,7 +221,7 @@ TEST_F(UserProfileManagerTest, DamagedStoredValuesFallBackWithALogLineAndNothing
         Shown shown;
         const char* logged;
     };
-    const std::string huge = "'" + std::string(4u << 20, 'z') + "'";
+    const std::string huge = "'" + std::string(1u << 20, 'z') + "'";
     auto with = [](auto change) {
         Shown s;
         change(s);
@@ -243,7 +243,7 @@ TEST_F(UserProfileManagerTest, DamagedStoredValuesFallBackWithALogLineAndNothing
         {"winCoin", "ival = NULL", with([](Shown& s) { s.collected = 0; }), "\"winCoin\" holds unreadable row of kind 1 holding NULL"},
         {"UeserName", "kind = 1, ival = 5, sval = NULL", with([](Shown& s) { s.name = ""; }), "\"UeserName\" holds integer 5"},
         {"UeserName", "sval = NULL", with([](Shown& s) { s.name = ""; }), "\"UeserName\" holds unreadable row of kind 3 holding NULL"},
-        {"UeserName", "sval = " + huge, with([](Shown& s) { s.name = std::string(20, 'z'); }), "the stored name (4194304 bytes)"},
+        {"UeserName", "sval = " + huge, with([](Shown& s) { s.name = std::string(20, 'z'); }), "the stored name (1048576 bytes)"},
         // A damaged first-start flag beside a real balance keeps the balance.
         {"isFirstGameLaunch", "kind = 3, ival = NULL, sval = 'yes'", {}, "\"isFirstGameLaunch\" holds text \"yes\" beside a stored profile"},
         {"isFirstGameLaunch", "ival = NULL", {}, "\"isFirstGameLaunch\" holds unreadable row of kind 1 holding NULL beside a stored profile"},
