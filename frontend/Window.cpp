@@ -2,11 +2,16 @@
 
 #include "engine/Log.h"
 #include "frontend/X11Placement.h"
+#include "frontend/art/Canvas.h"
+#include "frontend/art/GameIconArt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantor {
 
@@ -23,6 +28,23 @@ std::string noDisplayMessage(const std::string& detail) {
     return "can't open a window: no display found (" + detail +
            "). Start vantor from a desktop session (DISPLAY or WAYLAND_DISPLAY set), "
            "or use --screenshot FILE, which can draw without a display.";
+}
+
+// The title bar and the task switcher show the same icon as the desktop's
+// menus, drawn at the size window managers ask for most.
+void setIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    art::Canvas canvas(kSize, kSize);
+    art::GameIconArt::draw(canvas);
+    std::vector<std::uint8_t> pixels = canvas.rgba8();
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        Log::warning(std::string("No window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -81,6 +103,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (!options.hidden) setIcon(w->window_);
 
     if (options.gpu) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game into build/package:
-#   ./scripts/package.sh
+#   ./scripts/package.sh          (VANTOR_JOBS=N builds with N jobs instead of one per core)
 # then install it with `sudo apt-get install ./build/package/vantor_*.deb`
 # and remove it with `sudo apt-get remove vantor`.
 set -euo pipefail
@@ -19,7 +19,7 @@ esac
 # out from the libraries it links (dpkg-shlibdeps).
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DVANTOR_SANITIZE=OFF \
   -DVANTOR_BUILD_TESTS=OFF -DVANTOR_BUILD_BENCH=OFF -DVANTOR_WERROR="$werror"
-cmake --build build/package -j"$(nproc)"
+cmake --build build/package -j"${VANTOR_JOBS:-$(nproc)}"
 rm -f build/package/vantor_*.deb
 (cd build/package && cpack -G DEB)
 ls build/package/vantor_*.deb
