@@ -113,8 +113,13 @@ HouseAdPanel* HouseAdPanel::create(Kind kind, const HouseAdvert& advert, float v
     Text* tagline = label(card, "AdTagline", {100, -20, 0}, {480, 80}, advert.tagline, 26, kDim);
     tagline->wrap = true;
     const std::string package = advert.packageName;
-    button(card, "AdInstallButton", {100, 90, 0}, {260, 70}, "Get it free", 30, kInstall,
-           [package] { StoreLinks::openAppPage(package); });
+    // A store page that cannot be opened is said on the card itself, so the
+    // button never seems dead.
+    Text* installStatus = label(card, "AdInstallStatus", {100, 150, 0}, {480, 32}, "", 22, kDim);
+    Ptr<Text> status = installStatus;
+    button(card, "AdInstallButton", {100, 90, 0}, {260, 70}, "Get it free", 30, kInstall, [package, status] {
+        if (!StoreLinks::openAppPage(package) && status) status->text = "The store page could not be opened";
+    });
 
     if (video) {
         panel->countdownText_ = label(*screen, "VideoCountdown", {0, 220, 0}, {300, 70}, "", 56, kGold);

@@ -33,6 +33,9 @@
 #include "scenes/UiParts.h"
 #include "scenes/MoreGamesPanel.h"
 #include "services/AdManager.h"
+#include "services/ShareApp.h"
+#include "services/SoundManager.h"
+#include "services/VibrationManager.h"
 #include "shell/MenuBehavior.h"
 #include "shell/Setting.h"
 
@@ -89,13 +92,19 @@ Button* iconButton(GameObject& parent, const std::string& name, Vector3 position
 }
 
 // A switch with its name on the left and a check box on the right; the box
-// shows the "on" icon while the switch is on.
+// shows the "on" icon while the switch is on and the "off" icon (returned
+// through offMark) while it is off, never a blank box.
 Toggle* addToggle(GameObject& parent, const std::string& name, Vector3 position, const std::string& caption,
-                  const std::string& onIcon) {
+                  const std::string& onIcon, const std::string& offIcon, Ptr<Image>& offMark) {
     Image* face = UiParts::box(parent, name, position, {320, 72}, Color(1, 1, 1, 0.12f));
     GameObject& o = face->gameObject();
     UiParts::label(o, "Label", {-40, 0, 0}, {220, 60}, caption, 30, TextAlignment::MiddleLeft);
     Image* frame = UiParts::box(o, "Box", {115, 0, 0}, {58, 58}, Color(1, 1, 1, 0.9f));
+    auto* off = UiParts::child(frame->gameObject(), "OffMark", {}, {46, 46})->addComponent<Image>();
+    off->sprite = SpriteRegistry::get(offIcon);
+    off->color = Color::rgb(150, 60, 50);
+    off->raycastTarget = false;
+    offMark = off;
     auto* mark = UiParts::child(frame->gameObject(), "Checkmark", {}, {46, 46})->addComponent<Image>();
     mark->sprite = SpriteRegistry::get(onIcon);
     mark->color = Color::rgb(30, 110, 60);
@@ -109,23 +118,62 @@ std::unique_ptr<GameObject> makeSettings() {
     root->setSortingOrder(kSettingsOrder);
     auto* setting = root->addComponent<Setting>();
     setting->animator = root->addComponent<Animator>();
+    auto* share = root->addComponent<ShareApp>();
+
+    // While the panel is in, the menu under it is dimmed and takes no tap: a
+    // tap beside the panel closes it.
+    Button* shade = UiParts::button(*root, "SettingsShade", {kW / 2, kH / 2, 0}, {kW, kH}, "", 20,
+                                    on(setting, [](Setting& s) { s.TogglePanel(false); }), Color(0, 0, 0, 0.5f));
+    shade->gameObject().setActive(false);
+    setting->shade = &shade->gameObject();
 
     // Short enough to leave the bottom row of buttons (the settings button
-    // among them) uncovered.
-    Image* panelImage = UiParts::box(*root, "SettingsPanel", {}, {380, 470});
+    // among them) uncovered while it slides.
+    Image* panelImage = UiParts::box(*root, "SettingsPanel", {}, {380, 550});
     GameObject& panel = panelImage->gameObject();
-    UiParts::label(panel, "SettingsTitle", {0, -185, 0}, {340, 70}, "Settings", 44)->bold = true;
-    setting->toggleAudio = addToggle(panel, "SoundToggle", {0, -85, 0}, "Sound", "icon/sound_on");
-    setting->toggleVibration = addToggle(panel, "VibrationToggle", {0, 5, 0}, "Vibration", "icon/vibrate_on");
-    UiParts::label(panel, "SettingsHint", {0, 90, 0}, {340, 70}, "Both are on again\nat every start.", 22,
+    UiParts::label(panel, "SettingsTitle", {0, -232, 0}, {340, 64}, "Settings", 44)->bold = true;
+    setting->toggleAudio =
+        addToggle(panel, "SoundToggle", {0, -160, 0}, "Sound", "icon/sound_on", "icon/sound_off", setting->audioOffMark);
+    setting->toggleVibration = addToggle(panel, "VibrationToggle", {0, -84, 0}, "Vibration", "icon/vibrate_on",
+                                         "icon/vibrate_off", setting->vibrationOffMark);
+    UiParts::label(panel, "SettingsHint", {0, -34, 0}, {340, 30}, "Both are on again at every start.", 19,
                    TextAlignment::MiddleCenter, kQuietText);
-    Panel::closedBy(panel, UiParts::button(panel, "SettingsCloseButton", {0, 180, 0}, {240, 62}, "Close", 30,
+    struct Service {
+        const char* name;
+        const char* caption;
+        float y;
+        std::function<void()> onClick;
+    };
+    const Service services[] = {
+        {"ShareButton", "Share with a friend", 20, on(share, [](ShareApp& a) { a.shareText(); })},
+        {"RateUsButton", "Rate us", 82, [] {
+             if (AdManager::instance) AdManager::instance->RateUs();
+         }},
+        {"OtherAppsButton", "Other apps", 144, [] {
+             if (AdManager::instance) AdManager::instance->OtherApps();
+         }},
+    };
+    for (const Service& e : services)
+        UiParts::button(panel, e.name, {0, e.y, 0}, {320, 54}, e.caption, 26, e.onClick, kSecondaryColor);
+    Panel::closedBy(panel, UiParts::button(panel, "SettingsCloseButton", {0, 222, 0}, {240, 58}, "Close", 30,
                                            on(setting, [](Setting& s) { s.TogglePanel(false); })));
 
     setting->panel = &panel;
-    setting->inPosition = {kW - 200, 305, 0};
-    setting->outPosition = {kW + 220, 305, 0};
+    setting->inPosition = {kW - 200, 295, 0};
+    setting->outPosition = {kW + 220, 295, 0};
     return root;
+}
+
+// A round picture button in a corner of the menu: the sound and the
+// vibration switches with their icons, where a player looks for them.
+Button* cornerSwitch(GameObject& parent, const std::string& name, Vector3 position, std::function<void()> onClick,
+                     Ptr<Image>& icon) {
+    Button* button = UiParts::button(parent, name, position, {72, 72}, "", 20, std::move(onClick), Color(0, 0, 0, 0.45f));
+    auto* picture = UiParts::child(button->gameObject(), "Icon", {}, {52, 52})->addComponent<Image>();
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    icon = picture;
+    return button;
 }
 
 // The picture with a ring behind it that only the chosen entry shows.
@@ -377,6 +425,20 @@ void MenuScene::build(Scene& scene) {
     }
     UiParts::button(*canvas, "SettingsButton", {405, 250, 0}, {250, 70}, "Settings", 30,
                     on(setting, [](Setting& s) { s.TogglePanel(!s.isIn()); }), kSecondaryColor);
+    // The sound and vibration switches in the two bottom corners, beside the row.
+    auto soundObject = makeSoundManager();
+    auto* sound = soundObject->getComponent<SoundManager>();
+    cornerSwitch(*canvas, "SoundButton", {585, 250, 0}, on(sound, [](SoundManager& m) { m.changeStatus(); }),
+                 sound->statusImage);
+    auto vibrationObject = GameObject::create("VibrationManager");
+    auto* vibration = vibrationObject->addComponent<VibrationManager>();
+    vibration->VibSprite = {SpriteRegistry::get("icon/vibrate_off"), SpriteRegistry::get("icon/vibrate_on")};
+    Ptr<Image> vibrationIcon;
+    Button* vibrationButton =
+        cornerSwitch(*canvas, "VibrationButton", {-585, 250, 0},
+                     on(vibration, [](VibrationManager& m) { m.OnCliclVibrate(); }), vibrationIcon);
+    vibration->VibIcon = &vibrationIcon->gameObject();
+    (void)vibrationButton;
 
     auto chooser = makeAvatarChooser();
     ProfileParts profile = makeProfile(*chooser->getComponent<UserDP>(), *menuPicture, *menuName, *menuCoins);
@@ -457,7 +519,8 @@ void MenuScene::build(Scene& scene) {
     scene.add(std::move(notice));
     scene.add(std::move(moreGames));
     scene.add(std::move(exitPopup));
-    scene.add(makeSoundManager());
+    scene.add(std::move(soundObject));
+    scene.add(std::move(vibrationObject));
     scene.add(makeLoader());
     // Survives every scene from here on; the first one made stays.
     scene.add(AdManager::makeObject());

@@ -9,6 +9,7 @@
 #include "platform/NetworkReachability.h"
 #include "platform/StoreLinks.h"
 #include "profile/AchievementInterface.h"
+#include "services/Toast.h"
 #include "profile/FortuneWheelManager.h"
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
@@ -314,8 +315,15 @@ std::string AdManager::otherAppsLink() {
     return "market://search?q=pub:" + publisher;
 }
 
-void AdManager::RateUs() { StoreLinks::open(rateUsLink()); }
+namespace {
+// A link that goes nowhere must not look like a dead button.
+void openOrSay(const std::string& link) {
+    if (!StoreLinks::open(link)) Toast::ShowToast(AdManager::kNoBrowser, Toast::BOTTOM, Toast::MEDIUM);
+}
+}  // namespace
 
-void AdManager::OtherApps() { StoreLinks::open(otherAppsLink()); }
+void AdManager::RateUs() { openOrSay(rateUsLink()); }
+
+void AdManager::OtherApps() { openOrSay(otherAppsLink()); }
 
 }  // namespace vantor

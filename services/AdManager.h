@@ -55,8 +55,10 @@ public:
     // Shows the interstitial if one is loaded; never waits for one.
     void ShowInterstialAd();
     // The store page of this game, and the maker's other games.
+    // The store pages; when no browser can be started, the toast kNoBrowser.
     void RateUs();
     void OtherApps();
+    static constexpr const char* kNoBrowser = "The store page could not be opened";
 
     void RequestInterstitial();
     void RequestRewardedVideo();

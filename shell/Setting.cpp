@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Toggle.h"
 #include "engine/Transform.h"
@@ -39,6 +40,18 @@ void Setting::awake() {
         panel->transform().localPosition = outPosition;
         panel->setActive(false);
     }
+    if (shade) shade->setActive(false);
+    update();
+}
+
+void Setting::update() {
+    const auto follow = [](const Ptr<Toggle>& toggle, const Ptr<Image>& offMark, bool on) {
+        if (!toggle) return;
+        if (toggle->isOn() != on) toggle->setIsOnWithoutNotify(on);
+        if (offMark) offMark->setVisible(!on);
+    };
+    follow(toggleAudio, audioOffMark, SoundManager::isSoundOn);
+    follow(toggleVibration, vibrationOffMark, VibrationManager::isVibratOn);
 }
 
 void Setting::TogglePanel(bool IN) {
@@ -63,6 +76,7 @@ void Setting::startSlide(bool in) {
 
 Routine Setting::slide(bool in) {
     if (!panel) co_return;
+    if (shade) shade->setActive(in);
     Transform& moved = panel->transform();
     if (in) panel->setActive(true);
     const Vector3 from = moved.localPosition;

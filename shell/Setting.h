@@ -9,6 +9,7 @@
 namespace vantor {
 
 class Animator;
+class Image;
 class Toggle;
 
 // The settings panel: it slides in and out when the animator's "slideIn"
@@ -20,6 +21,12 @@ public:
     static constexpr const char* SlideIn = "slideIn";
     Ptr<Toggle> toggleVibration;
     Ptr<Toggle> toggleAudio;
+    // Optional: the "off" pictures of the two switches, shown while off.
+    Ptr<Image> audioOffMark;
+    Ptr<Image> vibrationOffMark;
+    // Optional: the shade over the menu, shown with the panel, so nothing
+    // under the panel takes a tap while it is in.
+    Ptr<GameObject> shade;
 
     // The sliding panel and its two resting places (local positions). It is
     // inactive while out, so nothing of it is drawn or clicked off screen.
@@ -40,6 +47,9 @@ public:
 
 protected:
     void awake() override;
+    // The switches follow the state set anywhere else (the menu's corner
+    // buttons), and their off pictures follow the switches.
+    void update() override;
 
 private:
     void startSlide(bool in);

@@ -170,17 +170,19 @@ TEST_F(KeyboardPlayTest, TabMovesInReadingOrderAndWrapsAndShiftTabGoesBack) {
     std::vector<std::string> order;
     for (Selectable* s : EventSystem::focusCandidates(engine())) order.push_back(s->gameObject().name());
     // The top row first (profile, add coins), the play buttons top to bottom,
-    // the bottom row left to right.
+    // the bottom row left to right, with the vibration and sound switches
+    // at its two ends.
     const std::vector<std::string> expected = {"ProfileButton",   "AddChipsButton",  "GiftButton",  "PlayButton",
                                                "ThemesButton",    "MultiplayerButton", "WheelMenuButton",
-                                               "TableButton",     "TrophiesButton",  "HowToPlayButton",
-                                               "AboutButton",     "MoreGamesButton", "SettingsButton"};
+                                               "TableButton",     "TrophiesButton",  "VibrationButton",
+                                               "HowToPlayButton", "AboutButton",     "MoreGamesButton",
+                                               "SettingsButton",  "SoundButton"};
     EXPECT_EQ(order, expected);
 
     d().pressKey(Key::Tab);
     EXPECT_TRUE(focusedIs("ProfileButton"));
     d().pressKey(Key::Tab, kModShift);
-    EXPECT_TRUE(focusedIs("SettingsButton"));
+    EXPECT_TRUE(focusedIs("SoundButton"));
     d().pressKey(Key::Tab);
     EXPECT_TRUE(focusedIs("ProfileButton"));
     d().pressKey(Key::Right);

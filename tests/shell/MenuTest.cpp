@@ -251,10 +251,15 @@ TEST_F(MenuTest, TheSettingsPanelSlidesInAndItsSwitchesTurnSoundAndVibrationOff)
     d().runSeconds(1);
     EXPECT_EQ(d().find("SettingsPanel")->transform().localPosition, setting->inPosition);
 
-    // The settings button slides it out as well.
-    ASSERT_TRUE(d().click("SettingsButton"));
+    // While it is in, the menu under it takes no tap: the shade over the
+    // menu does, and slides the panel out.
+    EXPECT_FALSE(d().clickable("SettingsButton"));
+    EXPECT_FALSE(d().clickable("PlayButton"));
+    ASSERT_TRUE(d().clickAt({300, 300}));
     d().runSeconds(1);
     EXPECT_FALSE(active("SettingsPanel"));
+    EXPECT_FALSE(active("SettingsShade"));
+    EXPECT_EQ(scene(), "Menu");
 }
 
 TEST_F(MenuTest, TheSwitchesShowTheStateTheGameIsIn) {
