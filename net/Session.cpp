@@ -525,7 +525,7 @@ void Session::receiveOnServer() {
     }
 }
 
-void Session::serverPeerGone(const NetConnectionRef& connection) {
+void Session::serverPeerGone(NetConnectionRef connection) {
     if (!connection->connected_) return;
     connection->connected_ = false;
     peers_.erase(connection->peer_);

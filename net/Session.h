@@ -148,7 +148,8 @@ private:
     void handleSpawn(std::span<const std::uint8_t> payload);
     void handleSync(std::span<const std::uint8_t> payload);
     void handleDestroy(std::span<const std::uint8_t> payload);
-    void serverPeerGone(const NetConnectionRef& connection);
+    // By value: the peer table entry it erases may be the caller's reference.
+    void serverPeerGone(NetConnectionRef connection);
     void clientConnectionEnded(bool wasReady);
 
     void writeSpawn(NetWriter& w, NetworkIdentity& identity, bool forOwner) const;
