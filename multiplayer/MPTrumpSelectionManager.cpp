@@ -136,7 +136,10 @@ void Self::RpcshowTrumpSuite(std::int32_t TrumpSuite) {
         return;
     }
     changeSuiteSymbols(false);
-    if (MultiPlayerGameController* gc = controller(); gc && gc->gameOverText) gc->gameOverText->setVisible(false);
+    if (MultiPlayerGameController* gc = controller()) {
+        if (gc->gameOverText) gc->gameOverText->setVisible(false);
+        gc->recordTrump(TrumpSuite);
+    }
     if (trumpsuit) {
         if (const auto& g = suiteCards[static_cast<std::size_t>(TrumpSuite)])
             if (auto* image = g->getComponent<Image>()) trumpsuit->sprite = image->sprite;

@@ -15,6 +15,7 @@
 #include "engine/Text.h"
 #include "match/AutomaticTrump.h"
 #include "match/CardFlight.h"
+#include "match/GameRecord.h"
 #include "match/GameController.h"
 #include "match/Settlement.h"
 #include "match/TableTexts.h"
@@ -28,6 +29,7 @@
 #include "profile/UserProfileManager.h"
 #include "rules/Deck.h"
 #include "services/AdManager.h"
+#include "services/Toast.h"
 #include "services/VibrationManager.h"
 
 #include <chrono>
@@ -229,6 +231,11 @@ void Self::setPlayers(MatchSeat* one, MatchSeat* two) {
     playerTwo = two;
 }
 
+int Self::view(int pid) const {
+    if (pid != 1 && pid != 2) return 0;
+    return pid == myPosition ? 1 : 2;
+}
+
 void Self::PlaySound(int index) { CardFlight::playSound(index, "GameController"); }
 
 void Self::Vibrate(long sec) { VibrationManager::vibrate(static_cast<int>(sec)); }
@@ -340,8 +347,13 @@ void Self::RpcStartTheGame() {
     if (scoreBoard) scoreBoard->setActive(false);
     setPicture(Sample, false);
     DisplayCoins(0);
+    const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins(betCoins)) return;
     betTaken_ = true;
+    autoRevealed_.clear();
+    gameWinner_ = -1;
+    paidOut_ = false;
+    GameRecord::start(view(TrumpCaller), betCoins, coinsBefore, 0);
     payout_.startGame(betCoins, TrumpCaller, myPosition);
     SpawnNewCards();
     hideAllCards();
@@ -438,6 +450,7 @@ Routine Self::AssignHandCard(CardValue cardValue, int pid, int i) {
     if (!card || !s) co_return;
     card->cardValue = cardValue;
     s->Hand[k] = slot;
+    GameRecord::deal(view(pid), "hand", i, cardValue);
     card->viewCard();
     co_await dealAnimation(slot.get());
 }
@@ -450,6 +463,7 @@ Routine Self::AssignHandClosedCard(CardValue cardValue, int pid, int i) {
     if (!card || !s) co_return;
     card->cardValue = cardValue;
     s->HandClosed[k] = slot;
+    GameRecord::deal(view(pid), "closed", i, cardValue);
     card->viewCard();
     co_await dealAnimation(slot.get());
 }
@@ -466,6 +480,7 @@ void Self::RpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int
     if (!card || !s) return;
     card->cardValue = cardValue;
     s->HandOpen[k] = slot;
+    GameRecord::deal(view(pid), "open", i, cardValue);
 }
 
 Routine Self::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), kDealFlight); }
@@ -524,6 +539,7 @@ void Self::RpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
     if (!card) return;
     card->isFaceUp = faceUp;
     card->viewCard();
+    if (faceUp) autoRevealed_.push_back(card->cardValue);
     startRoutine(dealAnimation(g));
 }
 
@@ -704,6 +720,7 @@ void Self::onRpcViewCard(int pid, int i) {
     if (Card* card = cardOf(s->HandClosed[static_cast<std::size_t>(i)].get())) {
         card->isFaceUp = true;
         card->viewCard();
+        GameRecord::reveal(view(pid), i + 6, card->cardValue);
     }
 }
 
@@ -723,6 +740,7 @@ Routine Self::animateMovePlayer(int cardNumber, int pid) {
                      std::to_string(pid) + " is not on this table");
         co_return;
     }
+    if (Card* card = cardOf(slot)) GameRecord::play(view(pid), cardNumber, card->cardValue);
     co_await CardFlight::toTrick(slot, trick, kPlayFlight);
     stopBlink = false;
     if (isServer() && playerOnePlayed && playerTwoPlayed) startRoutine(EvaluateTrick());
@@ -773,6 +791,9 @@ void Self::RpcUpdateScore(std::int32_t winner) {
     else
         ++playerOneScore;
     payout_.trickWon(winner);
+    const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;
+    const int theirs = myPosition == 1 ? playerTwoScore : playerOneScore;
+    GameRecord::trick(view(winner), mine, theirs);
     if (isServer()) CallRpcShowScore();
 }
 
@@ -838,12 +859,15 @@ void Self::RpcGameOver(std::int32_t i) {
     Settlement::settle(Settlement::outcomeFor(i, myPosition), gameOverText);
     // The game is settled: from here a lost connection returns nothing.
     betTaken_ = false;
+    gameWinner_ = i;
     ShowFinalScore();
+    recordEnd();
 }
 
 void Self::ShowFinalScore() {
     MPScoreCardManager* card = ScorecardManager ? ScorecardManager->getComponent<MPScoreCardManager>() : nullptr;
     if (card) {
+        lastResults_ = {card->playerOneScore, card->playerTwoScore};
         const int mine = myPosition == 1 ? card->playerOneScore : card->playerTwoScore;
         const int theirs = myPosition == 1 ? card->playerTwoScore : card->playerOneScore;
         TableTexts::showFinalScore(playerOneScoreText, mine);
@@ -858,7 +882,22 @@ void Self::onTargetUpdateProfile(int coins, bool win) {
     UserProfileManager::setTotalMatches(UserProfileManager::TotalMatches() + 1);
     UserProfileManager::setWinCoin(UserProfileManager::WinCoin() + coins);
     if (win) UserProfileManager::setMatchWin(UserProfileManager::MatchWin() + 1);
+    paidOut_ = true;
+    recordEnd();
 }
+
+void Self::recordEnd() {
+    // The end is written once both the result and the payout are here: a
+    // win or a loss is paid before the result arrives, a draw after it.
+    if (!paidOut_ || gameWinner_ < 0) return;
+    const int mine = myPosition == 1 ? lastResults_[0] : lastResults_[1];
+    const int theirs = myPosition == 1 ? lastResults_[1] : lastResults_[0];
+    GameRecord::end(view(gameWinner_), mine, theirs, UserProfileManager::Coins());
+    paidOut_ = false;
+    gameWinner_ = -1;
+}
+
+void Self::recordTrump(int suite) { GameRecord::trump(suite, !autoRevealed_.empty(), autoRevealed_); }
 
 void Self::OnClickPlayAgain() {
     if (scoreBoard) scoreBoard->setActive(false);
@@ -986,11 +1025,18 @@ Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) {
 
 void Self::connectionLost() {
     stopAllRoutines();
-    if (!betTaken_) return;
-    betTaken_ = false;
-    UserProfileManager::setCoins(UserProfileManager::Coins() + betCoins);
-    Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
-              std::to_string(betCoins) + " is returned");
+    if (betTaken_) {
+        betTaken_ = false;
+        // An unfinished game counts for nothing, not even as a game begun.
+        AchievementInterface::Decrement(1);
+        UserProfileManager::setCoins(UserProfileManager::Coins() + betCoins);
+        Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
+                  std::to_string(betCoins) + " is returned");
+    }
+    if (leaving_) return;
+    leaving_ = true;
+    Toast::ShowToast("Connection lost", Toast::BOTTOM, Toast::MEDIUM);
+    Engine::current().loadScene("Menu");
 }
 
 }  // namespace vantor

@@ -202,9 +202,11 @@ public:
     Verdict hostOwnTrump(int suite);
 
     // The connection ended during the match: an unfinished game's bet comes
-    // back (the other machine left, not this player); nothing else is
-    // counted. The caller shows the toast and leaves for the menu.
+    // back (the other machine left, not this player), nothing else is
+    // counted, a toast says so and the scene "Menu" is loaded.
     void connectionLost();
+    // The trump as both machines are told it, for this machine's record.
+    void recordTrump(int suite);
     // A game has started here and has not been settled.
     bool gameInProgress() const { return betTaken_; }
     const MatchReferee& referee() const { return referee_; }
@@ -219,6 +221,10 @@ protected:
 private:
     static std::int32_t betCoins;
     MPTrumpSelectionManager* trumpManager() const;
+    // A player number as this machine's record writes it: 1 its own player,
+    // 2 the opponent, 0 nobody.
+    int view(int pid) const;
+    void recordEnd();
     Row& rowFor(int pid, int row);  // row 1 hand, 2 closed, 3 open
     // Logs a value from the host this device will not act on; true when bad.
     bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
@@ -232,7 +238,12 @@ private:
     RoutineHandle statusBlink_;
     std::array<RoutineHandle, 3> nameBlink_{};
     int trickWinner_ = 0;
-    bool betTaken_ = false;  // this device paid the bet of a game not yet settled
+    bool betTaken_ = false;
+    bool leaving_ = false;
+    std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
+    int gameWinner_ = -1;
+    bool paidOut_ = false;
+    std::array<int, 2> lastResults_{0, 0};  // this device paid the bet of a game not yet settled
 };
 
 }  // namespace vantor

@@ -12,6 +12,9 @@
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "match/GameController.h"
+#include "match/GameRecord.h"
+
+#include <nlohmann/json.hpp>
 #include "multiplayer/MPScoreCardManager.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -198,8 +202,10 @@ protected:
 
 TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard) {
     std::mt19937 rng(11);
+    std::vector<nlohmann::json> events;
+    GameRecord::setListener([&](const nlohmann::json& e) { events.push_back(e); });
     startMatch();
-    int hostPaid = 0, hostWon = 0;
+    int hostPaid = 0, hostWon = 0, streak = 0;
     for (int game = 1; game <= 3; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         const int coinsBefore = UserProfileManager::Coins();
@@ -221,6 +227,12 @@ TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard
 
         const rules::RoundResult r = table().result();
         const int hostGain = rules::payout(r.winner, 1, 500);
+        // The win streak: a win lengthens it, a loss below 3 starts it over.
+        if (r.winner == 1)
+            ++streak;
+        else if (r.winner == 2 && streak < 3)
+            streak = 0;
+        EXPECT_EQ(d().engine().settings().getInt("3roundOff"), streak);
         hostPaid += 500;
         hostWon += hostGain;
         EXPECT_EQ(UserProfileManager::Coins(), coinsBefore - 500 + hostGain);
@@ -235,11 +247,55 @@ TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard
         EXPECT_EQ(row[3], "Joining");
         EXPECT_EQ(row[4], std::to_string(r.playerTwoScore));
         EXPECT_EQ(r.playerOneScore + r.playerTwoScore, 0);
+        // The host's record of the game, its own player first.
+        std::map<std::string, int> kinds;
+        for (const auto& e : events) ++kinds[e["event"].get<std::string>()];
+        EXPECT_EQ(kinds["start"], 1);
+        EXPECT_EQ(kinds["deal"], 30);
+        EXPECT_EQ(kinds["trump"], 1);
+        EXPECT_EQ(kinds["play"], 30);
+        EXPECT_EQ(kinds["trick"], 15);
+        ASSERT_EQ(kinds["end"], 1);
+        EXPECT_EQ(events.front()["trumpCaller"], expectedCaller);
+        EXPECT_EQ(events.back()["coinsAfter"], UserProfileManager::Coins());
+        EXPECT_EQ(events.back()["playerOneScore"], r.playerOneScore);
+        for (const auto& e : events)
+            if (e["event"] == "trump") {
+                EXPECT_EQ(e["automatic"], game == 2);
+            }
+        events.clear();
         gc_->OnClickPlayAgain();
     }
+    GameRecord::setListener(nullptr);
     EXPECT_EQ(MPScoreCardManager::Round, 3);
     EXPECT_EQ(UserProfileManager::Coins(), 10000 - hostPaid + hostWon);
     EXPECT_EQ(UserProfileManager::TotalMatches(), 3);
+}
+
+TEST_F(HostMatchTest, PerfectPlayGivesBothBetsBack) {
+    std::mt19937 rng(21);
+    startMatch();
+    // Random games until one ends even; bounded, and deterministic by the seeds.
+    for (int game = 1; game <= 40; ++game) {
+        const int coinsBefore = UserProfileManager::Coins();
+        chooseTrump(1 + game % 4);
+        ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+        playOut(rng);
+        ASSERT_TRUE(runUntilGameOver());
+        if (table().result().winner == 0) {
+            EXPECT_EQ(UserProfileManager::Coins(), coinsBefore);
+            ASSERT_FALSE(two_->payouts.empty());
+            EXPECT_EQ(two_->payouts.back(), std::make_pair(500, true));
+            EXPECT_EQ(gc_->gameOverText->text, "Game Over!\nPerfect Play...");
+            const auto row = rowTexts(static_cast<std::size_t>(game - 1));
+            ASSERT_EQ(row.size(), 5u);
+            EXPECT_EQ(row[2], "0");
+            EXPECT_EQ(row[4], "0");
+            return;
+        }
+        gc_->OnClickPlayAgain();
+    }
+    FAIL() << "no even game in 40";
 }
 
 TEST_F(HostMatchTest, HostileJoinerMovesAreRefusedAndChangeNothing) {
@@ -337,6 +393,9 @@ TEST_F(HostMatchTest, ALostConnectionReturnsTheBetOfAnUnfinishedGameOnly) {
     EXPECT_EQ(UserProfileManager::Coins(), 10000);
     EXPECT_EQ(UserProfileManager::TotalMatches(), matches);
     gc_->connectionLost();  // only once
+    EXPECT_EQ(UserProfileManager::Coins(), 10000);
+    d().step(3);
+    EXPECT_EQ(d().engine().activeSceneName(), "Menu");
     EXPECT_EQ(UserProfileManager::Coins(), 10000);
 }
 
