@@ -34,16 +34,22 @@ if ((${#help_options[@]} < 5)); then
   exit 1
 fi
 
+# Sets, not `printf | grep -q`: with pipefail an early grep exit makes printf
+# fail on a closed pipe, which would read as "not found".
+declare -A in_help=() in_page=()
+for option in "${help_options[@]}"; do in_help[$option]=1; done
+for option in "${page_options[@]}"; do in_page[$option]=1; done
+
 status=0
 for option in "${help_options[@]}"; do
-  if ! printf '%s\n' "${page_options[@]}" | grep -qxF -- "$option"; then
+  if [[ -z ${in_page[$option]:-} ]]; then
     echo "check_manual: '$option' is in --help but has no entry under OPTIONS in $page" \
       "(add a .TP entry for it to packaging/vantor.6.in)" >&2
     status=1
   fi
 done
 for option in "${page_options[@]}"; do
-  if ! printf '%s\n' "${help_options[@]}" | grep -qxF -- "$option"; then
+  if [[ -z ${in_help[$option]:-} ]]; then
     echo "check_manual: $page has an entry for '$option', which --help does not list" >&2
     status=1
   fi
@@ -53,7 +59,7 @@ while IFS= read -r hit; do
   file=${hit%%:*}
   option=${hit#*:}
   option=${option//\"/}
-  if ! printf '%s\n' "${help_options[@]}" | grep -qxF -- "$option"; then
+  if [[ -z ${in_help[$option]:-} ]]; then
     echo "check_manual: the code compares arguments with '$option' (${file#"$source_dir"/}) but --help does not list it" >&2
     status=1
   fi
