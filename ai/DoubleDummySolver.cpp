@@ -109,7 +109,10 @@ DoubleDummySolver::Entry& DoubleDummySolver::entry(CardMask remaining, int tag) 
 
 bool DoubleDummySolver::stopNow() {
     if (aborted_) return true;
-    if ((++nodes_ & 1023) == 0 && stop_ && stop_->load(std::memory_order_relaxed)) aborted_ = true;
+    if ((++nodes_ & 1023) == 0) {
+        if (stop_ && stop_->load(std::memory_order_relaxed)) aborted_ = true;
+        if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) aborted_ = true;
+    }
     return aborted_;
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +51,8 @@ public:
     // Checked now and then; once it reads true, the solve gives up and its
     // answer means nothing (aborted() says so).
     void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    // The same once the clock passes deadline; none by default.
+    void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
     bool aborted() const { return aborted_; }
     std::uint64_t nodes() const { return nodes_; }
 
@@ -81,6 +85,7 @@ private:
     std::uint64_t mask_;
     std::uint8_t generation_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     bool aborted_ = false;
     std::uint64_t nodes_ = 0;
 };

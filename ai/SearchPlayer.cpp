@@ -4,6 +4,7 @@
 #include "ai/DoubleDummySolver.h"
 #include "rules/PlayRules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -119,6 +120,10 @@ CardChoice SearchPlayer::chooseCard(const InformationSet& view, const SearchOpti
     thresholds(view, winAt, drawAt);
     DoubleDummySolver solver;
     solver.setStopFlag(options.stop);
+    if (options.samples == 0)
+        solver.setDeadline(std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(options.limitSeconds)));
     std::mt19937_64 random = streamFor(view, options.seed);
     const SampleCounter counter(options);
     while (counter.more(choice.samples)) {
@@ -138,7 +143,13 @@ CardChoice SearchPlayer::chooseCard(const InformationSet& view, const SearchOpti
         for (std::size_t i = 0; i < values.size(); ++i) choice.scores[slotOfValue[i]] += values[i];
         ++choice.samples;
     }
-    if (choice.samples == 0) return choice;
+    if (choice.samples == 0) {
+        // Out of time before one deal was solved.
+        if (std::find(choice.candidates.begin(), choice.candidates.end(), options.fallbackCard) !=
+            choice.candidates.end())
+            choice.cardNumber = options.fallbackCard;
+        return choice;
+    }
     std::size_t best = 0;
     for (std::size_t i = 0; i < choice.scores.size(); ++i) {
         choice.scores[i] /= choice.samples;

@@ -14,8 +14,12 @@ namespace vantor::ai {
 // with samples at 0, as many as fit in the time budget.
 struct SearchOptions {
     int samples = 0;
-    double budgetSeconds = 0.04;
-    int minSamples = 4;  // even when the budget is spent
+    double budgetSeconds = 0.03;
+    // By time, no decision runs past this, even inside a sample; with no
+    // sample finished by then, fallbackCard is played.
+    double limitSeconds = 0.2;
+    int fallbackCard = 0;
+    int minSamples = 1;  // even when the budget is spent, unless the limit is reached
     int maxSamples = 400;
     std::uint64_t seed = 1;
     // Set from another thread to stop early; the answer is then the best so far.

@@ -5,6 +5,8 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "match/GameRecord.h"
+#include "match/ComputerLevel.h"
+#include "shell/Arena.h"
 #include "shell/Simulator.h"
 
 #ifdef VANTOR_HAS_FRONTEND
@@ -73,6 +75,20 @@ constexpr const char* kUsage =
     "  --simulate N           play N whole games against the computer headless,\n"
     "                         the person's side choosing random legal cards\n"
     "  --record DIR           write each simulated game as JSON lines into DIR\n"
+    "  --person LEVEL         how the simulated person plays: easy, normal, hard\n"
+    "                         or random (the default)\n"
+    "  --level LEVEL          the computer's level for --simulate: easy, normal\n"
+    "                         or hard (default: the stored level, Normal)\n"
+    "\n"
+    "  --arena A,B            play levels A and B (easy, normal, hard, random)\n"
+    "                         against each other headless: each of --deals N\n"
+    "                         deals twice with the seats swapped; one line per\n"
+    "                         level with its results and decision times\n"
+    "  --deals N              deals of an arena run (default 100)\n"
+    "  --samples N            Hard's sampled deals per decision, the same cards\n"
+    "                         for the same seed (default 0: by time)\n"
+    "  --think-ms MS          Hard's thinking time per decision (default 30)\n"
+    "  --jobs J               arena deals played at once (default 1)\n"
     "\n"
     "Measuring (see bench/frontend_bench.sh):\n"
     "  --benchmark-startup    print when the first frame is shown, then quit\n"
@@ -108,6 +124,13 @@ int main(int argc, char** argv) {
     std::optional<int> simulate;
     std::optional<std::uint32_t> seed;
     std::filesystem::path recordDir;
+    std::string person = "random";
+    std::string computerLevel;
+    std::optional<std::pair<vantor::Arena::Contestant, vantor::Arena::Contestant>> arena;
+    int deals = 100;
+    int samples = 0;
+    int thinkMs = vantor::ComputerLevel::kDefaultThinkMs;
+    int jobs = 1;
 #ifdef VANTOR_HAS_FRONTEND
     vantor::FrontendApp::Options window;
     bool windowOptionGiven = false;
@@ -135,6 +158,42 @@ int main(int argc, char** argv) {
             int n = 0;
             if (!v || !parseNumber(*v, n) || n < 1) return fail("--simulate needs a number of games (1 or more)");
             simulate = n;
+        } else if (arg == "--person") {
+            auto v = value(arg);
+            const std::string name = v ? std::string(*v) : std::string();
+            if (name == "random" || vantor::ComputerLevel::parse(name)) {
+                person = name;
+            } else {
+                std::cerr << "vantor: --person has no level '" << name << "'; the person plays Normal\n";
+                person = "normal";
+            }
+        } else if (arg == "--level") {
+            auto v = value(arg);
+            const std::string name = v ? std::string(*v) : std::string();
+            if (vantor::ComputerLevel::parse(name)) {
+                computerLevel = name;
+            } else {
+                std::cerr << "vantor: --level has no level '" << name << "'; the computer plays Normal\n";
+                computerLevel = "Normal";
+            }
+        } else if (arg == "--arena") {
+            auto v = value(arg);
+            arena = v ? vantor::Arena::parsePair(*v) : std::nullopt;
+            if (!arena) return fail("--arena needs two levels A,B, each easy, normal, hard or random");
+        } else if (arg == "--deals") {
+            auto v = value(arg);
+            if (!v || !parseNumber(*v, deals) || deals < 1) return fail("--deals needs a number of deals (1 or more)");
+        } else if (arg == "--samples") {
+            auto v = value(arg);
+            if (!v || !parseNumber(*v, samples) || samples < 0 || samples > 1000)
+                return fail("--samples needs a number of sampled deals from 0 to 1000");
+        } else if (arg == "--think-ms") {
+            auto v = value(arg);
+            if (!v || !parseNumber(*v, thinkMs) || thinkMs < 1 || thinkMs > 5000)
+                return fail("--think-ms needs a number of milliseconds from 1 to 5000");
+        } else if (arg == "--jobs") {
+            auto v = value(arg);
+            if (!v || !parseNumber(*v, jobs) || jobs < 1 || jobs > 64) return fail("--jobs needs a number from 1 to 64");
         } else if (arg == "--seed") {
             auto v = value(arg);
             std::uint32_t s = 0;
@@ -211,6 +270,21 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (arena) {
+        vantor::Arena::Options o;
+        o.a = arena->first;
+        o.b = arena->second;
+        o.deals = deals;
+        o.seed = seed.value_or(1);
+        o.samples = samples;
+        o.thinkMs = thinkMs;
+        o.jobs = jobs;
+        const vantor::Arena::Report r = vantor::Arena::run(o);
+        if (r.illegal > 0) std::cout << r.illegal << " choices were not legal and were replaced\n";
+        std::cout << r.a.line() << "\n" << r.b.line() << "\n";
+        return r.illegal > 0 ? 1 : 0;
+    }
+
     if (!simulate) {
 #ifdef VANTOR_HAS_FRONTEND
         if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click, --key and --window-screenshot go with --screenshot");
@@ -237,6 +311,8 @@ int main(int argc, char** argv) {
     options.games = *simulate;
     options.seed = seed.value_or(1);
     options.recordDir = recordDir;
+    options.person = person;
+    options.computer = computerLevel;
     options.dataDir = dataDir ? vantor::DataFolder::resolve(dataDir) : freshTempFolder();
     if (options.dataDir.empty()) {
         std::cerr << "vantor: can't create a temporary data folder\n";

@@ -1,9 +1,13 @@
 #include "match/ComputerBot.h"
 
 #include "engine/Log.h"
+#include "ai/SearchTask.h"
+#include "engine/Random.h"
+#include "engine/RandomSource.h"
 #include "match/BotHost.h"
 #include "rules/PlayRules.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +106,20 @@ void ComputerBot::myTurn(bool second) {
         Log::error("ComputerBot: cannot play, no BotHost");
         return;
     }
+    if (level == ComputerLevel::Hard) {
+        if (search_) return;  // already thinking about this turn
+        if (host_->seatView()) {
+            startRoutine(searchTurn(second));
+            return;
+        }
+        Log::warning("ComputerBot: the table gives no view of the computer's seat; playing Normal");
+    }
+    const int card = level == ComputerLevel::Easy ? chooseEasyCard(second, *Random::source()) : chooseCard(second);
+    if (card == 0) return;
+    host_->onClickComputerCards(card);
+}
+
+int ComputerBot::chooseCard(bool second) {
     const int suitLed = second ? personCard_.suite : 0;
     int card = second ? chooseCard2() : chooseCard1();
     if (!mayPlay(card, suitLed)) {
@@ -115,9 +133,90 @@ void ComputerBot::myTurn(bool second) {
                     card = number;
                     break;
                 }
-        if (card == 0) return;
     }
-    host_->onClickComputerCards(card);
+    return card;
+}
+
+std::vector<int> ComputerBot::legalCards(bool second) const {
+    const int suitLed = second ? personCard_.suite : 0;
+    std::vector<int> legal;
+    for (int s = 1; s <= 4; ++s)
+        for (const auto& [rank, number] : myCards[at(s)])
+            if (mayPlay(number, suitLed)) legal.push_back(number);
+    return legal;
+}
+
+int ComputerBot::chooseEasyCard(bool second, RandomSource& random) {
+    const std::vector<int> legal = legalCards(second);
+    if (!legal.empty() && random.value() < kEasySlip) {
+        const int card = legal[static_cast<std::size_t>(random.range(0, static_cast<int>(legal.size())))];
+        Log::info("Playing a loose card at Easy: " + std::to_string(card));
+        return card;
+    }
+    return chooseCard(second);
+}
+
+ComputerBot::ComputerBot() = default;
+
+// The search thread must stop before the bot's tables go.
+ComputerBot::~ComputerBot() = default;
+
+std::uint64_t ComputerBot::searchSeed() {
+    // Drawn once per round from the game's random source, so a seeded run
+    // repeats and a fixed sample count gives the same cards.
+    if (!seeded_) {
+        seed_ = static_cast<std::uint64_t>(Random::Range(0, 0x7fffffff));
+        seeded_ = true;
+    }
+    return seed_;
+}
+
+namespace {
+
+ai::SearchOptions hardOptions(std::uint64_t seed) {
+    ai::SearchOptions o;
+    o.samples = ComputerLevel::samples();
+    o.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
+    o.seed = seed;
+    return o;
+}
+
+}  // namespace
+
+Routine ComputerBot::searchTurn(bool second) {
+    std::optional<ai::InformationSet> view = host_ ? host_->seatView() : std::nullopt;
+    if (!view) co_return;
+    ai::SearchOptions options = hardOptions(searchSeed());
+    // Should the clock run out before one deal is solved, Normal's card.
+    options.fallbackCard = chooseCard(second);
+    search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Card, *view, options);
+    co_await WaitUntil([this] { return search_->ready(); });
+    const ai::CardChoice choice = search_->card();
+    decisionMs_.push_back(search_->seconds() * 1000.0);
+    search_.reset();
+    Log::info("Searched " + std::to_string(choice.samples) + " deals, playing " + std::to_string(choice.cardNumber));
+    int card = choice.cardNumber;
+    if (card == 0 || !mayPlay(card, second ? personCard_.suite : 0)) {
+        Log::error("ComputerBot: the search gave card " + std::to_string(card) + ", which may not be played");
+        card = chooseCard(second);
+    }
+    if (card != 0 && host_) host_->onClickComputerCards(card);
+}
+
+Routine ComputerBot::searchTrump() {
+    std::optional<ai::InformationSet> view = host_ ? host_->seatView() : std::nullopt;
+    if (!view) co_return;
+    ai::SearchOptions options = hardOptions(searchSeed());
+    // Once a round, and worth more thought than a card.
+    options.budgetSeconds *= 10;
+    search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Trump, *view, options);
+    co_await WaitUntil([this] { return search_->ready(); });
+    const ai::TrumpChoice choice = search_->trump();
+    search_.reset();
+    Log::info("Searched " + std::to_string(choice.samples) + " deals for the trump: " + std::to_string(choice.suite));
+    if (!host_) co_return;
+    host_->setTrumpSuite(choice.suite);
+    host_->checkSelectedTrump();
 }
 
 int ComputerBot::chooseCard1() {
@@ -221,6 +320,11 @@ int ComputerBot::findMinimumRank(int suite) {
 }
 
 void ComputerBot::chooseTrumpSuite() {
+    if (level == ComputerLevel::Hard && host_ && host_->seatView()) {
+        // Every suit and the automatic choice are weighed by the same search.
+        if (!search_) startRoutine(searchTrump());
+        return;
+    }
     for (int s = 1; s <= 4; ++s)
         for (const auto& [rank, number] : myCards[at(s)])
             if (number <= 5) suiteValues[at(s)] += rank + 1;  // hand cards only

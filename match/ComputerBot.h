@@ -4,13 +4,23 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
+#include "match/ComputerLevel.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace vantor {
 
 class BotHost;
+class RandomSource;
+
+namespace ai {
+class SearchTask;
+}
 
 // The computer's side of a round against the person. It knows only what the
 // match tells it through the bookkeeping calls (its own playable cards, which
@@ -45,8 +55,20 @@ public:
     // Slots of a row that still hold a card.
     static int countCards(const std::array<Ptr<GameObject>, 5>& row);
 
+    // How it plays; Normal unless the table says otherwise.
+    ComputerLevel::Value level = ComputerLevel::Normal;
+    // Easy's chance of playing any legal card instead of Normal's choice.
+    static constexpr float kEasySlip = 0.5f;
+
     // Choices. Each returns a card number, or 0 when it finds none.
     void myTurn(bool second);
+    // Normal's card, or when the rules refuse it (wrong bookkeeping) the
+    // first card they allow; 0 when it holds none.
+    int chooseCard(bool second);
+    // Easy's card: Normal's, or a random legal one with chance kEasySlip.
+    int chooseEasyCard(bool second, RandomSource& random);
+    // The cards the rules allow now, lowest suit and rank first.
+    std::vector<int> legalCards(bool second) const;
     int chooseCard1();
     int chooseCard2();
     int canWinTrick(int suite);
@@ -57,6 +79,13 @@ public:
     void chooseTrumpSuite();
 
     void setHost(BotHost* host) { host_ = host; }
+    // Whether a Hard decision is being searched right now.
+    bool thinking() const { return static_cast<bool>(search_); }
+    // Milliseconds each Hard decision took this round.
+    const std::vector<double>& decisionTimes() const { return decisionMs_; }
+
+    ComputerBot();
+    ~ComputerBot() override;
 
 protected:
     void awake() override;
@@ -70,6 +99,17 @@ private:
     // Asks the rules whether the card may be played when suitLed was led
     // (0: leading); everything in myCards is face up.
     bool mayPlay(int cardNumber, int suitLed) const;
+
+    // Hard: the search runs beside the frame loop; the card (or the trump)
+    // is played on the first frame after it answers.
+    Routine searchTurn(bool second);
+    Routine searchTrump();
+    std::uint64_t searchSeed();
+
+    std::unique_ptr<ai::SearchTask> search_;
+    std::vector<double> decisionMs_;
+    std::uint64_t seed_ = 0;
+    bool seeded_ = false;
 
     BotHost* host_ = nullptr;
     int personHandCount_ = 5;  // a full hand until told otherwise

@@ -12,6 +12,7 @@
 #include "match/AutomaticTrump.h"
 #include "match/CardFlight.h"
 #include "match/ComputerBot.h"
+#include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
 #include "match/ScoreCardManager.h"
 #include "match/Settlement.h"
@@ -137,6 +138,9 @@ void GameController::awake() {
 }
 
 void GameController::start() {
+    const ComputerLevel::Value level = ComputerLevel::stored();
+    if (ComputerBot* b = bot()) b->level = level;
+    setText(computerNameText, ComputerLevel::tableName(level));
     if (Sample) {
         if (auto* image = Sample->getComponent<Image>()) {
             if (CardModel::instance)
@@ -523,6 +527,7 @@ Routine GameController::evaluateTrick() {
     const int winner = side == rules::TrickSide::Leader ? leader : 3 - leader;
 
     if (ComputerBot* b = bot()) b->setCardOwner(personCard, ComputerBot::kOutOfPlay);
+    tricks_.push_back({leader, lead, follow});
 
     if (whoseTurn == -1) {
         updateScore(winner);
@@ -586,7 +591,9 @@ Routine GameController::endGame() {
     setVisible(gameOverText, true);
     setText(gameOverCoinsText, TableTexts::roundCoins(r, 2, betCoins, UserProfileManager::Coins()));
     setVisible(gameOverCoinsText, true);
-    ScoreCardManager::AddScore(playerOneScore);
+    const ComputerBot* b = bot();
+    ScoreCardManager::AddScore(playerOneScore,
+                               ComputerLevel::scoreCardName(b ? b->level : ComputerLevel::Normal));
     GameRecord::end(r, playerOneScore, playerTwoScore, UserProfileManager::Coins());
 
     co_await Wait(2.0f);
@@ -652,6 +659,41 @@ Routine GameController::automaticTrumpSelector() {
     if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);
     co_await Wait(1.5f);
     startRoutine(showOpenCards(false));
+}
+
+// ---- what one seat may know ----------------------------------------------------
+
+ai::InformationSet GameController::informationSet(int seat) const {
+    ai::InformationSet view(seat, TrumpCaller, TrumpSuite);
+    const int other = 3 - seat;
+    auto present = [](GameObject* slot) { return slot && !slot->pendingDestroy() && cardOf(slot); };
+    auto slotFor = [this](int player, int n) {
+        return player == 1 ? getComputerSelectedCardObject(n) : getPlayerSelectedCardObject(n);
+    };
+    for (int n = 1; n <= 15; ++n) {
+        for (int player : {seat, other}) {
+            GameObject* slot = slotFor(player, n);
+            ai::SlotView shown = ai::SlotView::empty();
+            if (present(slot)) {
+                const bool closed = n >= 6 && n <= 10;
+                // A closed card is face up once the open card on it is gone;
+                // the hand is seen by its owner only; open cards by both.
+                const bool visible = closed ? !present(slotFor(player, n + 5)) : (n >= 11 || player == seat);
+                shown = visible ? ai::SlotView::shown(valueOf(slot)) : ai::SlotView::hidden();
+            }
+            if (player == seat)
+                view.setOwnSlot(n, shown);
+            else
+                view.setOtherSlot(n, shown);
+        }
+    }
+    for (const PlayedTrick& t : tricks_) view.addTrick(t.leader, t.lead, t.follow);
+    if (playerOnePlayed != playerTwoPlayed) {
+        const int leader = playerOnePlayed ? 1 : 2;
+        view.setTrickCard(valueOf(leader == 1 ? handOne.get() : handTwo.get()), leader);
+    }
+    view.setCarriedScore(carriedScore_);
+    return view;
 }
 
 }  // namespace vantor

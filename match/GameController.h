@@ -5,12 +5,14 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "ai/InformationSet.h"
 #include "match/BotHost.h"
 #include "rules/PlayRules.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ public:
     Ptr<GameObject> Sample;   // the deck picture
     Ptr<Text> myCoin;
     Ptr<Text> betCoin;
+    Ptr<Text> computerNameText;  // "Computer (Hard)": the level it plays at
 
     // ---- process-wide ----
     static std::int32_t TrumpCaller;  // 1 computer, 2 person, -1 undecided
@@ -114,6 +117,13 @@ public:
     void checkSelectedTrump() override;
     Routine automaticTrumpSelector();
 
+    // ---- what one seat may know ----
+    // The table as player seat (1 or 2) sees it: its own cards, the other's
+    // face-up ones, the tricks so far and the card in the trick. The other's
+    // hand and every face-down card are only counted, never handed over.
+    ai::InformationSet informationSet(int seat) const;
+    std::optional<ai::InformationSet> seatView() const override { return informationSet(1); }
+
 protected:
     void awake() override;
     void start() override;
@@ -151,6 +161,12 @@ private:
     ComputerBot* bot() const;
     TrumpSelectionManager* trumpSelectionManager() const;
 
+    struct PlayedTrick {
+        int leader;
+        CardValue lead;
+        CardValue follow;
+    };
+    std::vector<PlayedTrick> tricks_;
     RoutineHandle blink_;
     int carriedScore_ = 0;  // the computer's running score when the round began
 };

@@ -14,9 +14,14 @@ namespace vantor {
 namespace {
 
 std::map<int, int> g_playerOneScores;
+// Round number -> the opponent's name when it was not plain "Computer".
+std::map<int, std::string> g_opponentNames;
 
 // Each application instance starts with an empty history.
-[[maybe_unused]] const bool g_registered = StaticRegistry::add([] { g_playerOneScores.clear(); });
+[[maybe_unused]] const bool g_registered = StaticRegistry::add([] {
+    g_playerOneScores.clear();
+    g_opponentNames.clear();
+});
 
 }  // namespace
 
@@ -25,6 +30,17 @@ std::map<int, int>& ScoreCardManager::playerOneScores() { return g_playerOneScor
 void ScoreCardManager::AddScore(int score) {
     auto& scores = playerOneScores();
     scores[static_cast<int>(scores.size()) + 1] = score;
+}
+
+void ScoreCardManager::AddScore(int score, const std::string& opponent) {
+    AddScore(score);
+    const int round = static_cast<int>(playerOneScores().size());
+    if (opponent != "Computer") g_opponentNames[round] = opponent;
+}
+
+std::string ScoreCardManager::opponentName(int round) {
+    auto it = g_opponentNames.find(round);
+    return it == g_opponentNames.end() ? std::string("Computer") : it->second;
 }
 
 void ScoreCardManager::start() {
@@ -57,7 +73,7 @@ void ScoreCardManager::DisplayScore() {
         texts[0]->text = "  " + std::to_string(round) + ".";
         texts[1]->text = name;
         texts[2]->text = std::to_string(-score);
-        texts[3]->text = "Computer";
+        texts[3]->text = opponentName(round);
         texts[4]->text = std::to_string(score);
         content->addChild(std::move(row));
     }

@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 
 #include <map>
+#include <string>
 
 namespace vantor {
 
@@ -25,6 +26,10 @@ public:
     static std::map<int, int>& playerOneScores();
     // Appends the next round.
     static void AddScore(int score);
+    // The same, with the opponent's name for its row ("Computer (Hard)").
+    static void AddScore(int score, const std::string& opponent);
+    // The opponent's name of a round: "Computer" unless another was given.
+    static std::string opponentName(int round);
 
     // Adds one row per round to content, in round order.
     void DisplayScore();

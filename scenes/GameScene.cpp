@@ -11,12 +11,14 @@
 #include "engine/Text.h"
 #include "match/ComputerBot.h"
 #include "match/GameController.h"
+#include "match/HintManager.h"
 #include "match/TrumpSelectionManager.h"
 #include "scenes/CardObjects.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/QuitDialogObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/TableLayout.h"
+#include "scenes/UiParts.h"
 
 #include <array>
 #include <memory>
@@ -37,6 +39,7 @@ void GameScene::build(Scene& scene) {
     auto* gc = table->addComponent<GameController>();
     auto* tsm = table->addComponent<TrumpSelectionManager>();
     table->addComponent<ComputerBot>();
+    auto* hints = table->addComponent<HintManager>();
 
     auto dealerObject = GameObject::create("Dealer");
     dealerObject->addComponent<CardValuesGroup>();
@@ -77,6 +80,12 @@ void GameScene::build(Scene& scene) {
     gc->playerOneCarriedText = texts.playerOneCarried;
     gc->playerTwoCarriedText = texts.playerTwoCarried;
     gc->gameOverCoinsText = texts.gameOverCoins;
+    // Who sits at the top, with the level it plays at.
+    gc->computerNameText = TableLayout::addText(*board, "ComputerNameText", {150, 150, 0}, {280, 40}, 26);
+    Ptr<HintManager> hintManager = hints;
+    UiParts::button(*board, "HintButton", {150, 560, 0}, {180, 56}, "Hint", 28, [hintManager] {
+        if (hintManager) hintManager->OnClickHint();
+    });
 
     Ptr<TrumpSelectionManager> manager = tsm;
     auto panel = TableLayout::makeSuitPanel([manager](int suite) {

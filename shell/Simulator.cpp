@@ -6,7 +6,9 @@
 #include "engine/Random.h"
 #include "engine/SqliteSettingsStore.h"
 #include "match/GameController.h"
+#include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
+#include "match/LevelPlayer.h"
 #include "match/TrumpSelectionManager.h"
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -44,6 +47,17 @@ bool playRandomLegalCard(HeadlessDriver& driver, GameController& gc) {
         if (gc.getPlayerSelectedCardObject(n) && gc.isValidPlayerMove(n)) legal.push_back(n);
     if (legal.empty()) return false;
     int n = legal[static_cast<std::size_t>(Random::Range(0, static_cast<int>(legal.size())))];
+    return driver.click(personSlotName(n));
+}
+
+// The person's card at a level, from the person's own view of the table.
+bool playLevelCard(HeadlessDriver& driver, GameController& gc, ComputerLevel::Value level, int decision) {
+    ai::SearchOptions hard;
+    hard.samples = ComputerLevel::samples();
+    hard.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
+    hard.seed = static_cast<std::uint64_t>(decision) + 1;
+    const int n = LevelPlayer::chooseCard(level, gc.informationSet(2), *Random::source(), hard);
+    if (n == 0 || !gc.isValidPlayerMove(n)) return playRandomLegalCard(driver, gc);
     return driver.click(personSlotName(n));
 }
 
@@ -86,6 +100,18 @@ Simulator::Report Simulator::run(const Options& options) {
 
     UserProfileManager::loadProfile();
     std::int64_t expected = UserProfileManager::Coins();
+    if (!options.computer.empty()) {
+        if (auto level = ComputerLevel::parse(options.computer))
+            ComputerLevel::store(*level);
+        else
+            Log::warning("Simulator: no level '" + options.computer + "'; the computer plays the stored level");
+    }
+    std::optional<ComputerLevel::Value> personLevel;
+    if (options.person != "random") {
+        personLevel = ComputerLevel::parse(options.person);
+        if (!personLevel) Log::warning("Simulator: no level '" + options.person + "'; the person plays at random");
+    }
+    int decisions = 0;
 
     for (int game = 0; game < options.games; ++game) {
         const int bet = GameController::BetCoins();
@@ -111,10 +137,23 @@ Simulator::Report Simulator::run(const Options& options) {
             auto* trump = engine.findObjectOfType<TrumpSelectionManager>();
             if (!gc || !trump) continue;
             if (trump->isPlayerTrumpSelector) {
-                const char* button = kSuitButtons[static_cast<std::size_t>(Random::Range(0, 5))];
-                driver.click(button);
+                std::size_t choice = 0;
+                if (personLevel) {
+                    ai::SearchOptions hard;
+                    hard.samples = ComputerLevel::samples();
+                    hard.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
+                    hard.seed = static_cast<std::uint64_t>(++decisions);
+                    const int suite = LevelPlayer::chooseTrump(*personLevel, gc->informationSet(2), hard);
+                    choice = suite >= 1 && suite <= 4 ? static_cast<std::size_t>(suite - 1) : 4;
+                } else {
+                    choice = static_cast<std::size_t>(Random::Range(0, 5));
+                }
+                driver.click(kSuitButtons[choice]);
             } else if (gc->whoseTurn == 2) {
-                playRandomLegalCard(driver, *gc);
+                if (personLevel)
+                    playLevelCard(driver, *gc, *personLevel, ++decisions);
+                else
+                    playRandomLegalCard(driver, *gc);
             }
         }
 

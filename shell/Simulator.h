@@ -19,6 +19,11 @@ public:
         std::uint32_t seed = 1;
         std::filesystem::path dataDir;    // the settings database lives here
         std::filesystem::path recordDir;  // game records, when not empty
+        // How the person's side plays: "random" (random legal cards, a random
+        // suit or the automatic choice), or a level from the person's own view.
+        std::string person = "random";
+        // The computer's level for the run; empty: the stored one.
+        std::string computer;
     };
 
     struct Report {

@@ -1,0 +1,28 @@
+#include "ai/SearchTask.h"
+
+#include <chrono>
+#include <utility>
+
+namespace vantor::ai {
+
+SearchTask::SearchTask(Kind kind, InformationSet view, SearchOptions options) {
+    options.stop = &stop_;
+    thread_ = std::thread([this, kind, view = std::move(view), options] { run(kind, view, options); });
+}
+
+SearchTask::~SearchTask() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (thread_.joinable()) thread_.join();
+}
+
+void SearchTask::run(Kind kind, InformationSet view, SearchOptions options) {
+    const auto began = std::chrono::steady_clock::now();
+    if (kind == Kind::Card)
+        card_ = SearchPlayer::chooseCard(view, options);
+    else
+        trump_ = SearchPlayer::chooseTrump(view, options);
+    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    done_.store(true, std::memory_order_release);
+}
+
+}  // namespace vantor::ai

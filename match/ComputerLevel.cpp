@@ -1,0 +1,62 @@
+#include "match/ComputerLevel.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vantor {
+
+const char* ComputerLevel::name(Value level) {
+    switch (level) {
+        case Easy: return "Easy";
+        case Hard: return "Hard";
+        case Normal: break;
+    }
+    return "Normal";
+}
+
+std::optional<ComputerLevel::Value> ComputerLevel::parse(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "easy") return Easy;
+    if (lower == "normal") return Normal;
+    if (lower == "hard") return Hard;
+    return std::nullopt;
+}
+
+ComputerLevel::Value ComputerLevel::stored() {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return Normal;
+    const std::string text = engine->settings().getString(kKey, "Normal");
+    if (auto level = parse(text)) return *level;
+    Log::warning("ComputerLevel: the stored level '" + text.substr(0, 40) + "' is not known; playing Normal");
+    return Normal;
+}
+
+void ComputerLevel::store(Value level) {
+    if (Engine* engine = Engine::currentOrNull()) engine->settings().setString(kKey, name(level));
+}
+
+std::string ComputerLevel::tableName(Value level) { return std::string("Computer (") + name(level) + ")"; }
+
+std::string ComputerLevel::scoreCardName(Value level) {
+    return level == Normal ? std::string("Computer") : tableName(level);
+}
+
+int ComputerLevel::thinkMs() {
+    Engine* engine = Engine::currentOrNull();
+    const int ms = engine ? engine->settings().getInt(kThinkKey, kDefaultThinkMs) : kDefaultThinkMs;
+    // A damaged value must neither freeze the computer nor make it think for ever.
+    return std::clamp(ms, 1, 5000);
+}
+
+int ComputerLevel::samples() {
+    Engine* engine = Engine::currentOrNull();
+    const int n = engine ? engine->settings().getInt(kSamplesKey, 0) : 0;
+    return std::clamp(n, 0, 1000);
+}
+
+}  // namespace vantor

@@ -1,0 +1,193 @@
+#include "shell/Arena.h"
+
+#include "ai/Table.h"
+#include "engine/MersenneRandomSource.h"
+#include "match/LevelPlayer.h"
+#include "rules/Deck.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace vantor {
+
+namespace {
+
+struct RoundOutcome {
+    int winner = 0;  // seat 1 or 2, 0 drawn
+    std::array<std::vector<double>, 2> ms;  // per seat
+    int illegal = 0;
+};
+
+int pick(std::mt19937_64& random, int below) {
+    return static_cast<int>(std::uniform_int_distribution<int>(0, below - 1)(random));
+}
+
+// The automatic choice: two different slots of the first four of the
+// caller's open row; the higher card's suit, a tie either way.
+int automaticTrump(const ai::Table& t, std::mt19937_64& random) {
+    const int c1 = pick(random, 4);
+    int c2 = pick(random, 4);
+    while (c2 == c1) c2 = pick(random, 4);
+    const CardValue a = t.card(t.trumpCaller(), 11 + c1);
+    const CardValue b = t.card(t.trumpCaller(), 11 + c2);
+    if (a.rank != b.rank) return a.rank > b.rank ? a.suite : b.suite;
+    return pick(random, 2) == 0 ? a.suite : b.suite;
+}
+
+RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const std::array<Arena::Contestant, 2>& seats,
+                       const ai::SearchOptions& hard, std::mt19937_64& random, MersenneRandomSource& slips) {
+    RoundOutcome out;
+    ai::Table t(deck, caller);
+    const Arena::Contestant& callerSide = seats[static_cast<std::size_t>(caller - 1)];
+    int trump = 0;
+    if (callerSide.random) {
+        trump = pick(random, 5);
+    } else {
+        trump = LevelPlayer::chooseTrump(callerSide.level, t.view(caller), hard);
+    }
+    if (trump < 1 || trump > 4) trump = automaticTrump(t, random);
+    t.setTrump(trump);
+    int decision = 0;
+    while (!t.finished()) {
+        const int seat = t.toMove();
+        const Arena::Contestant& side = seats[static_cast<std::size_t>(seat - 1)];
+        const std::vector<int> legal = t.legalCards(seat);
+        const auto began = std::chrono::steady_clock::now();
+        int card = 0;
+        if (side.random) {
+            card = legal[static_cast<std::size_t>(pick(random, static_cast<int>(legal.size())))];
+        } else {
+            ai::SearchOptions o = hard;
+            o.seed = hard.seed * 131 + static_cast<std::uint64_t>(++decision);
+            card = LevelPlayer::chooseCard(side.level, t.view(seat), slips, o);
+        }
+        out.ms[static_cast<std::size_t>(seat - 1)].push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        if (!t.play(seat, card)) {
+            ++out.illegal;
+            t.play(seat, legal.front());
+        }
+    }
+    out.winner = t.result().winner;
+    return out;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+std::optional<Arena::Contestant> Arena::contestant(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "random") return Contestant{"random", true, ComputerLevel::Normal};
+    if (auto level = ComputerLevel::parse(lower)) return Contestant{lower, false, *level};
+    return std::nullopt;
+}
+
+std::optional<std::pair<Arena::Contestant, Arena::Contestant>> Arena::parsePair(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) return std::nullopt;
+    auto a = contestant(text.substr(0, comma));
+    auto b = contestant(text.substr(comma + 1));
+    if (!a || !b) return std::nullopt;
+    return std::make_pair(*a, *b);
+}
+
+std::pair<double, double> Arena::interval(int wins, int n) {
+    if (n <= 0) return {0, 1};
+    const double z = 1.959963984540054;
+    const double p = static_cast<double>(wins) / n;
+    const double denom = 1 + z * z / n;
+    const double centre = (p + z * z / (2.0 * n)) / denom;
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / denom;
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+std::string Arena::Side::line() const {
+    const int rounds = won + drawn + lost;
+    const int decided = won + lost;
+    const double rate = decided > 0 ? 100.0 * won / decided : 0.0;
+    const auto [lo, hi] = interval(won, decided);
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer,
+                  "%s: won %d, drawn %d, lost %d of %d rounds; win rate %.1f%% of decided rounds (95%% interval "
+                  "%.1f%%-%.1f%%); decision median %.2f ms, p99 %.2f ms",
+                  name.c_str(), won, drawn, lost, rounds, rate, 100 * lo, 100 * hi, percentile(decisionMs, 0.5),
+                  percentile(decisionMs, 0.99));
+    return buffer;
+}
+
+Arena::Report Arena::run(const Options& options) {
+    Report report;
+    report.a.name = options.a.name;
+    report.b.name = options.b.name;
+    if (report.a.name == report.b.name) {
+        report.a.name += " (first)";
+        report.b.name += " (second)";
+    }
+    std::mutex mutex;
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int deal = next++; deal < options.deals; deal = next++) {
+            // Everything of one deal follows from the seed and its number, so
+            // the jobs count does not change the result.
+            std::seed_seq seq{options.seed, static_cast<std::uint32_t>(deal), 0x5eedu};
+            std::mt19937_64 random(seq);
+            const auto fresh = rules::freshDeckOrder();
+            std::array<CardValue, 30> deck;
+            std::copy(fresh.begin(), fresh.end(), deck.begin());
+            std::shuffle(deck.begin(), deck.end(), random);
+            const int caller = 1 + deal % 2;
+            ai::SearchOptions hard;
+            hard.samples = options.samples;
+            hard.budgetSeconds = options.thinkMs / 1000.0;
+            hard.seed = random();
+            MersenneRandomSource slips(static_cast<std::uint32_t>(random()));
+            // A in the computer's seat, then in the person's.
+            const RoundOutcome first = playRound(deck, caller, {options.a, options.b}, hard, random, slips);
+            const RoundOutcome second = playRound(deck, caller, {options.b, options.a}, hard, random, slips);
+            std::lock_guard lock(mutex);
+            auto count = [](Side& side, int winner, int seat) {
+                if (winner == 0)
+                    ++side.drawn;
+                else if (winner == seat)
+                    ++side.won;
+                else
+                    ++side.lost;
+            };
+            count(report.a, first.winner, 1);
+            count(report.b, first.winner, 2);
+            count(report.a, second.winner, 2);
+            count(report.b, second.winner, 1);
+            auto add = [](std::vector<double>& to, const std::vector<double>& from) {
+                to.insert(to.end(), from.begin(), from.end());
+            };
+            add(report.a.decisionMs, first.ms[0]);
+            add(report.b.decisionMs, first.ms[1]);
+            add(report.b.decisionMs, second.ms[0]);
+            add(report.a.decisionMs, second.ms[1]);
+            report.illegal += first.illegal + second.illegal;
+        }
+    };
+    const int jobs = std::clamp(options.jobs, 1, 64);
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs; ++j) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    return report;
+}
+
+}  // namespace vantor
