@@ -5,8 +5,17 @@
 
 namespace vantor::ai {
 
+namespace {
+
+std::atomic<int> g_running{0};
+
+}  // namespace
+
+int SearchTask::running() { return g_running.load(std::memory_order_acquire); }
+
 SearchTask::SearchTask(Kind kind, InformationSet view, SearchOptions options) {
     options.stop = &stop_;
+    g_running.fetch_add(1, std::memory_order_acq_rel);
     thread_ = std::thread([this, kind, view = std::move(view), options] { run(kind, view, options); });
 }
 
@@ -23,6 +32,7 @@ void SearchTask::run(Kind kind, InformationSet view, SearchOptions options) {
         trump_ = SearchPlayer::chooseTrump(view, options);
     seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     done_.store(true, std::memory_order_release);
+    g_running.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 }  // namespace vantor::ai

@@ -27,6 +27,10 @@ public:
     const TrumpChoice& trump() const { return trump_; }
     // Wall-clock time the decision took.
     double seconds() const { return seconds_; }
+    // Searches started and not yet answered, in the whole process: a run
+    // that steps game time faster than the clock (a screenshot run) waits
+    // for them, so it shows what a player would see.
+    static int running();
 
 private:
     void run(Kind kind, InformationSet view, SearchOptions options);

@@ -1,5 +1,10 @@
 #include "frontend/ScreenshotRun.h"
 
+#include "ai/SearchTask.h"
+
+#include <chrono>
+#include <thread>
+
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
@@ -81,6 +86,11 @@ int ScreenshotRun::run(const Options& options) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) input_.handle(event, outcome);
         if (outcome.toggleFullscreen) window_.toggleFullscreen();
+        // Game time runs here far faster than the clock; a search on its own
+        // thread gets the time it would have had (within a bound).
+        const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (ai::SearchTask::running() > 0 && std::chrono::steady_clock::now() < waitUntil)
+            std::this_thread::yield();
         engine_.frame(kFrameTime);
         for (const ScriptedKey* k : keysToReport) reportKey(*k);
         keysToReport.clear();

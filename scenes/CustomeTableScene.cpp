@@ -111,8 +111,10 @@ void CustomeTableScene::build(Scene& scene) {
     Slider* slider = makeSlider(panel);
     slider->onValueChanged.addListener([table](float) { if (table) table->OnSliderValueChnage(); });
 
-    UiParts::button(panel, "ResetButton", {0, 170, 0}, {200, 56}, "Reset", 28, [table] { if (table) table->Reset(); },
-                    kFineStepColor);
+    UiParts::button(panel, "ResetButton", {-300, 170, 0}, {200, 56}, "Reset", 28,
+                    [table] { if (table) table->Reset(); }, kFineStepColor);
+    UiParts::label(panel, "LevelLabel", {-100, 170, 0}, {180, 40}, "Computer", 26, TextAlignment::MiddleRight, kGold);
+    UiParts::levelChooser(panel, {190, 170, 0}, {120, 52}, 10);
 
     Button* play1 = UiParts::button(*canvas, "PlayComputerButton", {-220, 265, 0}, {380, 84}, "Play vs Computer", 32,
                                     [table] { if (table) table->OnClickPlay(0); });

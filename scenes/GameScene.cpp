@@ -83,7 +83,9 @@ void GameScene::build(Scene& scene) {
     // Who sits at the top, with the level it plays at.
     gc->computerNameText = TableLayout::addText(*board, "ComputerNameText", {150, 150, 0}, {280, 40}, 26);
     Ptr<HintManager> hintManager = hints;
-    UiParts::button(*board, "HintButton", {150, 560, 0}, {180, 56}, "Hint", 28, [hintManager] {
+    // Right of the person's hand and just above it, so the keyboard's focus
+    // reaches it after the cards and a digit still picks the same card.
+    UiParts::button(*board, "HintButton", {925, 625, 0}, {100, 46}, "Hint", 24, [hintManager] {
         if (hintManager) hintManager->OnClickHint();
     });
 

@@ -131,13 +131,15 @@ std::unique_ptr<GameObject> makeSettings() {
     // among them) uncovered while it slides.
     Image* panelImage = UiParts::box(*root, "SettingsPanel", {}, {380, 550});
     GameObject& panel = panelImage->gameObject();
-    UiParts::label(panel, "SettingsTitle", {0, -232, 0}, {340, 64}, "Settings", 44)->bold = true;
+    UiParts::label(panel, "SettingsTitle", {0, -245, 0}, {340, 56}, "Settings", 44)->bold = true;
     setting->toggleAudio =
-        addToggle(panel, "SoundToggle", {0, -160, 0}, "Sound", "icon/sound_on", "icon/sound_off", setting->audioOffMark);
-    setting->toggleVibration = addToggle(panel, "VibrationToggle", {0, -84, 0}, "Vibration", "icon/vibrate_on",
+        addToggle(panel, "SoundToggle", {0, -180, 0}, "Sound", "icon/sound_on", "icon/sound_off", setting->audioOffMark);
+    setting->toggleVibration = addToggle(panel, "VibrationToggle", {0, -106, 0}, "Vibration", "icon/vibrate_on",
                                          "icon/vibrate_off", setting->vibrationOffMark);
-    UiParts::label(panel, "SettingsHint", {0, -34, 0}, {340, 30}, "Both are on again at every start.", 19,
+    UiParts::label(panel, "SettingsHint", {0, -56, 0}, {340, 26}, "Both are on again at every start.", 19,
                    TextAlignment::MiddleCenter, kQuietText);
+    UiParts::label(panel, "LevelLabel", {0, -26, 0}, {340, 26}, "Computer", 22);
+    UiParts::levelChooser(panel, {0, 14, 0}, {104, 44}, 8);
     struct Service {
         const char* name;
         const char* caption;
@@ -145,17 +147,17 @@ std::unique_ptr<GameObject> makeSettings() {
         std::function<void()> onClick;
     };
     const Service services[] = {
-        {"ShareButton", "Share with a friend", 20, on(share, [](ShareApp& a) { a.shareText(); })},
-        {"RateUsButton", "Rate us", 82, [] {
+        {"ShareButton", "Share with a friend", 66, on(share, [](ShareApp& a) { a.shareText(); })},
+        {"RateUsButton", "Rate us", 116, [] {
              if (AdManager::instance) AdManager::instance->RateUs();
          }},
-        {"OtherAppsButton", "Other apps", 144, [] {
+        {"OtherAppsButton", "Other apps", 166, [] {
              if (AdManager::instance) AdManager::instance->OtherApps();
          }},
     };
     for (const Service& e : services)
-        UiParts::button(panel, e.name, {0, e.y, 0}, {320, 54}, e.caption, 26, e.onClick, kSecondaryColor);
-    Panel::closedBy(panel, UiParts::button(panel, "SettingsCloseButton", {0, 222, 0}, {240, 58}, "Close", 30,
+        UiParts::button(panel, e.name, {0, e.y, 0}, {320, 44}, e.caption, 24, e.onClick, kSecondaryColor);
+    Panel::closedBy(panel, UiParts::button(panel, "SettingsCloseButton", {0, 230, 0}, {240, 54}, "Close", 30,
                                            on(setting, [](Setting& s) { s.TogglePanel(false); })));
 
     setting->panel = &panel;

@@ -1,5 +1,7 @@
 #include "scenes/UiParts.h"
 
+#include "match/LevelChooser.h"
+
 #include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -60,6 +62,21 @@ Button* UiParts::button(GameObject& parent, const std::string& name, Vector3 pos
     auto* b = o.addComponent<Button>();
     b->onClick.addListener(std::move(onClick));
     return b;
+}
+
+LevelChooser* UiParts::levelChooser(GameObject& parent, Vector3 position, Vector2 buttonSize, float gap) {
+    GameObject* row = child(parent, "LevelChooser", position, {3 * buttonSize.x + 2 * gap, buttonSize.y});
+    auto* chooser = row->addComponent<LevelChooser>();
+    Ptr<LevelChooser> target = chooser;
+    const ComputerLevel::Value levels[] = {ComputerLevel::Easy, ComputerLevel::Normal, ComputerLevel::Hard};
+    for (int i = 0; i < 3; ++i) {
+        const ComputerLevel::Value level = levels[i];
+        const std::string name = ComputerLevel::name(level);
+        Button* b = button(*row, "Level" + name, {(i - 1) * (buttonSize.x + gap), 0, 0}, buttonSize, name, 24,
+                           [target, level] { if (target) target->OnClickLevel(level); });
+        chooser->faces[static_cast<std::size_t>(i)] = b->gameObject().getComponent<Image>();
+    }
+    return chooser;
 }
 
 std::unique_ptr<GameObject> UiParts::overlay(const std::string& name, int sortingOrder, float dim) {

@@ -14,6 +14,7 @@ namespace vantor {
 
 class Button;
 class Image;
+class LevelChooser;
 class Text;
 
 // The pieces the menu-like screens are made of, in one look: labels,
@@ -50,6 +51,10 @@ public:
 
     // A root covering the canvas, its rectangle centred, that dims what lies
     // under it and swallows the clicks meant for it.
+    // "LevelEasy", "LevelNormal" and "LevelHard" side by side around
+    // position, choosing and storing the computer's level.
+    static LevelChooser* levelChooser(GameObject& parent, Vector3 position, Vector2 buttonSize, float gap);
+
     static std::unique_ptr<GameObject> overlay(const std::string& name, int sortingOrder, float dim = 0.55f);
 
     // A yes/no dialog box on an overlay: the question and two buttons.

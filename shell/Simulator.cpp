@@ -1,5 +1,6 @@
 #include "shell/Simulator.h"
 
+#include "ai/SearchTask.h"
 #include "engine/DataFolder.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace vantor {
@@ -126,6 +128,11 @@ Simulator::Report Simulator::run(const Options& options) {
         const double deadline = driver.engine().time().unscaledTime() + kMaxGameSeconds;
         bool reached = false;
         while (driver.engine().time().unscaledTime() < deadline) {
+            // The injected clock runs far ahead of the real one; a search on
+            // its own thread gets the time it would have had at the table.
+            const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (ai::SearchTask::running() > 0 && std::chrono::steady_clock::now() < waitUntil)
+                std::this_thread::yield();
             driver.step();
             Engine& engine = driver.engine();
             if (engine.activeSceneName() == "Scorecard") {

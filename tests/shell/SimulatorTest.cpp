@@ -144,3 +144,51 @@ TEST_F(SimulatorTest, ARecordHoldsTheWholeGameAndItsMovesAgreeWithTheDeal) {
 
 }  // namespace
 }  // namespace vantor
+
+namespace vantor {
+namespace {
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Records kept from before the computer had levels: at Normal the same seed
+// must still give the very same games.
+TEST_F(SimulatorTest, NormalLevelGamesAreTheSameAsBeforeTheLevelsCame) {
+    for (const char* level : {"", "normal"}) {
+        SCOPED_TRACE(level);
+        const std::filesystem::path records = dir_ / (std::string("records-") + level);
+        Simulator::Options options;
+        options.games = 3;
+        options.seed = 7;
+        options.dataDir = dir_ / (std::string("data-") + level);
+        std::filesystem::create_directories(options.dataDir);
+        options.recordDir = records;
+        options.computer = level;
+        ASSERT_TRUE(Simulator::run(options).ok());
+        for (const char* name : {"game-00001.jsonl", "game-00002.jsonl", "game-00003.jsonl"}) {
+            const std::string kept = fileText(std::filesystem::path(VANTOR_TEST_SOURCE_DIR) / "match/records" / name);
+            ASSERT_FALSE(kept.empty()) << name;
+            EXPECT_EQ(fileText(records / name), kept) << name;
+        }
+    }
+}
+
+TEST_F(SimulatorTest, ThePersonCanPlayAtALevel) {
+    for (const char* person : {"easy", "normal", "hard"}) {
+        Simulator::Options options;
+        options.games = 1;
+        options.seed = 11;
+        options.dataDir = dir_ / (std::string("data-") + person);
+        std::filesystem::create_directories(options.dataDir);
+        options.person = person;
+        // Both sides searching, once.
+        options.computer = std::string(person) == "hard" ? "hard" : "easy";
+        const Simulator::Report report = Simulator::run(options);
+        EXPECT_TRUE(report.ok()) << person << ": " << report.summary();
+    }
+}
+
+}  // namespace
+}  // namespace vantor
