@@ -81,7 +81,7 @@ void GameScene::build(Scene& scene) {
     gc->playerTwoCarriedText = texts.playerTwoCarried;
     gc->gameOverCoinsText = texts.gameOverCoins;
     // Who sits at the top, with the level it plays at.
-    gc->computerNameText = TableLayout::addText(*board, "ComputerNameText", {150, 150, 0}, {280, 40}, 26);
+    gc->computerNameText = TableLayout::addText(*board, "ComputerNameText", {150, 215, 0}, {280, 40}, 26);
     Ptr<HintManager> hintManager = hints;
     // Right of the person's hand and just above it, so the keyboard's focus
     // reaches it after the cards and a digit still picks the same card.

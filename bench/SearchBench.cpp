@@ -1,0 +1,76 @@
+// How long a Hard decision takes, from the first lead to the last trick, on
+// one core: Hard plays both seats of random deals with its default thinking
+// time, and every card decision is timed. The median and the 99th
+// percentile are printed as counters (goal: at most 50 ms and 250 ms).
+
+#include "ai/SearchPlayer.h"
+#include "ai/Table.h"
+#include "rules/Deck.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace vantor::ai {
+namespace {
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const std::size_t i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+// Whole rounds; the counters hold the decision times of all of them.
+void BM_HardDecisionByTime(benchmark::State& state) {
+    std::mt19937_64 random(42);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto fresh = rules::freshDeckOrder();
+        std::array<CardValue, 30> deck;
+        std::copy(fresh.begin(), fresh.end(), deck.begin());
+        std::shuffle(deck.begin(), deck.end(), random);
+        Table t(deck, 1 + static_cast<int>(random() % 2));
+        t.setTrump(1 + static_cast<int>(random() % 4));
+        SearchOptions options;  // the game's defaults: by time
+        while (!t.finished()) {
+            options.seed = random();
+            const int seat = t.toMove();
+            const auto began = std::chrono::steady_clock::now();
+            const CardChoice c = SearchPlayer::chooseCard(t.view(seat), options);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+            t.play(seat, c.cardNumber);
+        }
+    }
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["max_ms"] = percentile(ms, 1.0);
+    state.counters["decisions"] = static_cast<double>(ms.size());
+}
+BENCHMARK(BM_HardDecisionByTime)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// One decision with a fixed number of sampled deals, at the first lead: the
+// costliest point of a round.
+void BM_HardFirstLeadFixedSamples(benchmark::State& state) {
+    std::mt19937_64 random(7);
+    const auto fresh = rules::freshDeckOrder();
+    std::array<CardValue, 30> deck;
+    std::copy(fresh.begin(), fresh.end(), deck.begin());
+    std::shuffle(deck.begin(), deck.end(), random);
+    Table t(deck, 1);
+    t.setTrump(3);
+    SearchOptions options;
+    options.samples = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        options.seed = random();
+        benchmark::DoNotOptimize(SearchPlayer::chooseCard(t.view(1), options));
+    }
+}
+BENCHMARK(BM_HardFirstLeadFixedSamples)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantor::ai
