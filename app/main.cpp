@@ -4,8 +4,8 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
-#include "match/GameRecord.h"
 #include "match/ComputerLevel.h"
+#include "match/GameRecord.h"
 #include "shell/Arena.h"
 #include "shell/Simulator.h"
 
