@@ -43,8 +43,13 @@ void CustomeTableManager::update() {
     if (Engine::current().input().backPressed()) onClickBack();
     if (coin > kMaxBet - 1) coin = kMaxBet;
     else if (coin <= kMinBet) coin = kMinBet;
+    // The look always tells about the bet shown, the one Play would stake,
+    // against the balance as it is now.
+    setPlayableLook(isPlayable(coin));
     Display();
 }
+
+bool CustomeTableManager::isPlayable(std::int64_t bet) { return bet >= kMinBet && bet <= UserProfileManager::Coins(); }
 
 void CustomeTableManager::Display() {
     if (coinText) coinText->text = std::to_string(coin);
@@ -68,7 +73,8 @@ void CustomeTableManager::showAmountToast() {
 void CustomeTableManager::IncrDecrChip(int value) {
     const std::int64_t candidate = static_cast<std::int64_t>(coin) + value;
     if (UserProfileManager::Coins() < candidate || candidate < kMinBet) {
-        setPlayableLook(false);
+        // The step is refused; the bet shown stays, and so does its look.
+        setPlayableLook(isPlayable(coin));
         showAmountToast();
     } else {
         coin = toInt32(candidate);
@@ -99,7 +105,7 @@ void CustomeTableManager::OnSliderValueChnage() {
         coin = toInt32(bet);
         setPlayableLook(true);
     } else {
-        setPlayableLook(false);
+        setPlayableLook(isPlayable(coin));
         showAmountToast();
     }
     moveSlider();

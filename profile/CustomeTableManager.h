@@ -14,8 +14,9 @@ class Text;
 
 // The table choice: the player picks his bet with step buttons and a slider,
 // then one of the two kinds of game. A bet is playable when it is at least
-// 500 and within the balance; the coin text turns red and both play buttons
-// go off while a control finds it is not.
+// 500 and within the balance; the coin text is red and both play buttons
+// are off exactly while the bet shown is not. A refused step or slide keeps
+// the bet shown, with the toast.
 class CustomeTableManager : public Component {
 public:
     static constexpr std::int32_t kMinBet = 500;
@@ -48,6 +49,7 @@ protected:
     void update() override;
 
 private:
+    static bool isPlayable(std::int64_t bet);
     void setPlayableLook(bool playable);
     void moveSlider();
     static void load(const std::string& scene);

@@ -63,6 +63,14 @@ void Toast::ShowToast(const std::string& msg, POSITION position, LENGTH length) 
     SetPosition(box->transform(), position);
 
     Engine& engine = Engine::current();
+    // The same message again replaces the one on screen: a repeated refusal
+    // must not pile copies up over the controls.
+    for (ToastTimer* timer : engine.findObjectsOfType<ToastTimer>()) {
+        GameObject& shown = timer->gameObject();
+        if (shown.pendingDestroy() || isTop(timer->position) != isTop(position) || !shown.child(0)) continue;
+        Text* text = shown.child(0)->getComponentInChildren<Text>(true);
+        if (text && text->text == msg) engine.destroy(&shown);
+    }
     // Messages already on screen at the same edge keep their place; a new
     // one goes next to them instead of on top.
     const int slot = freeSlot(engine, position);

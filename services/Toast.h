@@ -10,7 +10,8 @@ class Transform;
 // Short on-screen messages drawn by the game itself from the "Message"
 // template: the template's first child is the message box holding the text.
 // Each message is its own copy with its own timer, so several can be shown
-// at once.
+// at once; the same message shown again at the same edge replaces the one
+// already there.
 class Toast {
 public:
     enum POSITION : int { TOP = 0, BOTTOM = 1 };

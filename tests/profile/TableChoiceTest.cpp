@@ -85,9 +85,10 @@ TEST_F(TableChoiceTest, ControlsJudgeTheBetAgainstTheBalance) {
         const char* logged;  // the slider's log line, if any
     };
     const Case cases[] = {
-        {"a step beyond the balance keeps the bet", 2000, 500, Op::Step, 2000, 500, false, true, 5, nullptr},
+        // A refused control keeps the bet shown, and that bet's own look.
+        {"a step beyond the balance keeps the bet", 2000, 500, Op::Step, 2000, 500, true, true, 5, nullptr},
         {"a step up to the balance is taken", 2000, 500, Op::Step, 1500, 2000, true, false, 20, nullptr},
-        {"a step below 500 keeps the bet", 2000, 500, Op::Step, -100, 500, false, true, 5, nullptr},
+        {"a step below 500 keeps the bet", 2000, 500, Op::Step, -100, 500, true, true, 5, nullptr},
         {"the slider follows by whole hundreds", 2000, 550, Op::Step, 100, 650, true, false, 6, nullptr},
         {"slider 7.5 rounds to the even 8", 10000, 500, Op::Slider, 7.5f, 800, true, false, 8, "Slider Value :8"},
         {"slider 6.5 rounds to the even 6", 10000, 500, Op::Slider, 6.5f, 600, true, false, 6, "Slider Value :6"},
@@ -95,7 +96,9 @@ TEST_F(TableChoiceTest, ControlsJudgeTheBetAgainstTheBalance) {
          "Slider Value :8"},
         {"an unrounded slider at 6.5 gives 600", 10000, 500, Op::UnroundedSlider, 6.5f, 600, true, false, 6,
          "Slider Value :6"},
-        {"a slider beyond the balance snaps back", 2000, 700, Op::Slider, 30, 700, false, true, 7, "Slider Value :30"},
+        {"a slider beyond the balance snaps back", 2000, 700, Op::Slider, 30, 700, true, true, 7, "Slider Value :30"},
+        {"a refused step on an unaffordable bet stays red", 2000, 2500, Op::Step, 1000, 2500, false, true, 5,
+         nullptr},
         {"a fine step down stops at 500", 2000, 700, Op::FineStep, -1000, 500, true, false, 5, nullptr},
         {"a fine step beyond the balance turns red silently", 2000, 500, Op::FineStep, 3000, 3500, false, false, 5,
          nullptr},
@@ -134,7 +137,8 @@ TEST_F(TableChoiceTest, ButtonsOfTheScreen) {
     ASSERT_TRUE(d_.click("Plus1000"));
     d_.step();
     EXPECT_EQ(d_.text("CoinText"), "1500");
-    expectLook(false);
+    // Refused, but the 1500 shown is still affordable: white, Play on.
+    expectLook(true);
     expectAmountToast(true);
 
     ASSERT_TRUE(d_.click("ResetButton"));
@@ -192,13 +196,23 @@ TEST_F(TableChoiceTest, PlayButtonsSetTheirBetAndLoadBehindTheLoadingScreen) {
     }
 }
 
-TEST_F(TableChoiceTest, ShortBalanceStartsPlayableAndTheMatchSendsThePlayerBack) {
+TEST_F(TableChoiceTest, ShortBalanceShowsTheBetUnplayableAndTheMatchStillSendsThePlayerBack) {
     open(300);
     EXPECT_EQ(d_.text("CoinText"), "500");
-    expectLook(true);
+    expectLook(false);
+    EXPECT_FALSE(d_.clickable("PlayComputerButton"));
 
+    // The look follows the balance as it changes.
+    UserProfileManager::setCoins(600);
+    d_.step();
+    expectLook(true);
+    UserProfileManager::setCoins(300);
+    d_.step();
+    expectLook(false);
+
+    // Should a bet above the balance reach a match anyway, the match refuses it.
     GameController::setBetCoins(0);
-    ASSERT_TRUE(d_.click("PlayComputerButton"));
+    table().OnClickPlay(0);
     EXPECT_EQ(GameController::BetCoins(), 500);
     ASSERT_TRUE(d_.runUntil([&] { return d_.engine().activeSceneName() == "Game"; }, 30));
     ASSERT_TRUE(d_.runUntil([&] { return d_.engine().activeSceneName() == "Menu"; }, 5));

@@ -96,6 +96,25 @@ TEST_F(ToastTest, TwoToastsKeepTheirOwnTimersAndDoNotOverlap) {
     EXPECT_EQ(boxAt(shown()[0]), Vector3(640, 620, 0));
 }
 
+TEST_F(ToastTest, TheSameMessageAgainReplacesTheOneShown) {
+    Toast::ShowToast("Please Select Appropriate Amount !!!!", Toast::BOTTOM, Toast::MEDIUM);
+    Toast::ShowToast("other", Toast::BOTTOM, Toast::MEDIUM);
+    run(1.5);
+    Toast::ShowToast("Please Select Appropriate Amount !!!!", Toast::BOTTOM, Toast::MEDIUM);
+    run(0);
+    auto toasts = shown();
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(textOf(toasts[0]), "other");
+    EXPECT_EQ(textOf(toasts[1]), "Please Select Appropriate Amount !!!!");
+    EXPECT_EQ(boxAt(toasts[1]), Vector3(640, 620, 0)) << "the repeat takes the freed place at the edge";
+    // Its own full time from the repeat on.
+    run(1.0);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(textOf(shown()[0]), "Please Select Appropriate Amount !!!!");
+    run(1.1);
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(ToastTest, StillGoesAwayWhileTheGameIsPaused) {
     engine_.time().setTimeScale(0);
     Toast::ShowToast("Watch Video For Free 1000 Coins", Toast::BOTTOM, Toast::LONG);
