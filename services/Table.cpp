@@ -154,6 +154,7 @@ Text* Table::addText(GameObject& cell, const std::string& text) {
     t->text = text;
     t->font = _textFont;
     t->fontSize = kFontSize;
+    if (_textColor) t->color = *_textColor;
     t->alignment = TextAlignment::MiddleCenter;
     t->raycastTarget = false;  // the tap belongs to the button behind
     _textList.emplace_back(t);
@@ -209,7 +210,7 @@ void Table::buildRow(int r) {
     group->childControlWidth = true;
     group->childControlHeight = true;
     auto* bg = row->addComponent<Image>();
-    bg->color = kGrey;
+    bg->color = _rowBgColor;
     bg->raycastTarget = true;
     auto* button = row->addComponent<Button>();
     button->colors = _rowColorBlock;
@@ -331,7 +332,7 @@ void Table::paintRows() {
         if (!bg) continue;
         const bool selected =
             std::find(_selectIndexList.begin(), _selectIndexList.end(), static_cast<int>(r)) != _selectIndexList.end();
-        bg->color = selected ? _rowSelectColor : kGrey;
+        bg->color = selected ? _rowSelectColor : _rowBgColor;
     }
 }
 
@@ -405,6 +406,17 @@ void Table::setIsRadioSelect(bool value) {
     if (value == _isIsRadioSelect) return;
     _isIsRadioSelect = value;
     RevertSelect();
+}
+
+void Table::ConfigRowColor(Color rowBgColor, Color textColor, Color hoverTint) {
+    _rowBgColor = rowBgColor;
+    _textColor = textColor;
+    _rowColorBlock.highlightedColor = hoverTint;
+    _columnColorBlock.highlightedColor = hoverTint;
+    if (!_isBuildedTable) return;
+    for (const Ptr<Text>& t : _textList)
+        if (t) t->color = *_textColor;
+    paintRows();
 }
 
 void Table::setTextFont(std::string font) {

@@ -7,6 +7,7 @@
 #include "services/SortItem.h"
 #include "services/TableValue.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     void ConfigSize(int itemWidth, int itemHeight, int scrollHeight);
     void ConfigColomnColor(Color columnBgColor, Color columnSequenceColor, Color columnReverseColor);
     void ConfigSelectColor(Color rowSelectColor);
+    // The rows' own background (grey unless set), every cell's text colour
+    // (the text's default unless set) and the tint of a heading or row under
+    // the pointer (blue unless set), so a screen can match its panel. Tints
+    // set after the table is built apply to the next one.
+    void ConfigRowColor(Color rowBgColor, Color textColor, Color hoverTint);
 
     // Sorts by a column: ascending, or reversed when it is already the sort
     // column. Does nothing for a column out of range, with no rows, or when
@@ -134,6 +140,8 @@ private:
     Color _columnReverseColor = kRed;
     ColorBlock _columnColorBlock = buttonColors();
     Color _rowSelectColor = kGreen;
+    Color _rowBgColor = kGrey;
+    std::optional<Color> _textColor;  // unset: the text's own default
     ColorBlock _rowColorBlock = buttonColors();
     std::vector<Row> _datas;
     std::vector<std::string> _columns;

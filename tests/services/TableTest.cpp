@@ -325,6 +325,15 @@ TEST_F(TableTest, RowTapsSelectSeveralOrOneInRadioMode) {
         table_->ConfigSelectColor(kBlue);
         for (int r : c.selected) expected[static_cast<std::size_t>(r)] = kBlue;
         EXPECT_EQ(rowColors(), expected);
+
+        // A screen's own row and text colours: unselected rows take the row
+        // colour, the selection keeps its own, every cell text the new colour.
+        const Color row(1, 1, 1, 0.1f), ink(0.9f, 0.9f, 0.9f, 1);
+        table_->ConfigRowColor(row, ink, Color::white());
+        for (Color& e : expected)
+            if (e == Table::kGrey) e = row;
+        EXPECT_EQ(rowColors(), expected);
+        for (const auto& t : table_->textList()) EXPECT_EQ(t->color, ink);
         driver_.engine().destroy(&table_->gameObject());
         driver_.step();
     }
