@@ -7,6 +7,7 @@
 #include "engine/StaticRegistry.h"
 #include "platform/ScreenAwake.h"
 #include "profile/UserPrefs.h"
+#include "services/Toast.h"
 
 #include <exception>
 #include <stdexcept>
@@ -43,6 +44,20 @@ void SceneController::awake() {
     listenerId_ = engine.onSceneLoaded([self = Ptr<SceneController>(this)](const std::string&) {
         if (self) self->onSceneLoaded();
     });
+}
+
+void SceneController::update() {
+    if (!engine_) return;
+    SettingsStore& settings = engine_->settings();
+    if (!settings.savingPaused()) {
+        savingNoticeShown_ = false;
+        return;
+    }
+    settings.save();  // writes the session back once the disk answers
+    if (settings.savingPaused() && !savingNoticeShown_) {
+        savingNoticeShown_ = true;
+        Toast::ShowToast(kSavingPausedText, Toast::BOTTOM, Toast::LONG);
+    }
 }
 
 void SceneController::onDestroy() {

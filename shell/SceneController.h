@@ -17,7 +17,9 @@ class Engine;
 // wakes stays for the whole run (it survives every scene change) and any
 // later one removes itself at once. It keeps the screen on, shows the
 // loading screen while a scene loads, and on every scene-loaded notice gives
-// each object tagged "Background" the chosen table background.
+// each object tagged "Background" the chosen table background. While the
+// settings cannot reach the disk it asks the store to try again each frame
+// (the store paces the tries) and tells the player once per outage.
 class SceneController : public Component {
 public:
     static constexpr const char* MAINMENU = "Menu";
@@ -33,6 +35,8 @@ public:
     static constexpr const char* kTag = "SceneController";
     // Above every panel of a scene, below the toasts.
     static constexpr int kSortingOrder = 20000;
+    static constexpr const char* kSavingPausedText =
+        "Your progress can't be saved right now. It is kept and saved as soon as it can be.";
 
     static Ptr<SceneController> instance;
 
@@ -54,6 +58,7 @@ public:
 
 protected:
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -63,6 +68,7 @@ private:
 
     Engine* engine_ = nullptr;
     int listenerId_ = 0;
+    bool savingNoticeShown_ = false;
 };
 
 }  // namespace vantor

@@ -209,6 +209,33 @@ TEST_F(DailyQuestTest, QuestClaimedYesterdayIsClaimableAgainOnceReachedToday) {
     EXPECT_EQ(UserProfileManager::Coins(), 1300);
 }
 
+// A clock set back (or another time zone) is not a new day: the claimed
+// quest stays claimed and nothing is drawn or reset to pay again.
+TEST_F(DailyQuestTest, AClockSetBackKeepsTodaysQuestsClaimed) {
+    UserProfileManager::setCoins(1000);
+    open({2024, 5, 6, 20, 0, 0}, {3, 0, 0});
+    for (int i = 0; i < 3; ++i) AchievementInterface::Increment(103);
+    reopen();
+    ASSERT_TRUE(d_.click(row(103, "Claim")));
+    ASSERT_EQ(UserProfileManager::Coins(), 1150);
+
+    const DateTime earlier[] = {{2024, 5, 5, 23, 0, 0}, {2024, 4, 30, 9, 0, 0}, {2023, 5, 6, 9, 0, 0}};
+    for (const DateTime& when : earlier) {
+        SCOPED_TRACE(std::to_string(when.month) + "/" + std::to_string(when.day));
+        log_->clear();
+        DailyQuest& quests = open(when, {5, 5, 5});
+        EXPECT_FALSE(quests.isNewDay);
+        EXPECT_TRUE(random_->asked.empty());
+        EXPECT_EQ(record(103), (AchievementRecord{3, true}));
+        EXPECT_FALSE(claimable(103));
+        EXPECT_TRUE(log_->contains(LogLevel::Warning, "is before the latest date the quests were opened on"));
+    }
+    EXPECT_EQ(UserProfileManager::Coins(), 1150);
+
+    // The next real day draws anew.
+    EXPECT_TRUE(open({2024, 5, 7, 8, 0, 0}, {3, 5, 1}).isNewDay);
+}
+
 TEST_F(DailyQuestTest, StoredQuestListPiecesThatAreNotQuestsAreLoggedAndSkipped) {
     struct Case {
         std::string stored;

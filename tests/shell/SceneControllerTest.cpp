@@ -6,14 +6,22 @@
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
 #include "engine/Scene.h"
+#include "engine/SqliteSettingsStore.h"
 #include "engine/SpriteRegistry.h"
 #include "platform/ScreenAwake.h"
 #include "profile/UserPrefs.h"
 #include "scenes/LoaderObjects.h"
+#include "scenes/ServiceObjects.h"
 #include "shell/SceneController.h"
+#include "tests/profile/ShownToasts.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -134,6 +142,62 @@ TEST_F(LoaderTest, EveryLoadPaintsTheChosenBackgroundOrKeepsTheSceneOwnOnFailure
             EXPECT_TRUE(log_->contains(LogLevel::Error, "Exception :"));
         }
     }
+}
+
+// A database another program locks during play: the session goes on in
+// memory, the player is told once, and what changed is written back when the
+// lock goes.
+TEST(LoaderSavingTest, ALockedDiskIsToldOnceAndTheSessionIsWrittenBackWhenItAnswers) {
+    test::TempDir dir;
+    const std::filesystem::path path = dir.path() / "prefs.sqlite";
+    { SqliteSettingsStore seed(path); seed.setInt("coins", 10); }
+
+    auto now = std::chrono::steady_clock::time_point{};
+    SqliteSettingsStore::Options options;
+    options.clock = [&now] { return now; };
+    options.busyTimeoutMs = 20;
+    options.retryBusyTimeoutMs = 5;
+    auto log = std::make_shared<MemoryLogSink>();
+    Log::addSink(log);
+    sqlite3* locker = nullptr;
+    {
+        HeadlessDriver driver(EngineOptions{std::make_unique<SqliteSettingsStore>(path, options), std::nullopt});
+        ServiceObjects::registerMessageTemplate();
+        driver.registerScene("First", [](Scene& scene) { scene.add(makeLoader()); });
+        ASSERT_TRUE(driver.loadScene("First"));
+        driver.step(10);
+        EXPECT_TRUE(testsupport::shownToasts(driver.engine()).empty());
+
+        ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        driver.engine().settings().setInt("coins", 99);
+        ASSERT_TRUE(driver.engine().settings().savingPaused());
+        driver.step();
+        auto toasts = testsupport::shownToasts(driver.engine());
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts[0].text, SceneController::kSavingPausedText);
+
+        for (int i = 0; i < 5; ++i) {
+            now += std::chrono::seconds(2);
+            driver.step(30);
+        }
+        EXPECT_TRUE(driver.engine().settings().savingPaused());
+        EXPECT_EQ(driver.engine().settings().getInt("coins"), 99);
+        // Still the one toast of this outage (on screen for 3 s of the 2.5
+        // played), though the disk was tried again.
+        EXPECT_EQ(testsupport::shownToasts(driver.engine()).size(), 1u);
+
+        sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+        locker = nullptr;
+        now += std::chrono::seconds(61);
+        driver.step();  // no write needed: the loader asks the store to try
+        EXPECT_FALSE(driver.engine().settings().savingPaused());
+    }
+    Log::removeSink(log);
+    if (locker) sqlite3_close(locker);
+    SqliteSettingsStore reopened(path);
+    EXPECT_EQ(reopened.getInt("coins"), 99);
 }
 
 // The real scenes: each carries a loader, and the one from the menu goes
