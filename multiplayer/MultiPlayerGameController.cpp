@@ -860,6 +860,7 @@ void Self::RpcGameOver(std::int32_t i) {
     // The game is settled: from here a lost connection returns nothing.
     betTaken_ = false;
     gameWinner_ = i;
+    lastWinner_ = i;
     ShowFinalScore();
     recordEnd();
 }

@@ -207,6 +207,8 @@ public:
     void connectionLost();
     // The trump as both machines are told it, for this machine's record.
     void recordTrump(int suite);
+    // The winner of the last game over (0 even), -1 before the first.
+    int lastWinner() const { return lastWinner_; }
     // A game has started here and has not been settled.
     bool gameInProgress() const { return betTaken_; }
     const MatchReferee& referee() const { return referee_; }
@@ -242,6 +244,7 @@ private:
     bool leaving_ = false;
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
+    int lastWinner_ = -1;
     bool paidOut_ = false;
     std::array<int, 2> lastResults_{0, 0};  // this device paid the bet of a game not yet settled
 };

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 #include "multiplayer/MPScoreCardManager.h"
+#include "multiplayer/MatchAutoPlayer.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
@@ -270,6 +271,36 @@ TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard
     EXPECT_EQ(MPScoreCardManager::Round, 3);
     EXPECT_EQ(UserProfileManager::Coins(), 10000 - hostPaid + hostWon);
     EXPECT_EQ(UserProfileManager::TotalMatches(), 3);
+}
+
+TEST_F(HostMatchTest, TheAutomaticPlayerPlaysTheHostsSideAndPlaysAgainUntilItsGamesAreDone) {
+    auto* autoPlayer = gc_->gameObject().addComponent<MatchAutoPlayer>(2, 9u);
+    std::mt19937 rng(4);
+    startMatch();
+    int moves = 0;
+    const bool done = d().runUntil(
+        [&] {
+            if (autoPlayer->finished()) return true;
+            if (!gc_->referee().inGame()) return false;
+            if (table().phase() == rules::TablePhase::TrumpChoice && table().trumpCaller() == 2 &&
+                two_->trumpChoicesOpened > 0 && table().trumpSuite() == 0) {
+                two_->CallCmdsetTrump(std::uniform_int_distribution<int>(0, 4)(rng));
+            } else if (table().phase() == rules::TablePhase::Play && table().whoseTurn() == 2 &&
+                       gc_->whoseTurn == 2 && !gc_->playerTwoPlayed) {
+                const auto m = legal(2);
+                joinerPlays(m[std::uniform_int_distribution<std::size_t>(0, m.size() - 1)(rng)]);
+                ++moves;
+            }
+            return false;
+        },
+        300);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(autoPlayer->gamesOver(), 2);
+    EXPECT_EQ(autoPlayer->hostWins() + autoPlayer->joinerWins() + autoPlayer->draws(), 2);
+    EXPECT_EQ(moves, 30);
+    EXPECT_TRUE(two_->refusals.empty()) << two_->refusals.front();
+    EXPECT_EQ(MPScoreCardManager::Round, 2);
+    EXPECT_EQ(UserProfileManager::TotalMatches(), 2);
 }
 
 TEST_F(HostMatchTest, PerfectPlayGivesBothBetsBack) {
