@@ -66,6 +66,10 @@ constexpr const char* kUsage =
     "  --click X,Y@S          in a screenshot run, click canvas point X,Y once S\n"
     "                         seconds of game time have passed (a real SDL\n"
     "                         mouse press and release); may be repeated\n"
+    "  --move X,Y@S           in a screenshot run, move the mouse to X,Y (no\n"
+    "                         press) once S seconds have passed\n"
+    "  --type TEXT@S          in a screenshot run, type TEXT (as the keyboard's\n"
+    "                         text events) once S seconds have passed\n"
     "  --key NAME@S           in a screenshot run, press key NAME once S seconds\n"
     "                         of game time have passed (Return, Escape, Space,\n"
     "                         Tab, Shift+Tab, Left, Right, Up, Down, Home, End,\n"
@@ -255,6 +259,21 @@ int main(int argc, char** argv) {
             if (!click) return fail("--click needs X,Y@S: a canvas point (0-1280, 0-720) and seconds of game time");
             window.clicks.push_back(*click);
             windowOptionGiven = true;
+        } else if (arg == "--type") {
+            auto v = value(arg);
+            const auto at = v ? v->rfind('@') : std::string_view::npos;
+            double s = 0;
+            if (at == std::string_view::npos || !parseNumber(v->substr(at + 1), s) || !(s >= 0) || s > 3600 ||
+                at > 1000)
+                return fail("--type needs TEXT@S: up to 1000 bytes of text and seconds of game time");
+            window.typed.emplace_back(std::string(v->substr(0, at)), s);
+            windowOptionGiven = true;
+        } else if (arg == "--move") {
+            auto v = value(arg);
+            auto move = v ? vantor::ScriptedClick::parse(*v) : std::nullopt;
+            if (!move) return fail("--move needs X,Y@S: a canvas point (0-1280, 0-720) and seconds of game time");
+            window.moves.push_back(*move);
+            windowOptionGiven = true;
         } else if (arg == "--quit-after") {
             auto v = value(arg);
             double s = 0;
@@ -287,7 +306,7 @@ int main(int argc, char** argv) {
 
     if (!simulate) {
 #ifdef VANTOR_HAS_FRONTEND
-        if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click, --key and --window-screenshot go with --screenshot");
+        if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click, --move, --key, --type and --window-screenshot go with --screenshot");
         window.dataDir = vantor::DataFolder::resolve(dataDir);
         window.seed = seed;
         return vantor::FrontendApp::run(window);

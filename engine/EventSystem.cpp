@@ -170,6 +170,8 @@ void EventSystem::pointerMove(Engine& engine, Vector2 point) {
 
 void EventSystem::refreshHover(Engine& engine) {
     state().hovered = selectableAt(engine, engine.input().pointer());
+    // A panel opened over the focused control (or it went away): no ring.
+    if (state().selected) currentSelection(engine);
 }
 
 namespace {

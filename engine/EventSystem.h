@@ -67,7 +67,8 @@ public:
     static bool pointerUp(Engine& engine, Vector2 point);
     // Moves the engine's pointer and updates the hovered control.
     static void pointerMove(Engine& engine, Vector2 point);
-    // Re-reads what is under the engine's pointer (objects may have moved).
+    // Re-reads what is under the engine's pointer (objects may have moved),
+    // and drops a keyboard focus that is no longer a focus candidate.
     static void refreshHover(Engine& engine);
 
     // The keys of this frame, as described above.

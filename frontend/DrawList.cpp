@@ -1,5 +1,7 @@
 #include "frontend/DrawList.h"
 
+#include "frontend/FocusMarks.h"
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -84,6 +86,8 @@ std::uint64_t signatureOf(const std::vector<DrawItem>& items) {
             s.value(d.wrap);
             s.value(d.fitWidth);
             s.value(d.alignment);
+            s.value(d.caret);
+            s.value(d.markAll);
         }
     }
     return s.result();
@@ -96,6 +100,7 @@ bool hasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
 void DrawList::build(const Engine& engine) {
     items_.clear();
     for (const GameObject* root : engine.rootsInDrawOrder()) collect(*root, false);
+    FocusMarks::append(engine, items_);
     signature_ = signatureOf(items_);
 }
 

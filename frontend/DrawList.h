@@ -19,7 +19,9 @@ class GameObject;
 // One picture or text to draw, read off the scene: everything the renderer
 // needs, so drawing never touches the scene and two lists can be compared.
 struct DrawItem {
-    enum class Kind { Image, Text };
+    // Caret: the edit mark of an input field, placed in its text by the
+    // renderer (which alone can measure text).
+    enum class Kind { Image, Text, Caret };
 
     Kind kind = Kind::Image;
     Rect rect;         // canvas rectangle before rotation
@@ -42,6 +44,10 @@ struct DrawItem {
     bool wrap = true;
     bool fitWidth = false;
     TextAlignment alignment = TextAlignment::UpperLeft;
+
+    // Carets: before which character of text, and whether all of it is marked.
+    std::size_t caret = 0;
+    bool markAll = false;
 };
 
 // What the loaded scene shows, in draw order: roots by sorting order, each

@@ -159,6 +159,8 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         run.seconds = options.seconds;
         run.clicks = options.clicks;
         run.keys = options.keys;
+        run.moves = options.moves;
+        run.typed = options.typed;
         run.windowFile = options.windowScreenshot;
         return ScreenshotRun(engine, *window, renderer, input).run(run);
     }

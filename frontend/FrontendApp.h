@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor {
@@ -31,7 +32,9 @@ public:
         std::optional<std::filesystem::path> screenshot;
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
+        std::vector<ScriptedClick> moves;
         std::vector<ScriptedKey> keys;
+        std::vector<std::pair<std::string, double>> typed;
         std::optional<std::filesystem::path> windowScreenshot;  // the window's picture as shown
 
         int windowWidth = 0;  // --size; 0: the canvas's

@@ -78,6 +78,11 @@ void InputRouter::handle(const SDL_Event& e, Outcome& out) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.redraw = true; break;
                 case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    // Nothing is under a mouse that has left the window.
+                    engine_.input().setPointer({-1e6f, -1e6f});
+                    out.redraw = true;
+                    break;
                 default: break;
             }
             break;

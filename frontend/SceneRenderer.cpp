@@ -4,6 +4,8 @@
 #include "frontend/DrawList.h"
 #include "frontend/FontLibrary.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +45,7 @@ SDL_FRect fitted(const SDL_FRect& dst, int w, int h) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts) {
+    : renderer_(renderer), fonts_(fonts), sprites_(renderer), texts_(renderer, fonts) {
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         const std::uint32_t pixel = 0xffffffffu;
@@ -101,8 +103,10 @@ void SceneRenderer::draw(const DrawList& list) {
         }
         if (item.kind == DrawItem::Kind::Image)
             drawImage(item);
-        else
+        else if (item.kind == DrawItem::Kind::Text)
             drawText(item);
+        else
+            drawCaret(item);
     }
     if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
@@ -300,6 +304,45 @@ void SceneRenderer::drawText(const DrawItem& item) {
     tint(entry->texture, item.color);
     const SDL_FPoint centre{item.rect.x + item.rect.width / 2 - dst.x, item.rect.y + item.rect.height / 2 - dst.y};
     blit(entry->texture, {0, 0, entry->width, entry->height}, dst, item.angle, &centre);
+}
+
+void SceneRenderer::fill(const SDL_FRect& r, const Color& c) {
+    if (!white_) return;
+    tint(white_, c);
+    blit(white_, {0, 0, 1, 1}, r, 0, nullptr);
+}
+
+void SceneRenderer::drawCaret(const DrawItem& item) {
+    // Measured with the font the text is drawn with, at the output's scale,
+    // as drawText places it (one line).
+    const float scale = outputScale();
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale)));
+    TTF_Font* face = fonts_.face(item.font, item.bold, pixelSize);
+    if (!face) return;
+    std::size_t cut = 0;
+    for (std::size_t seen = 0; cut < item.text.size(); ++cut) {
+        if ((static_cast<unsigned char>(item.text[cut]) & 0xC0) == 0x80) continue;
+        if (seen++ == item.caret) break;
+    }
+    int fullW = 0;
+    int beforeW = 0;
+    int h = TTF_FontHeight(face);
+    if (!item.text.empty()) TTF_SizeUTF8(face, item.text.c_str(), &fullW, nullptr);
+    const std::string before = item.text.substr(0, cut);
+    if (!before.empty()) TTF_SizeUTF8(face, before.c_str(), &beforeW, nullptr);
+    const float hf = horizontalFraction(item.alignment);
+    const float vf = verticalFraction(item.alignment);
+    const float textW = static_cast<float>(fullW) / scale;
+    const float textH = static_cast<float>(h) / scale;
+    const float x = item.rect.x + (item.rect.width - textW) * hf;
+    const float y = item.rect.y + (item.rect.height - textH) * vf;
+    if (item.markAll && fullW > 0) {
+        Color mark = item.color;
+        mark.a = 0.35f;
+        fill({x, y, textW, textH}, mark);
+    }
+    const float width = std::max(2.0f, 2.0f / scale);
+    fill({x + static_cast<float>(beforeW) / scale - width / 2, y, width, textH}, item.color);
 }
 
 }  // namespace vantor

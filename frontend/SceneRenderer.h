@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "frontend/SpriteTextures.h"
 #include "frontend/TextCache.h"
 
@@ -50,6 +51,8 @@ public:
 private:
     void drawImage(const DrawItem& item);
     void drawText(const DrawItem& item);
+    void drawCaret(const DrawItem& item);
+    void fill(const SDL_FRect& r, const Color& c);
     // A one-line text made to fit width output pixels: smaller, then cut with an ellipsis.
     const TextCache::Entry* fittedText(TextCache::Key& key, float width, const TextCache::Entry* entry);
     void drawSliced(SDL_Texture* texture, int texW, int texH, const SDL_FRect& dst);
@@ -60,6 +63,7 @@ private:
     float outputScale() const;
 
     SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
     SpriteTextures sprites_;
     TextCache texts_;
     SDL_Texture* white_ = nullptr;  // one pixel, for flat rectangles

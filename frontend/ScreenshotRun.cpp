@@ -63,6 +63,12 @@ int ScreenshotRun::run(const Options& options) {
     std::vector<ScriptedClick> clicks = options.clicks;
     std::stable_sort(clicks.begin(), clicks.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     std::size_t nextClick = 0;
+    std::vector<ScriptedClick> moves = options.moves;
+    std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::size_t nextMove = 0;
+    auto typed = options.typed;
+    std::stable_sort(typed.begin(), typed.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::size_t nextTyped = 0;
     std::vector<ScriptedKey> keys = options.keys;
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     std::size_t nextKey = 0;
@@ -78,6 +84,9 @@ int ScreenshotRun::run(const Options& options) {
     for (long i = 0; i < frames; ++i) {
         const double now = engine_.time().unscaledTime();
         while (nextClick < clicks.size() && clicks[nextClick].at <= now + 1e-9) click(clicks[nextClick++]);
+        while (nextMove < moves.size() && moves[nextMove].at <= now + 1e-9) window_.pushMove(moves[nextMove++].point);
+        while (nextTyped < typed.size() && typed[nextTyped].second <= now + 1e-9)
+            ScriptedKey::pushText(window_.sdlWindow(), typed[nextTyped++].first);
         while (nextKey < keys.size() && keys[nextKey].at <= now + 1e-9) {
             ScriptedKey::push(window_.sdlWindow(), keys[nextKey].code, keys[nextKey].mod);
             keysToReport.push_back(&keys[nextKey++]);

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor {
@@ -39,7 +41,9 @@ public:
         std::filesystem::path file;
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
+        std::vector<ScriptedClick> moves;  // the mouse moved there, no press
         std::vector<ScriptedKey> keys;
+        std::vector<std::pair<std::string, double>> typed;  // text typed, and when
         // Also the window's own picture, at its pixel size, letterbox and all.
         std::optional<std::filesystem::path> windowFile;
     };

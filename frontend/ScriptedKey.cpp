@@ -2,6 +2,7 @@
 
 #include "frontend/InputRouter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -92,6 +93,22 @@ void ScriptedKey::push(SDL_Window* window, SDL_Scancode code, Uint16 mod) {
         e.key.keysym.sym = SDL_GetKeyFromScancode(code);
         e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
+    }
+}
+
+void ScriptedKey::pushText(SDL_Window* window, const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = std::min(text.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
+        // Never split a character.
+        while (end > at + 1 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = window ? SDL_GetWindowID(window) : 0;
+        text.copy(e.text.text, end - at, at);
+        SDL_PushEvent(&e);
+        at = end;
     }
 }
 

@@ -27,6 +27,9 @@ struct ScriptedKey {
     static SDL_Scancode scancodeOf(Key key);
     // Queues the press and release for the window as SDL events.
     static void push(SDL_Window* window, SDL_Scancode code, Uint16 mod);
+    // Queues typed text (cut into SDL's text events of up to 31 bytes,
+    // whole characters each).
+    static void pushText(SDL_Window* window, const std::string& text);
 };
 
 }  // namespace vantor

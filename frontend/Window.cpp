@@ -236,16 +236,22 @@ SDL_Point Window::canvasToWindow(Vector2 canvas) const {
 
 namespace vantor {
 
-void Window::pushClick(Vector2 canvas) const {
+void Window::pushMove(Vector2 canvas) const {
     const SDL_Point at = canvasToWindow(canvas);
-    const Uint32 windowId = SDL_GetWindowID(window_);
     SDL_Event e;
     SDL_zero(e);
     e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowId;
+    e.motion.windowID = SDL_GetWindowID(window_);
     e.motion.x = at.x;
     e.motion.y = at.y;
     SDL_PushEvent(&e);
+}
+
+void Window::pushClick(Vector2 canvas) const {
+    pushMove(canvas);
+    const SDL_Point at = canvasToWindow(canvas);
+    const Uint32 windowId = SDL_GetWindowID(window_);
+    SDL_Event e;
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_zero(e);
         e.type = type;

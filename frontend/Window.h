@@ -80,6 +80,8 @@ public:
     // SDL events, so it takes the same path through SDL's letterbox mapping
     // and the InputRouter as a person's click.
     void pushClick(Vector2 canvas) const;
+    // The same, moving the mouse there without pressing.
+    void pushMove(Vector2 canvas) const;
 
 private:
     Window() = default;
