@@ -83,6 +83,8 @@ constexpr const char* kUsage =
     "                         or random (the default)\n"
     "  --level LEVEL          the computer's level for --simulate: easy, normal\n"
     "                         or hard (default: the stored level, Normal)\n"
+    "  --speed SPEED          play the simulated games at animation speed\n"
+    "                         normal (the default), fast or instant\n"
     "\n"
     "  --arena A,B            play levels A and B (easy, normal, hard, random)\n"
     "                         against each other headless: each of --deals N\n"
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
     int samples = 0;
     int thinkMs = vantor::ComputerLevel::kDefaultThinkMs;
     int jobs = 1;
+    std::optional<vantor::AnimationSpeed> speed;
 #ifdef VANTOR_HAS_FRONTEND
     vantor::FrontendApp::Options window;
     bool windowOptionGiven = false;
@@ -203,6 +206,10 @@ int main(int argc, char** argv) {
             std::uint32_t s = 0;
             if (!v || !parseNumber(*v, s)) return fail("--seed needs a number from 0 to 4294967295");
             seed = s;
+        } else if (arg == "--speed") {
+            auto v = value(arg);
+            speed = v ? vantor::GamePreferences::speedNamed(*v) : std::nullopt;
+            if (!speed) return fail("--speed needs normal, fast or instant");
         } else if (arg == "--record") {
             auto v = value(arg);
             if (!v || v->empty()) return fail("--record needs a folder");
@@ -304,6 +311,7 @@ int main(int argc, char** argv) {
         return r.illegal > 0 ? 1 : 0;
     }
 
+    if (!simulate && speed) return fail("--speed goes with --simulate (the window's speed is in its settings panel)");
     if (!simulate) {
 #ifdef VANTOR_HAS_FRONTEND
         if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click, --move, --key, --type and --window-screenshot go with --screenshot");
@@ -332,6 +340,7 @@ int main(int argc, char** argv) {
     options.recordDir = recordDir;
     options.person = person;
     options.computer = computerLevel;
+    options.speed = speed;
     options.dataDir = dataDir ? vantor::DataFolder::resolve(dataDir) : freshTempFolder();
     if (options.dataDir.empty()) {
         std::cerr << "vantor: can't create a temporary data folder\n";

@@ -15,6 +15,8 @@ namespace vantor {
 
 namespace {
 
+constexpr float kCanvasWidth = 1280;
+constexpr float kCanvasHeight = 720;
 constexpr Color kFocusColour{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr Color kHoverColour{0.55f, 0.85f, 1.0f, 0.95f};  // light blue: seen on white cards too
 
@@ -22,6 +24,9 @@ void ringAround(const Selectable& control, float outset, const Color& colour, st
     const GameObject& o = control.gameObject();
     const Rect r = o.transform().worldRect();
     if (r.width <= 0 || r.height <= 0) return;
+    // A backdrop over the whole canvas (a tap beside a panel closes it) is
+    // no button to point at.
+    if (r.width >= kCanvasWidth * 0.9f && r.height >= kCanvasHeight * 0.9f) return;
     DrawItem item;
     item.kind = DrawItem::Kind::Image;
     item.sprite = FocusMarks::ring();

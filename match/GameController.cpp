@@ -22,6 +22,7 @@
 #include "profile/UserProfileManager.h"
 #include "rules/PlayRules.h"
 #include "services/AdManager.h"
+#include "services/GamePreferences.h"
 
 #include <algorithm>
 #include <exception>
@@ -294,7 +295,7 @@ Routine GameController::dealCardsInit() {
         Log::error("GameController: no TrumpSelectionManager on '" + gameObject().name() + "'");
 }
 
-Routine GameController::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), kDealFlight); }
+Routine GameController::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), GamePreferences::paced(kDealFlight)); }
 
 Routine GameController::turnOpenRow(Row& row, bool skipFaceUp, bool wait) {
     for (auto& slot : row) {
@@ -493,7 +494,7 @@ Routine GameController::flyToTrick(int player, int cardNumber) {
                    std::to_string(player) + " can't be moved to the trick");
         co_return;
     }
-    co_await CardFlight::toTrick(slot, trick, kPlayFlight);
+    co_await CardFlight::toTrick(slot, trick, GamePreferences::paced(kPlayFlight));
 
     if (player == 1)
         playerOnePlayed = true;
@@ -531,11 +532,11 @@ Routine GameController::evaluateTrick() {
 
     if (whoseTurn == -1) {
         updateScore(winner);
-        co_await Wait(1.0f);
+        co_await Wait(GamePreferences::paced(1.0f));
     } else {
-        co_await Wait(1.0f);
+        co_await Wait(GamePreferences::paced(1.0f));
         updateScore(winner);
-        co_await Wait(1.0f);
+        co_await Wait(GamePreferences::paced(1.0f));
     }
     hidePicture(handOne);
     hidePicture(handTwo);
@@ -596,7 +597,7 @@ Routine GameController::endGame() {
                                ComputerLevel::scoreCardName(b ? b->level : ComputerLevel::Normal));
     GameRecord::end(r, playerOneScore, playerTwoScore, UserProfileManager::Coins());
 
-    co_await Wait(2.0f);
+    co_await Wait(GamePreferences::paced(2.0f));
     Engine::current().loadScene("Scorecard");
 }
 
@@ -647,7 +648,7 @@ Routine GameController::automaticTrumpSelector() {
         card->isFaceUp = revealed;
         card->viewCard();
         co_await dealAnimation(slot);
-        co_await Wait(revealed ? 1.0f : 0.25f);
+        co_await Wait(GamePreferences::paced(revealed ? 1.0f : 0.25f));
     }
     hidePicture(Sample);
 
@@ -657,7 +658,7 @@ Routine GameController::automaticTrumpSelector() {
     GameRecord::trump(TrumpSuite, true, {first, second});
 
     if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);
-    co_await Wait(1.5f);
+    co_await Wait(GamePreferences::paced(1.5f));
     startRoutine(showOpenCards(false));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "match/GameController.h"
+#include "services/GamePreferences.h"
 
 namespace vantor {
 
@@ -33,7 +34,7 @@ Routine SelectTrumpCaller::select() {
     Choose();
     ShowChosen();
     t += kStep;
-    co_await Wait(kRefresh);
+    co_await Wait(GamePreferences::paced(kRefresh));
     for (;;) {
         if (t > kEnd) {
             StartGame();
@@ -42,7 +43,7 @@ Routine SelectTrumpCaller::select() {
         if (t <= kLastDraw) Choose();
         ShowChosen();
         t += kStep;
-        co_await Wait(kRefresh);
+        co_await Wait(GamePreferences::paced(kRefresh));
     }
 }
 

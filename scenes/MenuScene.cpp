@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Scene.h"
+#include "engine/Slider.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
@@ -37,6 +38,7 @@
 #include "services/SoundManager.h"
 #include "services/VibrationManager.h"
 #include "shell/MenuBehavior.h"
+#include "shell/PreferencesPanel.h"
 #include "shell/Setting.h"
 
 #include <functional>
@@ -113,6 +115,32 @@ Toggle* addToggle(GameObject& parent, const std::string& name, Vector3 position,
     return toggle;
 }
 
+// A track with a gold fill and a white knob; the slider takes the pointer
+// and the arrow keys.
+Slider* volumeSlider(GameObject& parent, Vector3 position) {
+    constexpr float kWidth = 300;
+    GameObject* o = UiParts::child(parent, "VolumeSlider", position, {kWidth, 26});
+    auto* track = o->addComponent<Image>();
+    track->sprite = SpriteRegistry::get("ui/rounded_panel");
+    track->type = ImageType::Sliced;
+    track->color = Color(0.25f, 0.25f, 0.28f, 1);
+    auto* fill = UiParts::child(*o, "Fill", {}, {kWidth, 26})->addComponent<Image>();
+    fill->sprite = SpriteRegistry::get("ui/rounded_panel");
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->color = Color(0.85f, 0.62f, 0.16f, 1);
+    fill->raycastTarget = false;
+    GameObject* handle = UiParts::child(*o, "Handle", {-kWidth / 2, 0, 0}, {28, 44});
+    auto* knob = handle->addComponent<Image>();
+    knob->sprite = SpriteRegistry::get("ui/rounded_panel");
+    knob->type = ImageType::Sliced;
+    knob->raycastTarget = false;
+    auto* slider = o->addComponent<Slider>();
+    slider->fillImage = fill;
+    slider->handle = handle;
+    return slider;
+}
+
 std::unique_ptr<GameObject> makeSettings() {
     auto root = GameObject::create("Settings");
     root->setSortingOrder(kSettingsOrder);
@@ -128,18 +156,21 @@ std::unique_ptr<GameObject> makeSettings() {
     setting->shade = &shade->gameObject();
 
     // Short enough to leave the bottom row of buttons (the settings button
-    // among them) uncovered while it slides.
-    Image* panelImage = UiParts::box(*root, "SettingsPanel", {}, {380, 550});
+    // among them) uncovered while it slides; two columns: the phone game's
+    // switches and services on the left, our speed and volume on the right.
+    Image* panelImage = UiParts::box(*root, "SettingsPanel", {}, {720, 550});
     GameObject& panel = panelImage->gameObject();
     UiParts::label(panel, "SettingsTitle", {0, -245, 0}, {340, 56}, "Settings", 44)->bold = true;
-    setting->toggleAudio =
-        addToggle(panel, "SoundToggle", {0, -180, 0}, "Sound", "icon/sound_on", "icon/sound_off", setting->audioOffMark);
-    setting->toggleVibration = addToggle(panel, "VibrationToggle", {0, -106, 0}, "Vibration", "icon/vibrate_on",
+    constexpr float kLeft = -180;
+    constexpr float kRight = 180;
+    setting->toggleAudio = addToggle(panel, "SoundToggle", {kLeft, -180, 0}, "Sound", "icon/sound_on",
+                                     "icon/sound_off", setting->audioOffMark);
+    setting->toggleVibration = addToggle(panel, "VibrationToggle", {kLeft, -106, 0}, "Vibration", "icon/vibrate_on",
                                          "icon/vibrate_off", setting->vibrationOffMark);
-    UiParts::label(panel, "SettingsHint", {0, -56, 0}, {340, 26}, "Both are on again at every start.", 19,
+    UiParts::label(panel, "SettingsHint", {kLeft, -56, 0}, {340, 26}, "Both are on again at every start.", 19,
                    TextAlignment::MiddleCenter, kQuietText);
-    UiParts::label(panel, "LevelLabel", {0, -26, 0}, {340, 26}, "Computer", 22);
-    UiParts::levelChooser(panel, {0, 14, 0}, {104, 44}, 8);
+    UiParts::label(panel, "LevelLabel", {kLeft, -26, 0}, {340, 26}, "Computer", 22);
+    UiParts::levelChooser(panel, {kLeft, 14, 0}, {104, 44}, 8);
     struct Service {
         const char* name;
         const char* caption;
@@ -156,13 +187,33 @@ std::unique_ptr<GameObject> makeSettings() {
          }},
     };
     for (const Service& e : services)
-        UiParts::button(panel, e.name, {0, e.y, 0}, {320, 44}, e.caption, 24, e.onClick, kSecondaryColor);
+        UiParts::button(panel, e.name, {kLeft, e.y, 0}, {320, 44}, e.caption, 24, e.onClick, kSecondaryColor);
+
+    auto* preferences = root->addComponent<PreferencesPanel>();
+    UiParts::label(panel, "SpeedTitle", {kRight, -175, 0}, {320, 40}, "Animations", 28, TextAlignment::MiddleLeft);
+    const std::pair<const char*, AnimationSpeed> speeds[] = {
+        {"Normal", AnimationSpeed::Normal}, {"Fast", AnimationSpeed::Fast}, {"Instant", AnimationSpeed::Instant}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& [caption, speed] = speeds[i];
+        Button* b = UiParts::button(panel, std::string(caption) + "SpeedButton", {kRight - 108 + 108.0f * i, -122, 0},
+                                    {100, 50}, caption, 22,
+                                    on(preferences, [speed = speed](PreferencesPanel& p) { p.chooseSpeed(speed); }),
+                                    kSecondaryColor);
+        preferences->speedFaces[static_cast<std::size_t>(i)] = b->gameObject().getComponent<Image>();
+    }
+    UiParts::label(panel, "VolumeTitle", {kRight, -50, 0}, {320, 40}, "Sound volume", 28, TextAlignment::MiddleLeft);
+    preferences->volumeText =
+        UiParts::label(panel, "VolumeValue", {kRight, -50, 0}, {320, 40}, "", 28, TextAlignment::MiddleRight);
+    preferences->volume = volumeSlider(panel, {kRight, 0, 0});
+    UiParts::label(panel, "PreferencesHint", {kRight, 50, 0}, {340, 30}, "Both are kept.", 19,
+                   TextAlignment::MiddleCenter, kQuietText);
+
     Panel::closedBy(panel, UiParts::button(panel, "SettingsCloseButton", {0, 230, 0}, {240, 54}, "Close", 30,
                                            on(setting, [](Setting& s) { s.TogglePanel(false); })));
 
     setting->panel = &panel;
-    setting->inPosition = {kW - 200, 295, 0};
-    setting->outPosition = {kW + 220, 295, 0};
+    setting->inPosition = {kW - 370, 295, 0};
+    setting->outPosition = {kW + 380, 295, 0};
     return root;
 }
 

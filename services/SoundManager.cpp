@@ -6,6 +6,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
+#include "services/GamePreferences.h"
 
 #include <string>
 
@@ -34,7 +35,8 @@ void SoundManager::Play(int index) {
                      std::to_string(index) + " not played");
         return;
     }
-    audioSource->playOneShot(soundFiles[static_cast<std::size_t>(index)], 1.0f);
+    audioSource->playOneShot(soundFiles[static_cast<std::size_t>(index)],
+                             static_cast<float>(GamePreferences::soundVolume()) / 100.0f);
 }
 
 void SoundManager::changeStatus() {

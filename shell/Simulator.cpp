@@ -79,6 +79,7 @@ std::string Simulator::Report::summary() const {
     out.setf(std::ios::fixed);
     out.precision(1);
     out << "; " << rate << " games/s";
+    if (games > 0) out << "; " << gameSeconds / games << " s of game time a game";
     return out.str();
 }
 
@@ -94,6 +95,7 @@ Simulator::Report Simulator::run(const Options& options) {
     StorageUtilities::StorageHandler::setDataFolder(options.dataDir);
     SceneCatalog::registerAll(driver.engine());
     GameRecord::setFolder(options.recordDir);
+    if (options.speed) GamePreferences::setAnimationSpeed(*options.speed);
 
     int lastResult = -1;
     GameRecord::setListener([&](const nlohmann::json& event) {
@@ -125,7 +127,8 @@ Simulator::Report Simulator::run(const Options& options) {
         lastResult = -1;
         driver.loadScene("SetupGame");
 
-        const double deadline = driver.engine().time().unscaledTime() + kMaxGameSeconds;
+        const double started = driver.engine().time().unscaledTime();
+        const double deadline = started + kMaxGameSeconds;
         bool reached = false;
         while (driver.engine().time().unscaledTime() < deadline) {
             // The injected clock runs far ahead of the real one; a search on
@@ -165,6 +168,7 @@ Simulator::Report Simulator::run(const Options& options) {
         }
 
         ++report.games;
+        report.gameSeconds += driver.engine().time().unscaledTime() - started;
         if (!reached || lastResult < 0) {
             ++report.unfinished;
             Log::error("Simulated game " + std::to_string(game + 1) + " did not reach the score card");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/GamePreferences.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,9 @@ public:
         std::string person = "random";
         // The computer's level for the run; empty: the stored one.
         std::string computer;
+        // The animation speed to play at (stored in the data folder's
+        // settings for the run); unset, whatever is stored there.
+        std::optional<AnimationSpeed> speed;
     };
 
     struct Report {
@@ -36,6 +41,7 @@ public:
         std::int64_t expectedCoins = 0;
         std::int64_t actualCoins = 0;
         double seconds = 0;  // wall-clock time of the whole run
+        double gameSeconds = 0;  // game time from the table's load to the score card, all games
         bool coinsOk() const { return expectedCoins == actualCoins; }
         bool ok() const { return unfinished == 0 && coinsOk(); }
         std::string summary() const;

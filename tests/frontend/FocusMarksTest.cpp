@@ -103,6 +103,20 @@ TEST_F(FocusMarksTest, RingsFollowTheFocusAndTheHoverOfControlsThatWouldTakeACli
         ASSERT_EQ(rings().size(), 2u);
     }
 
+    // A backdrop over the whole canvas gets no ring.
+    {
+        GameObject* o = root_->addChild(GameObject::create("Shade"));
+        o->transform().size = {1280, 720};
+        o->addComponent<Image>();
+        o->addComponent<Button>();
+        engine_.input().setPointer({640, 100});
+        EventSystem::refreshHover(engine_);
+        ASSERT_EQ(EventSystem::hovered(), o->getComponent<Button>());
+        EXPECT_TRUE(rings().empty());  // and the focus under it is dropped
+        engine_.destroy(o);
+        engine_.frame(0.016f);
+    }
+
     // A control that can't take a click shows neither.
     right_->interactable = false;
     left_->interactable = false;

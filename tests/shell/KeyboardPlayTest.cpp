@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Panel.h"
 #include "engine/Selectable.h"
+#include "engine/Slider.h"
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "engine/WallClock.h"
@@ -15,6 +16,8 @@
 #include "rules/PlayRules.h"
 #include "platform/InterstitialAd.h"
 #include "services/AdManager.h"
+#include "services/GamePreferences.h"
+#include "shell/PreferencesPanel.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +350,27 @@ TEST_F(KeyboardPlayTest, TheSlidesPageWithTheArrowsAndTheWheelSpinsWithSpace) {
     ASSERT_TRUE(spin->interactable);
     d().pressKey(Key::Space);
     EXPECT_FALSE(spin->interactable);  // spinning
+}
+
+TEST_F(KeyboardPlayTest, TheSettingsPanelsSpeedAndVolumeTakeKeysAndAreStored) {
+    openMenu();
+    ASSERT_TRUE(pressWithKeys("SettingsButton"));
+    d().runSeconds(0.5);
+    ASSERT_TRUE(pressWithKeys("InstantSpeedButton"));
+    EXPECT_EQ(GamePreferences::animationSpeed(), AnimationSpeed::Instant);
+    ASSERT_TRUE(focusOn("VolumeSlider"));
+    d().pressKey(Key::Left);
+    d().pressKey(Key::Left);
+    EXPECT_EQ(GamePreferences::soundVolume(), 90);
+    EXPECT_EQ(d().text("VolumeValue"), "90%");
+    // Kept in the store: the next menu shows them.
+    openMenu();
+    ASSERT_TRUE(pressWithKeys("SettingsButton"));
+    d().runSeconds(0.5);
+    auto* slider = d().findComponent<Slider>("VolumeSlider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), 90 / PreferencesPanel::kVolumeStep);
+    EXPECT_EQ(engine().settings().getInt(GamePreferences::kAnimationSpeedKey), 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "rules/CardValue.h"
 #include "rules/Deck.h"
+#include "services/GamePreferences.h"
 #include "shell/Simulator.h"
 #include "tests/support/TempDir.h"
 
@@ -19,8 +20,7 @@ namespace vantor {
 namespace {
 
 class SimulatorTest : public testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
+public:
 
     static std::vector<nlohmann::json> readRecord(const std::filesystem::path& file) {
         std::vector<nlohmann::json> events;
@@ -29,6 +29,9 @@ protected:
         while (std::getline(in, line)) events.push_back(nlohmann::json::parse(line));
         return events;
     }
+
+protected:
+    void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
 
     test::TempDir temp_;
     const std::filesystem::path& dir_ = temp_.path();
@@ -82,22 +85,18 @@ TEST_F(SimulatorTest, TheRecordsOfASeedStayByteForByteTheSame) {
                                                           << digestOfRecords(dir_ / "records");
 }
 
-TEST_F(SimulatorTest, ARecordHoldsTheWholeGameAndItsMovesAgreeWithTheDeal) {
-    Simulator::Options options;
-    options.games = 2;
-    options.seed = 3;
-    options.dataDir = dir_ / "data";
-    options.recordDir = dir_ / "records";
-    ASSERT_TRUE(Simulator::run(options).ok());
-
+// Every record in `folder` holds a whole game whose moves agree with its
+// deal: thirty cards dealt once each, one trump, thirty plays of the cards
+// dealt to those places, fifteen tricks, and the scores of a finished round.
+void checkRecords(const std::filesystem::path& folder, std::size_t games) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "records"))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         files.push_back(entry.path());
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), games);
 
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
-        auto events = readRecord(file);
+        auto events = SimulatorTest::readRecord(file);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.front()["event"], "start");
         EXPECT_EQ(events.back()["event"], "end");
@@ -140,6 +139,42 @@ TEST_F(SimulatorTest, ARecordHoldsTheWholeGameAndItsMovesAgreeWithTheDeal) {
         const auto& end = events.back();
         EXPECT_EQ(end["playerOneScore"].get<int>() + end["playerTwoScore"].get<int>(), 0);
     }
+}
+
+TEST_F(SimulatorTest, ARecordHoldsTheWholeGameAndItsMovesAgreeWithTheDeal) {
+    Simulator::Options options;
+    options.games = 2;
+    options.seed = 3;
+    options.dataDir = dir_ / "data";
+    options.recordDir = dir_ / "records";
+    ASSERT_TRUE(Simulator::run(options).ok());
+    checkRecords(dir_ / "records", 2);
+}
+
+// Faster animation changes when things happen, never what happens or in
+// which order: the records still hold whole, consistent games. (At "normal"
+// the digest above holds them to the byte.)
+TEST_F(SimulatorTest, AtEveryAnimationSpeedTheGamesStayWholeAndTheCoinsAddUp) {
+    std::vector<double> gameSeconds;
+    for (AnimationSpeed speed : {AnimationSpeed::Normal, AnimationSpeed::Fast, AnimationSpeed::Instant}) {
+        SCOPED_TRACE(GamePreferences::nameOf(speed));
+        const auto folder = dir_ / GamePreferences::nameOf(speed);
+        std::filesystem::create_directories(folder / "data");
+        Simulator::Options options;
+        options.games = 3;
+        options.seed = 5;
+        options.dataDir = folder / "data";
+        options.recordDir = folder / "records";
+        options.speed = speed;
+        const Simulator::Report report = Simulator::run(options);
+        EXPECT_TRUE(report.ok()) << report.summary();
+        checkRecords(folder / "records", 3);
+        gameSeconds.push_back(report.gameSeconds);
+    }
+    // And the faster speeds are faster.
+    ASSERT_EQ(gameSeconds.size(), 3u);
+    EXPECT_LT(gameSeconds[1], gameSeconds[0] * 0.6) << gameSeconds[0] << " s at normal, " << gameSeconds[1] << " s fast";
+    EXPECT_LT(gameSeconds[2], gameSeconds[1] * 0.6) << gameSeconds[1] << " s fast, " << gameSeconds[2] << " s instant";
 }
 
 }  // namespace
