@@ -6,10 +6,13 @@
 #include "profile/AchievementRecord.h"
 #include "rules/PlayRules.h"
 #include "tests/match/MatchFixture.h"
+#include "tests/support/KillPoints.h"
+#include "tests/support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <random>
 
@@ -215,6 +218,63 @@ TEST_F(GameControllerTest, AWinAtTheTopOfTheRangeStopsThereInsteadOfWrapping) {
         EXPECT_EQ(settings.getInt("coins"), c.coinsAfter);
         for (const char* key : {"3roundOff", "6roundOff", "9roundOff"}) EXPECT_EQ(settings.getInt(key), kMax);
     }
+}
+
+// A won round killed at every write, from the bet to the payout: the file
+// holds the balance before the bet, after the bet, or after the payout with
+// its streaks and achievement, never a payout without its counters.
+TEST(GameControllerKillTest, APayoutAndItsCountersLandTogether) {
+    test::TempDir dir;
+    const std::filesystem::path database = dir.path() / "prefs.sqlite";
+    const char* kRecord = R"({"progress":"20","isClaimed":"True"})";
+    int beforeBet = 0, betTaken = 0, paid = 0;
+    const int kills = test::forEachKillPoint(
+        database,
+        [&] {
+            SqliteSettingsStore s(database);
+            s.setInt("isFirstGameLaunch", 1);
+            s.setInt("coins", 10000);
+            s.setInt("3roundOff", 1);
+            s.setString("5", kRecord);
+        },
+        [](std::unique_ptr<SqliteSettingsStore> store) {
+            EngineOptions options{std::move(store), 20240611};
+            HeadlessDriver driver(std::move(options));
+            driver.registerScene("Game", &GameScene::build);
+            driver.registerScene("Scorecard", &ScorecardScene::build);
+            UserProfileManager::loadProfile();
+            GameController::TrumpCaller = 2;
+            driver.loadScene("Game");
+            driver.step();
+            auto* trump = driver.engine().findObjectOfType<TrumpSelectionManager>();
+            driver.runUntil([&] { return trump->isPlayerTrumpSelector; }, 10);
+            auto* gc = driver.engine().findObjectOfType<GameController>();
+            gc->playerOneScore = 6;
+            gc->playerTwoScore = 9;
+            gc->startRoutine(gc->endGame());
+            driver.step();
+        },
+        [&](bool finished) {
+            SqliteSettingsStore s(database);
+            const int coins = s.getInt("coins");
+            const bool streaked = s.getInt("3roundOff") == 2;
+            const int progress = AchievementRecord::parse(s.getString("5")).progress;
+            if (coins == 10500) {
+                ++paid;
+                EXPECT_TRUE(streaked);
+                EXPECT_EQ(progress, 21);
+            } else {
+                EXPECT_TRUE(coins == 10000 || coins == 9500) << coins;
+                ++(coins == 10000 ? beforeBet : betTaken);
+                EXPECT_FALSE(streaked);
+                EXPECT_EQ(progress, 20);
+                EXPECT_FALSE(finished);
+            }
+        });
+    EXPECT_GE(kills, 2);
+    EXPECT_GE(beforeBet, 1);
+    EXPECT_GE(betTaken, 1);
+    EXPECT_EQ(paid, 1);  // the run that got through
 }
 
 // Whole rounds, the person tapping random legal cards: every round runs its

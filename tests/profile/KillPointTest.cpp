@@ -13,12 +13,10 @@
 #include "scenes/DailyRewardWindow.h"
 #include "scenes/ThemeScreen.h"
 #include "tests/profile/ProfileScene.h"
+#include "tests/support/KillPoints.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -29,50 +27,6 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `act` in a forked child on the database, killed with SIGKILL before
-// its k-th write to the file, for k = 1, 2, ... until a run gets through;
-// `check(finished)` looks at the file after each run. Returns how many runs
-// were killed.
-int forEachKillPoint(const fs::path& database, const std::function<void()>& seed,
-                     const std::function<void(std::unique_ptr<SqliteSettingsStore>)>& act,
-                     const std::function<void(bool finished)>& check) {
-    for (int k = 1;; ++k) {
-        SCOPED_TRACE("killed before write " + std::to_string(k));
-        fs::remove(database);
-        seed();
-        const pid_t child = fork();
-        if (child == -1) {
-            ADD_FAILURE() << "fork failed";
-            return 0;
-        }
-        if (child == 0) {
-            auto store = std::make_unique<SqliteSettingsStore>(database);
-            int writes = 0;
-            store->setWriteObserver([&writes, k] {
-                if (++writes == k) raise(SIGKILL);
-            });
-            act(std::move(store));
-            _exit(0);
-        }
-        int status = 0;
-        if (waitpid(child, &status, 0) != child) {
-            ADD_FAILURE() << "waitpid failed";
-            return 0;
-        }
-        const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!finished && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-            ADD_FAILURE() << "the child neither finished nor was killed (status " << status << ")";
-            return k - 1;
-        }
-        check(finished);
-        if (finished) return k - 1;
-        if (k >= 200) {
-            ADD_FAILURE() << "the change never finished";
-            return k;
-        }
-    }
-}
 
 // Changes to a store made the way a previous run would have made them.
 void seedWith(const fs::path& database, const std::function<void(SettingsStore&)>& fill) {
@@ -88,7 +42,7 @@ protected:
 
 TEST_F(KillPointTest, AFirstStartLeavesNoProfileOrAWholeOne) {
     int before = 0, after = 0;
-    const int kills = forEachKillPoint(
+    const int kills = test::forEachKillPoint(
         database(), [] {},
         [](std::unique_ptr<SqliteSettingsStore> store) {
             HeadlessDriver driver(EngineOptions{std::move(store), std::nullopt});
@@ -125,7 +79,7 @@ TEST_F(KillPointTest, AFirstStartLeavesNoProfileOrAWholeOne) {
 TEST_F(KillPointTest, ARewardClaimPaysAndMarksTheDayTogether) {
     const DateTime today{2024, 4, 10, 12, 0, 0};
     int before = 0, after = 0;
-    const int kills = forEachKillPoint(
+    const int kills = test::forEachKillPoint(
         database(),
         [&] {
             seedWith(database(), [](SettingsStore& s) {
@@ -164,7 +118,7 @@ TEST_F(KillPointTest, ARewardClaimPaysAndMarksTheDayTogether) {
 // The price and the owned item.
 TEST_F(KillPointTest, APurchaseTakesThePriceAndGivesTheItemTogether) {
     int before = 0, after = 0;
-    const int kills = forEachKillPoint(
+    const int kills = test::forEachKillPoint(
         database(),
         [&] {
             seedWith(database(), [](SettingsStore& s) {
