@@ -250,6 +250,8 @@ std::unique_ptr<GameObject> makeAvatarChooser() {
     auto root = GameObject::create("UserDP");
     auto* pictures = root->addComponent<UserDP>();
     pictures->avatars = UserDP::builtInAvatars();
+    // The chosen face gets the app's gold frame, not a lime square.
+    pictures->selectedItemColor = Color::rgb(240, 196, 80);
     pictures->avatarTemplate = avatarEntry;
     return root;
 }
@@ -392,7 +394,7 @@ std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
     auto root = UiParts::overlay("Notice", kNoticeOrder);
     GameObject& box = UiParts::box(*root, "NoticeBox", {}, {640, 420})->gameObject();
     UiParts::label(box, "NoticeText", {0, -130, 0}, {560, 110}, "Not enough coins\nfor this bet.", 38)->bold = true;
-    UiParts::button(box, "NoticeVideoButton", {0, -20, 0}, {480, 76}, "Watch a video for 1000 coins", 30,
+    UiParts::button(box, "NoticeVideoButton", {0, -20, 0}, {570, 76}, "Watch a video for 1000 coins", 30,
                     on(&notification, [](NotificationManager& n) { n.WatchVideoForCoins(); }),
                     Color::rgb(40, 120, 70));
     Text* next = UiParts::label(box, "NextFreeCoinsText", {0, 55, 0}, {580, 36}, "", 22, TextAlignment::MiddleCenter,

@@ -99,7 +99,7 @@ void ScorecardScene::build(Scene& scene) {
     Text* summaryText = addText(*summary, "", 30, TextAlignment::MiddleLeft, Color::white());
     // The same words as the table's "Carried in" line and the help slide.
     GameObject* carry = addChild(*canvas, "CarryNote", {-430, 155, 0}, {360, 60});
-    addText(*carry, "Scores carry over: the next game shows\nthem as \"Carried in\" beside the tricks.", 20, TextAlignment::MiddleLeft,
+    addText(*carry, "Scores carry over: the next game\nshows them as \"Carried in\".", 20, TextAlignment::MiddleLeft,
             Color(1, 1, 1, 0.75f));
 
     GameObject* header = addChild(*canvas, "ListHeader", {kListPosition.x, kListPosition.y - kListSize.y / 2 - 30, 0},
