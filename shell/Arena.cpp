@@ -2,6 +2,7 @@
 
 #include "ai/Table.h"
 #include "engine/MersenneRandomSource.h"
+#include "match/AutomaticTrump.h"
 #include "match/LevelPlayer.h"
 #include "rules/Deck.h"
 
@@ -29,18 +30,6 @@ int pick(std::mt19937_64& random, int below) {
     return static_cast<int>(std::uniform_int_distribution<int>(0, below - 1)(random));
 }
 
-// The automatic choice: two different slots of the first four of the
-// caller's open row; the higher card's suit, a tie either way.
-int automaticTrump(const ai::Table& t, std::mt19937_64& random) {
-    const int c1 = pick(random, 4);
-    int c2 = pick(random, 4);
-    while (c2 == c1) c2 = pick(random, 4);
-    const CardValue a = t.card(t.trumpCaller(), 11 + c1);
-    const CardValue b = t.card(t.trumpCaller(), 11 + c2);
-    if (a.rank != b.rank) return a.rank > b.rank ? a.suite : b.suite;
-    return pick(random, 2) == 0 ? a.suite : b.suite;
-}
-
 RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const std::array<Arena::Contestant, 2>& seats,
                        const ai::SearchOptions& hard, std::mt19937_64& random, MersenneRandomSource& slips) {
     RoundOutcome out;
@@ -52,7 +41,10 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
     } else {
         trump = LevelPlayer::chooseTrump(callerSide.level, t.view(caller), hard);
     }
-    if (trump < 1 || trump > 4) trump = automaticTrump(t, random);
+    if (trump < 1 || trump > 4) {
+        const auto [c1, c2] = AutomaticTrump::drawTwo(slips);
+        trump = AutomaticTrump::suitOf(t.card(caller, 11 + c1), t.card(caller, 11 + c2), slips);
+    }
     t.setTrump(trump);
     int decision = 0;
     while (!t.finished()) {
