@@ -1,6 +1,7 @@
 #include "engine/WebClient.h"
 
-#include <curl/curl.h>
+#include "engine/CurlLibrary.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,9 @@ namespace {
 // cancel wakes it at once.
 constexpr int kIdlePollMs = 1000;
 constexpr long kMaxRedirects = 5;
+
+// Set once, before the worker starts, and only when the library loaded.
+const CurlLibrary* g_curl = nullptr;
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<WebTransfer*>(user);
@@ -42,47 +46,47 @@ std::string noProxyList() {
 }
 
 CURL* makeEasy(WebTransfer& t) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = g_curl->easyInit();
     if (!easy) return nullptr;
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    g_curl->easySetopt(easy, CURLOPT_URL, t.url.c_str());
+    g_curl->easySetopt(easy, CURLOPT_PRIVATE, &t);
+    g_curl->easySetopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    g_curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+    g_curl->easySetopt(easy, CURLOPT_WRITEDATA, &t);
+    g_curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    g_curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    g_curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     // Web-script endpoints answer through a redirect to where the data is.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.options.timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
+    g_curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    g_curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    g_curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    g_curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    g_curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, t.options.timeoutMs);
+    g_curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
     // An announced length over the cap is refused before any byte is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vantor/" VANTOR_VERSION);
+    g_curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBodyBytes));
+    g_curl->easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+    g_curl->easySetopt(easy, CURLOPT_USERAGENT, "Vantor/" VANTOR_VERSION);
     const std::string noProxy = noProxyList();
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());  // copied by libcurl
+    g_curl->easySetopt(easy, CURLOPT_NOPROXY, noProxy.c_str());  // copied by libcurl
 
     if (!t.extraCaFile.empty()) {
         // CAINFO replaces the default bundle, so the system's authorities come
         // back through their hashed directory.
         const char* systemDirectory = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_CAPATH, &systemDirectory);
+        g_curl->easyGetinfo(easy, CURLINFO_CAPATH, &systemDirectory);
         std::string directory = systemDirectory ? systemDirectory : "";
         std::error_code ec;
         if (directory.empty() && std::filesystem::is_directory("/etc/ssl/certs", ec)) directory = "/etc/ssl/certs";
-        curl_easy_setopt(easy, CURLOPT_CAINFO, t.extraCaFile.c_str());
-        if (!directory.empty()) curl_easy_setopt(easy, CURLOPT_CAPATH, directory.c_str());
+        g_curl->easySetopt(easy, CURLOPT_CAINFO, t.extraCaFile.c_str());
+        if (!directory.empty()) g_curl->easySetopt(easy, CURLOPT_CAPATH, directory.c_str());
     }
     return easy;
 }
 
 void finish(WebTransfer& t, CURL* easy, CURLcode code) {
     long status = 0;
-    if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (easy) g_curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     t.responseCode = status;
     if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         t.result = WebRequest::Result::BodyTooLarge;
@@ -91,7 +95,7 @@ void finish(WebTransfer& t, CURL* easy, CURLcode code) {
         t.body.shrink_to_fit();
     } else if (code != CURLE_OK) {
         t.result = WebRequest::Result::ConnectionError;
-        t.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+        t.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(g_curl->easyStrerror(code));
     } else if (status >= 400) {
         t.result = WebRequest::Result::ProtocolError;
         t.error = "HTTP error " + std::to_string(status);
@@ -109,8 +113,13 @@ WebClient& WebClient::instance() {
 }
 
 WebClient::WebClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    g_curl = CurlLibrary::get(unavailable_);
+    if (!g_curl) {
+        Log::warning("Web requests: " + unavailable_ + "; every request fails");
+        return;
+    }
+    g_curl->globalInit(CURL_GLOBAL_DEFAULT);
+    multi_ = g_curl->multiInit();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -121,16 +130,23 @@ WebClient::~WebClient() {
     }
     wake();
     if (thread_.joinable()) thread_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    curl_global_cleanup();
+    if (!g_curl) return;
+    g_curl->multiCleanup(static_cast<CURLM*>(multi_));
+    g_curl->globalCleanup();
 }
 
 void WebClient::wake() {
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) g_curl->multiWakeup(static_cast<CURLM*>(multi_));
 }
 
 void WebClient::submit(std::shared_ptr<WebTransfer> transfer) {
     if (!transfer) return;
+    if (!g_curl) {
+        transfer->result = WebRequest::Result::ConnectionError;
+        transfer->error = unavailable_;
+        transfer->done.store(true, std::memory_order_release);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         incoming_.push_back(std::move(transfer));
@@ -154,8 +170,8 @@ void WebClient::run() {
     std::vector<std::pair<CURL*, std::shared_ptr<WebTransfer>>> running;
 
     auto drop = [&](std::size_t index) {
-        curl_multi_remove_handle(multi, running[index].first);
-        curl_easy_cleanup(running[index].first);
+        g_curl->multiRemoveHandle(multi, running[index].first);
+        g_curl->easyCleanup(running[index].first);
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(index));
         std::lock_guard lock(mutex_);
         --held_;
@@ -171,8 +187,8 @@ void WebClient::run() {
         }
         for (auto& t : fresh) {
             CURL* easy = t->cancelled ? nullptr : makeEasy(*t);
-            if (!easy || curl_multi_add_handle(multi, easy) != CURLM_OK) {
-                if (easy) curl_easy_cleanup(easy);
+            if (!easy || g_curl->multiAddHandle(multi, easy) != CURLM_OK) {
+                if (easy) g_curl->easyCleanup(easy);
                 if (!t->cancelled) finish(*t, nullptr, CURLE_FAILED_INIT);
                 std::lock_guard lock(mutex_);
                 --held_;
@@ -185,9 +201,9 @@ void WebClient::run() {
             if (running[i].second->cancelled.load(std::memory_order_relaxed)) drop(i);
 
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        g_curl->multiPerform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = g_curl->multiInfoRead(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto it = std::find_if(running.begin(), running.end(),
                                    [&](const auto& r) { return r.first == message->easy_handle; });
@@ -197,7 +213,7 @@ void WebClient::run() {
             drop(static_cast<std::size_t>(it - running.begin()));
         }
 
-        curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+        g_curl->multiPoll(multi, nullptr, 0, kIdlePollMs, nullptr);
     }
 
     for (std::size_t i = running.size(); i-- > 0;) drop(i);

@@ -67,6 +67,7 @@ private:
     std::size_t held_ = 0;  // transfers the worker has taken and not finished
     bool stopping_ = false;
     void* multi_ = nullptr;  // CURLM*, owned
+    std::string unavailable_;  // why libcurl could not be loaded
     std::thread thread_;
 };
 

@@ -1,9 +1,9 @@
 #include "frontend/audio/SdlAudioOutput.h"
 
 #include "engine/Log.h"
+#include "frontend/audio/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,25 +11,37 @@
 
 namespace vantor {
 
+namespace {
+// Set by the first open that loads the library; every other call runs only
+// while the output is open.
+const MixerLibrary* g_mix = nullptr;
+}  // namespace
+
 SdlAudioOutput::~SdlAudioOutput() { close(); }
 
 bool SdlAudioOutput::open() {
     if (open_) return true;
+    std::string problem;
+    g_mix = MixerLibrary::get(problem);
+    if (!g_mix) {
+        Log::warning("Sound: " + problem + ", playing without sound");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warning(std::string("Sound: no audio device, playing without sound (") + SDL_GetError() + ")");
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    if (g_mix->openAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         Log::warning(std::string("Sound: cannot open the audio device, playing without sound (") + Mix_GetError() +
                      ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kMixChannels);
+    g_mix->allocateChannels(kMixChannels);
     // The device may have settled on another rate or layout; clips are
     // converted to whatever it really uses.
     Uint16 format = 0;
-    Mix_QuerySpec(&deviceFrequency_, &format, &deviceChannels_);
+    g_mix->querySpec(&deviceFrequency_, &format, &deviceChannels_);
     deviceFormat_ = format;
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -40,15 +52,15 @@ bool SdlAudioOutput::open() {
 
 void SdlAudioOutput::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    g_mix->haltChannel(-1);
     freeChunks();
-    Mix_CloseAudio();
+    g_mix->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
 
 void SdlAudioOutput::freeChunks() {
-    for (auto& [clip, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+    for (auto& [clip, converted] : chunks_) g_mix->freeChunk(converted.chunk);
     chunks_.clear();
 }
 
@@ -68,7 +80,7 @@ bool SdlAudioOutput::convert(const AudioClip& clip, Converted& into) const {
         if (ok) into.pcm.resize(static_cast<std::size_t>(got));
     }
     SDL_FreeAudioStream(stream);
-    if (ok) into.chunk = Mix_QuickLoad_RAW(into.pcm.data(), static_cast<Uint32>(into.pcm.size()));
+    if (ok) into.chunk = g_mix->quickLoadRaw(into.pcm.data(), static_cast<Uint32>(into.pcm.size()));
     if (!into.chunk) {
         Log::warning("Sound: cannot convert '" + clip.name + "' for the device (" + SDL_GetError() + ")");
         return false;
@@ -85,7 +97,7 @@ Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
         const Converted& known = it->second;
         if (known.source == clip.samples.data() && known.sourceSize == clip.samples.size()) return known.chunk;
         // The clip was made again since: drop the old sound (this also stops it).
-        Mix_FreeChunk(known.chunk);
+        g_mix->freeChunk(known.chunk);
         chunks_.erase(it);
     }
     if (clip.sampleRate <= 0) {
@@ -103,15 +115,15 @@ Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
 void SdlAudioOutput::play(const AudioClip& clip, float volume) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return;
-    int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) channel = Mix_GroupOldest(-1);  // the newest sound matters more
+    int channel = g_mix->groupAvailable(-1);
+    if (channel < 0) channel = g_mix->groupOldest(-1);  // the newest sound matters more
     if (channel < 0) return;
     const float level = volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN counts as silent
-    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(channel, chunk, 0) < 0)
+    g_mix->volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    if (g_mix->playChannelTimed(channel, chunk, 0, -1) < 0)
         Log::warning("Sound: '" + clip.name + "' not played (" + Mix_GetError() + ")");
 }
 
-int SdlAudioOutput::playingCount() const { return open_ ? Mix_Playing(-1) : 0; }
+int SdlAudioOutput::playingCount() const { return open_ ? g_mix->playing(-1) : 0; }
 
 }  // namespace vantor
