@@ -5,6 +5,10 @@
 //     with that many other routines running.
 //   RoutineOneFrame: start a routine that waits one frame, run the frame; per
 //     routine, so the frame's fixed cost is spread over a batch of 100.
+//   TypedLookup/objects: findObjectOfType of a component on the last of that
+//     many objects (as the simulator asks for the table's controller every
+//     frame), against the walk over every object's components in the same
+//     run (findObjectsOfType); "x walk" is how many times faster the lookup is.
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -12,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,6 +127,36 @@ void RoutineOneFrame(benchmark::State& state) {
     state.SetLabel("items are routines");
 }
 BENCHMARK(RoutineOneFrame)->Unit(benchmark::kMicrosecond);
+
+class Wanted : public Component {};
+
+void TypedLookup(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    Engine engine;
+    std::uint64_t count = 0;
+    auto drifters = populate(engine, objects, 0, &count);
+    drifters.back()->gameObject().addComponent<Wanted>();
+    engine.frame(kDt);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration lookup{}, walk{};
+    for (auto _ : state) {
+        auto a = Clock::now();
+        benchmark::DoNotOptimize(engine.findObjectOfType<Wanted>());
+        auto b = Clock::now();
+        benchmark::DoNotOptimize(engine.findObjectsOfType<Wanted>());
+        auto c = Clock::now();
+        lookup += b - a;
+        walk += c - b;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double lookupNs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(lookup).count()) / n;
+    const double walkNs = static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(walk).count()) / n;
+    state.counters["lookup ns"] = lookupNs;
+    state.counters["walk ns"] = walkNs;
+    state.counters["x walk"] = lookupNs > 0 ? walkNs / lookupNs : 0;
+    state.SetLabel("time is a lookup and a walk");
+}
+BENCHMARK(TypedLookup)->ArgName("objects")->Arg(300)->Arg(3000);
 
 }  // namespace
 }  // namespace vantor

@@ -12,6 +12,9 @@
 #   BENCH_GAME_SECONDS=50   real seconds of the autoplayed game (a whole round
 #                           takes about 45)
 #   BENCH_RENDERER=gpu      also measure --gpu (GL with vsync) for comparison
+#   BENCH_LONG_SECONDS=300  real seconds of the long autoplayed session whose
+#                           resident memory is sampled (goal: after the first
+#                           game, no more than 2 MiB more in 1800 s); 0 skips it
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -118,5 +121,30 @@ still() {
   printf '%-34s %6.0f ms CPU in 10 s = %.2f%% of a core (goal: none measurable; one tick is %d ms)\n' \
     "still screen ($label):" "$used" "$(calc "$used / 100")" $((1000 / ticks))
 }
+# A long session: autoplay round after round; the resident memory once the
+# first game is over and at the end, sampled from the outside.
+long_session() {
+  local seconds=$1
+  "$binary" --data-dir "$work/long" --scene SetupGame --seed 4 --autoplay --quit-after "$seconds" >/dev/null 2>&1 &
+  local pid=$! first=60 t=0 rss at_first="" last=""
+  while kill -0 "$pid" 2>/dev/null; do
+    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    [[ -n "$rss" ]] && last=$rss
+    if [[ -z "$at_first" && $t -ge $first && -n "$rss" ]]; then at_first=$rss; fi
+    sleep 5
+    t=$((t + 5))
+  done
+  wait "$pid" || true
+  if [[ -z "$at_first" || -z "$last" ]]; then
+    echo "long session: too short to sample (BENCH_LONG_SECONDS=$seconds)"
+    return
+  fi
+  printf '%-34s %6.1f MiB after the first game, %6.1f MiB at %d s: %+.1f MiB (goal: at most +2 MiB in 1800 s)\n' \
+    "long autoplayed session:" "$(calc "$at_first/1024")" "$(calc "$last/1024")" "$seconds" \
+    "$(calc "($last - $at_first)/1024")"
+}
+long_seconds=${BENCH_LONG_SECONDS:-300}
+if ((long_seconds > 0)); then long_session "$long_seconds"; fi
+
 still "table, waiting" 14 --scene SetupGame --seed 3
 still "menu, reward calendar open" 8
