@@ -46,9 +46,11 @@ DailyRewardCalendar::DayView makeTile(GameObject& row, int day, float x) {
     amount->bold = true;
 
     // A band across the tile once the day is taken.
-    Image* mark = UiParts::box(tile, "ClaimedMark", {0, 0, 0}, {kTileSize.x, 44}, Color(0.1f, 0.45f, 0.25f, 0.92f));
+    // Inside the tile's rounded edges, with room for the word.
+    const Vector2 band{kTileSize.x - 14, 40};
+    Image* mark = UiParts::box(tile, "ClaimedMark", {0, 0, 0}, band, Color(0.1f, 0.45f, 0.25f, 0.92f));
     mark->raycastTarget = false;
-    UiParts::label(mark->gameObject(), "Label", {}, {kTileSize.x, 44}, "Claimed", 24)->bold = true;
+    UiParts::label(mark->gameObject(), "Label", {}, band, "Claimed", 21)->bold = true;
 
     view.frame = frame;
     view.picture = picture;
