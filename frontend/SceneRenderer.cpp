@@ -111,6 +111,7 @@ void SceneRenderer::draw(const DrawList& list) {
     if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
     sprites_.trim();
+    texts_.endDraw();
 }
 
 void SceneRenderer::blit(SDL_Texture* texture, const SDL_Rect& src, SDL_FRect dst, float angle,

@@ -41,9 +41,10 @@ void TextCache::clear() {
 const TextCache::Entry* TextCache::get(const Key& key) {
     if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
+        it->second->lastDraw = draw_;
         return it->second->entry.texture ? &it->second->entry : nullptr;
     }
-    Node node{key, {}};
+    Node node{key, {}, draw_};
     node.entry.texture = render(key, node.entry.width, node.entry.height);
     ++renders_;
     lru_.push_front(std::move(node));
@@ -55,13 +56,20 @@ const TextCache::Entry* TextCache::get(const Key& key) {
 
 void TextCache::evict() {
     // The newest entry stays even if it alone is over the budget.
-    while (bytes_ > maxBytes_ && lru_.size() > 1) {
-        Node& old = lru_.back();
-        bytes_ -= textureBytes(old.entry.width, old.entry.height);
-        if (old.entry.texture) SDL_DestroyTexture(old.entry.texture);
-        index_.erase(old.key);
-        lru_.pop_back();
-    }
+    while (bytes_ > maxBytes_ && lru_.size() > 1) dropOldest();
+}
+
+void TextCache::endDraw() {
+    ++draw_;
+    while (!lru_.empty() && draw_ - lru_.back().lastDraw > kIdleDraws) dropOldest();
+}
+
+void TextCache::dropOldest() {
+    Node& old = lru_.back();
+    bytes_ -= textureBytes(old.entry.width, old.entry.height);
+    if (old.entry.texture) SDL_DestroyTexture(old.entry.texture);
+    index_.erase(old.key);
+    lru_.pop_back();
 }
 
 std::string TextCache::bounded(std::string_view text) {

@@ -14,8 +14,10 @@ namespace vantor {
 class FontLibrary;
 
 // Rendered texts, white on transparent, so one texture serves every colour
-// (the renderer tints it). Keyed by everything that changes the pixels; the
-// least recently used ones are dropped once the cache holds too many bytes.
+// (the renderer tints it). Keyed by everything that changes the pixels. A
+// text not drawn for kIdleDraws drawn frames is dropped (scores and coin
+// counts change all session long, and each value would otherwise stay), and
+// the least recently used ones go once the cache holds too many bytes.
 class TextCache {
 public:
     struct Key {
@@ -48,6 +50,9 @@ public:
     // Renders on a miss; null when the text can't be rendered (logged once).
     const Entry* get(const Key& key);
     void clear();
+    // Ends a drawn frame: drops the texts not drawn in the last kIdleDraws.
+    static constexpr std::uint64_t kIdleDraws = 600;  // 10 s at 60 frames a second
+    void endDraw();
 
     std::size_t count() const { return index_.size(); }
     std::size_t bytes() const { return bytes_; }
@@ -60,7 +65,9 @@ private:
     struct Node {
         Key key;
         Entry entry;
+        std::uint64_t lastDraw = 0;
     };
+    void dropOldest();
     SDL_Texture* render(const Key& key, int& width, int& height);
     void evict();
 
@@ -69,6 +76,7 @@ private:
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
     std::uint64_t renders_ = 0;
+    std::uint64_t draw_ = 0;  // drawn frames so far
     std::list<Node> lru_;  // most recent first
     std::unordered_map<Key, std::list<Node>::iterator, KeyHash> index_;
 };

@@ -218,5 +218,41 @@ TEST_F(TextureCacheTest, TextsAreRenderedOnceAndEvictedOldestFirst) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
+TEST_F(TextureCacheTest, TextsNotDrawnForAWhileAreDroppedAndTextsInUseStay) {
+    std::string error;
+    auto fonts = FontLibrary::open(error);
+    ASSERT_NE(fonts, nullptr) << error;
+    TextCache cache(renderer_, *fonts);  // a budget far above these texts
+    const TextCache::Key shown{"Coins : 9500", "", 24, false, 0, 0};
+    for (int value = 0; value < 50; ++value) {
+        // A score that changes: each value drawn for a few frames only.
+        TextCache::Key score = shown;
+        score.text = "Tricks Won " + std::to_string(value) + "/8";
+        for (int frame = 0; frame < 20; ++frame) {
+            ASSERT_NE(cache.get(shown), nullptr);
+            ASSERT_NE(cache.get(score), nullptr);
+            cache.endDraw();
+        }
+    }
+    // 1,000 frames drawn: only the scores of the last kIdleDraws frames, and
+    // the text drawn in every frame, are left.
+    const std::size_t recent = TextCache::kIdleDraws / 20 + 1;
+    EXPECT_LE(cache.count(), recent + 1);
+    EXPECT_GE(cache.count(), recent);
+    const auto renders = cache.renders();
+    cache.get(shown);
+    EXPECT_EQ(cache.renders(), renders);  // still there
+    TextCache::Key first = shown;
+    first.text = "Tricks Won 0/8";
+    cache.get(first);
+    EXPECT_EQ(cache.renders(), renders + 1);  // dropped, rendered again
+
+    // Frames drawn without texts empty it; nothing is drawn at a still screen,
+    // so nothing is dropped there.
+    for (std::uint64_t i = 0; i <= TextCache::kIdleDraws + 1; ++i) cache.endDraw();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
+
 }  // namespace
 }  // namespace vantor
