@@ -7,6 +7,8 @@
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
 #include "shell/Arena.h"
+#include "net/NetworkManager.h"
+#include "shell/LanRun.h"
 #include "shell/Simulator.h"
 
 #ifdef VANTOR_HAS_FRONTEND
@@ -25,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include <arpa/inet.h>
 
 namespace {
 
@@ -96,6 +100,19 @@ constexpr const char* kUsage =
     "  --think-ms MS          Hard's thinking time per decision (default 30)\n"
     "  --jobs J               arena deals played at once (default 1)\n"
     "\n"
+    "Two machines on a local network (see the README):\n"
+    "  --lan host|join        run the two-device lobby without a window and\n"
+    "                         press Host or Join; prints 'lan: set-up reached'\n"
+    "                         and exits 0 once the match set-up has run here\n"
+    "                         and both profiles are known, else exits 1\n"
+    "  --port P               session port (default: the setting, 7777)\n"
+    "  --discovery-port P     broadcast discovery port (default 47777)\n"
+    "  --broadcast ADDR       where the host announces itself (default\n"
+    "                         255.255.255.255 and every interface's own)\n"
+    "  --address ADDR         join the host at ADDR instead of by broadcast\n"
+    "  --timeout S            give up after S real seconds (default 30)\n"
+    "  --net-log FILE         append one JSON line per network message to FILE\n"
+    "\n"
     "Measuring (see bench/frontend_bench.sh):\n"
     "  --benchmark-startup    print when the first frame is shown, then quit\n"
     "  --quit-after S         quit the window after S real seconds\n"
@@ -105,6 +122,11 @@ template <class T>
 bool parseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool isIpv4(std::string_view text) {
+    in_addr a{};
+    return ::inet_pton(AF_INET, std::string(text).c_str(), &a) == 1;
 }
 
 int fail(const std::string& message) {
@@ -138,6 +160,9 @@ int main(int argc, char** argv) {
     int thinkMs = vantor::ComputerLevel::kDefaultThinkMs;
     int jobs = 1;
     std::optional<vantor::AnimationSpeed> speed;
+    std::optional<vantor::LanRun::Options> lan;
+    vantor::LanRun::Options lanOptions;
+    bool lanOptionGiven = false;
 #ifdef VANTOR_HAS_FRONTEND
     vantor::FrontendApp::Options window;
     bool windowOptionGiven = false;
@@ -210,6 +235,34 @@ int main(int argc, char** argv) {
             auto v = value(arg);
             speed = v ? vantor::GamePreferences::speedNamed(*v) : std::nullopt;
             if (!speed) return fail("--speed needs normal, fast or instant");
+        } else if (arg == "--lan") {
+            auto v = value(arg);
+            if (!v || (*v != "host" && *v != "join")) return fail("--lan needs 'host' or 'join'");
+            lanOptions.host = *v == "host";
+            lan = lanOptions;
+        } else if (arg == "--port" || arg == "--discovery-port") {
+            auto v = value(arg);
+            unsigned p = 0;
+            if (!v || !parseNumber(*v, p) || p < 1 || p > 65535)
+                return fail(std::string(arg) + " needs a port from 1 to 65535");
+            (arg == "--port" ? lanOptions.port : lanOptions.discoveryPort) = static_cast<std::uint16_t>(p);
+            lanOptionGiven = true;
+        } else if (arg == "--broadcast" || arg == "--address") {
+            auto v = value(arg);
+            if (!v || !isIpv4(*v)) return fail(std::string(arg) + " needs an IPv4 address like 192.168.1.20");
+            (arg == "--broadcast" ? lanOptions.broadcast : lanOptions.address) = std::string(*v);
+            lanOptionGiven = true;
+        } else if (arg == "--timeout") {
+            auto v = value(arg);
+            double t = 0;
+            if (!v || !parseNumber(*v, t) || !(t > 0) || t > 86400)
+                return fail("--timeout needs a number of seconds from 0 to 86400");
+            lanOptions.timeout = t;
+            lanOptionGiven = true;
+        } else if (arg == "--net-log") {
+            auto v = value(arg);
+            if (!v || v->empty()) return fail("--net-log needs a file name");
+            vantor::NetworkManager::netLogFile = std::filesystem::path(std::string(*v));
         } else if (arg == "--record") {
             auto v = value(arg);
             if (!v || v->empty()) return fail("--record needs a folder");
@@ -310,6 +363,15 @@ int main(int argc, char** argv) {
         std::cout << r.a.line() << "\n" << r.b.line() << "\n";
         return r.illegal > 0 ? 1 : 0;
     }
+    if (lan) {
+        const bool host = lan->host;
+        lanOptions.host = host;
+        if (host && lanOptions.address) return fail("--address goes with --lan join");
+        lanOptions.seed = seed;
+        lanOptions.dataDir = vantor::DataFolder::resolve(dataDir);
+        return vantor::LanRun::run(lanOptions);
+    }
+    if (lanOptionGiven) return fail("--port, --discovery-port, --broadcast, --address and --timeout go with --lan");
 
     if (!simulate && speed) return fail("--speed goes with --simulate (the window's speed is in its settings panel)");
     if (!simulate) {

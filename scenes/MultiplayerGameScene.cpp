@@ -1,10 +1,21 @@
 #include "scenes/MultiplayerGameScene.h"
 
+#include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
+#include "multiplayer/LobbyPlayers.h"
+#include "multiplayer/NetDiscovery.h"
+#include "multiplayer/NetManager.h"
+#include "multiplayer/OppUserProfile.h"
+#include "multiplayer/Player.h"
+#include "multiplayer/WiFiManager.h"
+#include "net/NetworkIdentity.h"
+#include "profile/UserDP.h"
 #include "scenes/LoaderObjects.h"
+#include "scenes/MultiplayerTable.h"
 #include "scenes/MultiplayerTable.h"
 #include "scenes/QuitDialogObjects.h"
 #include "scenes/ServiceObjects.h"
@@ -13,30 +24,149 @@
 
 namespace vantor {
 
+namespace {
+
+std::unique_ptr<GameObject> makePlayerObject() {
+    auto object = GameObject::create("Player");
+    object->setTag(Player::kTag);
+    object->addComponent<NetworkIdentity>()->setAssetId(Player::kAssetId);
+    object->addComponent<Player>();
+    return object;
+}
+
+// A picture and a two-line label side by side.
+GameObject* namePlate(GameObject& parent, const std::string& prefix, float x, Image*& picture, Text*& name) {
+    GameObject* plate = &UiParts::box(parent, prefix + "Plate", {x, 250, 0}, {520, 130})->gameObject();
+    picture = UiParts::child(*plate, prefix + "Picture", {-190, 0, 0}, {110, 110})->addComponent<Image>();
+    picture->preserveAspect = true;
+    name = UiParts::label(*plate, prefix + "Name", {60, 0, 0}, {360, 110}, "", 28, TextAlignment::MiddleLeft);
+    return plate;
+}
+
+}  // namespace
+
 void MultiplayerGameScene::build(Scene& scene) {
     auto canvas = UiParts::canvas();
     UiParts::background(*canvas);
+    UiParts::label(*canvas, "Title", {0, -290, 0}, {800, 80}, "Play on Two Devices", 52)->bold = true;
 
-    UiParts::label(*canvas, "Title", {0, -250, 0}, {800, 80}, "Play on Two Devices", 52)->bold = true;
-    GameObject& notice = UiParts::box(*canvas, "NoticeBox", {0, -10, 0}, {760, 220})->gameObject();
-    UiParts::label(notice, "NotBuiltText", {}, {700, 200},
-                   "Playing on two devices is not built yet.\n"
-                   "It comes in a later version of the game.\n"
-                   "Until then, play against the computer.",
-                   30);
+    auto lobbyObject = GameObject::create(NetManager::kObjectName);
+    auto* discovery = lobbyObject->addComponent<NetDiscovery>();
+    auto* lobby = lobbyObject->addComponent<NetManager>();
+    auto* wifi = lobbyObject->addComponent<WiFiManager>();
+    (void)discovery;
+    lobby->playerPrefab = &makePlayerObject;
+    Ptr<NetManager> manager(lobby);
+
+    Text* status = UiParts::label(*canvas, "StatusText", {0, -200, 0}, {1100, 70}, "", 34);
+    status->gameObject().setActive(false);
+    lobby->DisplaText = status;
+
+    lobby->host = &UiParts::button(*canvas, "HostButton", {-200, -90, 0}, {320, 86}, "Host", 38, [manager] {
+                       if (manager) manager->HostGame();
+                   })->gameObject();
+    lobby->join = &UiParts::button(*canvas, "JoinButton", {200, -90, 0}, {320, 86}, "Join", 38, [manager] {
+                       if (manager) manager->Join();
+                   })->gameObject();
+    lobby->cancle = &UiParts::button(*canvas, "CancelButton", {0, -90, 0}, {320, 86}, "Cancel", 38, [manager] {
+                         if (manager) manager->Cancle();
+                     })->gameObject();
+    lobby->cancle->setActive(false);
+
+    // Join by address, for networks that filter broadcasts.
+    GameObject* inputObject = UiParts::child(*canvas, "AddressInput", {-130, 20, 0}, {460, 64});
+    auto* inputFace = inputObject->addComponent<Image>();
+    inputFace->sprite = SpriteRegistry::get("ui/rounded_panel");
+    inputFace->type = ImageType::Sliced;
+    inputFace->color = Color(1, 1, 1, 0.95f);
+    auto* input = inputObject->addComponent<InputField>();
+    input->characterLimit = 15;
+    Text* typed = UiParts::label(*inputObject, "Text", {10, 0, 0}, {430, 56}, "", 32, TextAlignment::MiddleLeft,
+                                 Color::rgb(30, 30, 30));
+    typed->wrap = false;
+    Text* hint = UiParts::label(*inputObject, "Placeholder", {10, 0, 0}, {430, 56}, "Host's address", 32,
+                                TextAlignment::MiddleLeft, Color::rgb(120, 120, 120));
+    hint->wrap = false;
+    input->textComponent = typed;
+    input->placeholder = hint;
+    input->onSubmit.addListener([manager](const std::string&) {
+        if (manager) manager->JoinByAddress();
+    });
+    lobby->addressField = input;
+    lobby->joinAddress = &UiParts::button(*canvas, "JoinAddressButton", {250, 20, 0}, {280, 64}, "Join by address",
+                                          28, [manager] {
+                                              if (manager) manager->JoinByAddress();
+                                          })
+                              ->gameObject();
+
+    // Wi-Fi and the hotspot, where no shared network exists.
+    GameObject* wifiRow = UiParts::child(*canvas, "WifiButtons", {0, 120, 0}, {700, 70});
+    Ptr<WiFiManager> wifiManager(wifi);
+    UiParts::button(*wifiRow, "WifiButton", {-170, 0, 0}, {300, 64}, "Wi-Fi on/off", 28, [wifiManager] {
+        if (wifiManager) wifiManager->EnableWifi();
+    });
+    UiParts::button(*wifiRow, "HotspotButton", {170, 0, 0}, {300, 64}, "Open a hotspot", 28, [wifiManager] {
+        if (wifiManager) wifiManager->EnableHotSpot();
+    });
+    lobby->wifiButtons = wifiRow;
+
+    // The two players, once known; the opponent's picture opens its profile.
+    auto* plates = lobbyObject->addComponent<LobbyPlayers>();
+    Image* ownPicture = nullptr;
+    Text* ownName = nullptr;
+    plates->ownPlate = namePlate(*canvas, "Own", -300, ownPicture, ownName);
+    plates->ownPicture = ownPicture;
+    plates->ownName = ownName;
+    Image* oppPicture = nullptr;
+    Text* oppName = nullptr;
+    plates->opponentPlate = namePlate(*canvas, "Opponent", 300, oppPicture, oppName);
+    plates->opponentPicture = oppPicture;
+    plates->opponentName = oppName;
+    plates->ownPlate->setActive(false);
+    plates->opponentPlate->setActive(false);
+
+    auto panelRoot = UiParts::overlay("OppProfilePanel", 500);
+    auto* profile = panelRoot->addComponent<OppUserProfile>();
+    Ptr<OppUserProfile> profilePtr(profile);
+    GameObject& box = UiParts::box(*panelRoot, "OppProfileBox", {0, 0, 0}, {720, 480})->gameObject();
+    auto* dp = UiParts::child(box, "OppPicture", {-220, -110, 0}, {160, 160})->addComponent<Image>();
+    dp->preserveAspect = true;
+    profile->dp = dp;
+    profile->nameText = UiParts::label(box, "OppName", {90, -110, 0}, {420, 60}, "", 38, TextAlignment::MiddleLeft);
+    profile->nameText->bold = true;
+    profile->totalCoin = UiParts::label(box, "OppCoins", {-170, 40, 0}, {320, 90}, "", 30);
+    profile->totalMatch = UiParts::label(box, "OppMatches", {170, 40, 0}, {320, 90}, "", 30);
+    profile->totalWin = UiParts::label(box, "OppWins", {-170, 140, 0}, {320, 90}, "", 30);
+    profile->totalCollectedCoin = UiParts::label(box, "OppCollected", {170, 140, 0}, {320, 90}, "", 30);
+    UiParts::button(box, "OppCloseButton", {300, -200, 0}, {90, 60}, "X", 32, [profilePtr] {
+        if (profilePtr) profilePtr->onCloseClick();
+    });
+    profile->userProfile = panelRoot.get();
+    auto* oppButton = oppPicture->gameObject().addComponent<Button>();
+    oppButton->onClick.addListener([profilePtr] {
+        if (profilePtr) profilePtr->OnClickUserProfile();
+    });
+
+    auto pictures = GameObject::create("UserDP");
+    pictures->addComponent<UserDP>()->avatars = UserDP::builtInAvatars();
 
     auto menuObject = GameObject::create("MenuBehavior");
     Ptr<MenuBehavior> menu = menuObject->addComponent<MenuBehavior>();
-    UiParts::button(*canvas, "BackButton", {0, 220, 0}, {320, 80}, "Back to Menu", 34, [menu] {
+    UiParts::button(*canvas, "BackButton", {-520, -300, 0}, {200, 64}, "Menu", 30, [menu] {
         if (menu) menu->onClickMenuSetupGame();
     });
 
     scene.add(std::move(canvas));
     MultiplayerTable::build(scene);
+    scene.add(std::move(lobbyObject));
+    scene.add(std::move(pictures));
+    scene.add(std::move(panelRoot));
     scene.add(std::move(menuObject));
     scene.add(QuitDialogObjects::makeWindowManager());
     scene.add(makeSoundManager());
     scene.add(makeLoader());
+    // The panel starts closed (added after its parts, so they are all made).
+    profile->userProfile->setActive(false);
 }
 
 }  // namespace vantor

@@ -2,16 +2,21 @@
 
 namespace vantor {
 
+class GameObject;
 class Scene;
 
-// The scene "MultiplayerGame". The two-device match is not built yet: for
-// now it is the empty table, a notice saying so, and a way back.
+// The scene "MultiplayerGame": for now the lobby of a two-device match.
 //
 // Object names, for tests and tools:
-//   "Background" (tagged so), "Title", "NotBuiltText" (the notice),
-//   "BackButton" (back to the menu through the loader), "MenuBehavior",
-//   "WindowManager" with "QuitCanvas" (the back-key dialog),
-//   "SoundManager", "SceneController" (the loader)
+//   "Background" (tagged so), "Title", "StatusText" (the lobby's status
+//   line), "HostButton", "JoinButton", "CancelButton", "AddressInput" (the
+//   host's address), "JoinAddressButton", "WifiButtons" with "WifiButton"
+//   and "HotspotButton", "OwnPlate" ("OwnPicture", "OwnName"),
+//   "OpponentPlate" ("OpponentPicture", which opens "OppProfilePanel" with
+//   "OppName", "OppCoins", "OppMatches", "OppWins", "OppCollected" and
+//   "OppCloseButton"), "BackButton", "NetworkManager" (NetManager,
+//   NetDiscovery, WiFiManager), "SetupScene", "UserDP", "MenuBehavior",
+//   "WindowManager" with "QuitCanvas", "SoundManager", "SceneController"
 class MultiplayerGameScene {
 public:
     static void build(Scene& scene);

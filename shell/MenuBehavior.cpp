@@ -1,5 +1,7 @@
 #include "shell/MenuBehavior.h"
 
+#include "net/NetworkManager.h"
+
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -48,10 +50,14 @@ void MenuBehavior::resetForMenu() {
 
 void MenuBehavior::endConnection() {
     try {
-        // No two-device session exists yet, so there is no host or client to
-        // stop; only the lobby object can be left over from the match scene.
+        // A lobby kept past its scene still holds the session: stop hosting
+        // and the client before the object goes.
         GameObject* lobby = Engine::current().find(kNetworkManager);
         if (!lobby) throw std::runtime_error(std::string("there is no object named \"") + kNetworkManager + "\"");
+        if (auto* manager = lobby->getComponent<NetworkManager>(); manager && manager->isNetworkActive()) {
+            manager->StopHost();
+            manager->StopClient();
+        }
         Engine::current().destroy(lobby);
     } catch (const std::exception& e) {
         Log::info(std::string("No Game Object Found ") + e.what());

@@ -98,7 +98,7 @@ TEST_F(QuitDialogTest, TheTwoDeviceTableHasTheDialogAndAWayBack) {
     openMenu();
     ASSERT_TRUE(d().click("MultiplayerButton"));
     ASSERT_TRUE(arriveAt("MultiplayerGame"));
-    EXPECT_NE(d().text("NotBuiltText").find("not built yet"), std::string::npos);
+    EXPECT_TRUE(d().clickable("HostButton"));
 
     d().pressKey(Key::Escape);
     EXPECT_TRUE(active("QuitCanvas"));

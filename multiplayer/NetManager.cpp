@@ -1,0 +1,325 @@
+#include "multiplayer/NetManager.h"
+
+#include "engine/Engine.h"
+#include "engine/InputField.h"
+#include "engine/Log.h"
+#include "engine/Text.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "multiplayer/NetDiscovery.h"
+#include "multiplayer/Player.h"
+#include "multiplayer/SetupScene.h"
+#include "net/NetworkIdentity.h"
+#include "net/Session.h"
+#include "services/Toast.h"
+#include "shell/SceneController.h"
+
+#include <arpa/inet.h>
+
+#include <stdexcept>
+
+namespace vantor {
+
+namespace {
+
+std::uint16_t portSetting(std::string_view key, std::uint16_t fallback) {
+    const std::int32_t v = Engine::current().settings().getInt(key, fallback);
+    if (v < 1 || v > 65535) {
+        Log::warning("network: setting " + std::string(key) + " = " + std::to_string(v) + " is not a port; using " +
+                     std::to_string(fallback));
+        return fallback;
+    }
+    return static_cast<std::uint16_t>(v);
+}
+
+bool isIpv4(const std::string& address) {
+    in_addr a{};
+    return ::inet_pton(AF_INET, address.c_str(), &a) == 1;
+}
+
+}  // namespace
+
+void NetManager::awake() {
+    // Both machines must have the same networked classes before they meet.
+    Player::registerNetworkClass();
+    SetupScene::registerNetworkClass();
+    playerAssetId = Player::kAssetId;
+    sessionPort = portSetting(kSessionPortKey, kDefaultSessionPort);
+    discoveryPort = portSetting(kDiscoveryPortKey, kDefaultDiscoveryPort);
+    const std::string b = Engine::current().settings().getString(kBroadcastAddressKey, "255.255.255.255");
+    if (isIpv4(b))
+        broadcastAddress = b;
+    else
+        Log::warning("network: setting " + std::string(kBroadcastAddressKey) + " is not an IPv4 address; using " +
+                     broadcastAddress);
+    NetworkManager::awake();
+}
+
+void NetManager::start() {
+    if (NetDiscovery* d = discovery()) d->manager = this;
+    // The set-up object belongs to the table, built beside the lobby.
+    if (!SetupSceneObj) SetupSceneObj = Engine::current().find("SetupScene");
+    if (auto* setup = SetupSceneObj ? SetupSceneObj->getComponent<SetupScene>() : nullptr) {
+        setup->onLobbyStarting = [self = Ptr<NetManager>(this)] {
+            if (!self) return;
+            self->state_ = State::SettingUp;
+            self->handPlayersToMatch();
+            self->DisableAllButtons();
+            self->setStatus("Starting Game in Few Moment...");
+        };
+    }
+    showIdle();
+}
+
+void NetManager::handPlayersToMatch() {
+    Player* one = nullptr;
+    Player* two = nullptr;
+    for (GameObject* o : Engine::current().findGameObjectsWithTag(Player::kTag)) {
+        auto* p = o->getComponent<Player>();
+        if (p && p->PlayerID() == 1 && !one) one = p;
+        if (p && p->PlayerID() == 2 && !two) two = p;
+    }
+    if (auto* gc = MultiPlayerGameController::instance.get()) gc->setPlayers(one, two);
+}
+
+void NetManager::onDestroy() { NetworkManager::onDestroy(); }
+
+NetDiscovery* NetManager::discovery() const { return gameObject().getComponent<NetDiscovery>(); }
+
+std::string NetManager::statusText() const { return DisplaText ? DisplaText->text : std::string(); }
+
+void NetManager::setStatus(const std::string& text) {
+    if (!DisplaText) return;
+    DisplaText->text = text;
+    DisplaText->gameObject().setActive(!text.empty());
+}
+
+void NetManager::show(GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void NetManager::stopSession() {
+    if (NetDiscovery* d = discovery()) d->StopBroadcast();
+    if (!isNetworkActive()) return;
+    try {
+        StopHost();
+        StopClient();
+    } catch (const std::exception& e) {
+        Log::info(std::string("Cancle Exception ") + e.what());
+    }
+}
+
+void NetManager::showIdle() {
+    state_ = State::Idle;
+    show(cancle.get(), false);
+    show(host.get(), true);
+    show(join.get(), true);
+    show(joinAddress.get(), true);
+    if (addressField) addressField->gameObject().setActive(true);
+    show(wifiButtons.get(), true);
+}
+
+void NetManager::SetPortAndAddress() {
+    networkAddress = "localhost";
+    networkPort = sessionPort;
+}
+
+void NetManager::HostGame() {
+    show(cancle.get(), true);
+    stopSession();
+    SetPortAndAddress();
+    // Each hosting starts its own numbering, so the host is player one again.
+    firstPlayerJoined = false;
+    clientCount = 0;
+    if (!StartHost()) {
+        showIdle();
+        setStatus("Can't host on port " + std::to_string(networkPort) + ": " + lastError());
+        return;
+    }
+    if (NetDiscovery* d = discovery()) {
+        d->broadcastPort = discoveryPort;
+        d->broadcastAddress = broadcastAddress;
+        d->sessionPort = networkPort;
+        d->StartBrodasting();
+    }
+    state_ = State::Hosting;
+    show(host.get(), false);
+    show(join.get(), false);
+    show(joinAddress.get(), false);
+    if (addressField) addressField->gameObject().setActive(false);
+    show(wifiButtons.get(), false);
+    setStatus("Waiting for player...");
+}
+
+void NetManager::Join() {
+    show(cancle.get(), true);
+    stopSession();
+    networkPort = sessionPort;
+    NetDiscovery* d = discovery();
+    if (d) {
+        d->broadcastPort = discoveryPort;
+        d->isBrodcastRecieved = true;
+        d->ListenBrodcasting();
+        if (!d->isClient()) {
+            showIdle();
+            setStatus("Can't look for a host: " + d->lastError());
+            return;
+        }
+    }
+    state_ = State::Looking;
+    show(host.get(), false);
+    show(join.get(), false);
+    show(joinAddress.get(), false);
+    if (addressField) addressField->gameObject().setActive(false);
+    show(wifiButtons.get(), false);
+    setStatus("Connecting ...");
+}
+
+void NetManager::JoinByAddress() { JoinAddress(addressField ? addressField->text() : std::string()); }
+
+void NetManager::JoinAddress(const std::string& address) {
+    if (!isIpv4(address)) {
+        setStatus("Type the host's address, like 192.168.1.20");
+        return;
+    }
+    show(cancle.get(), true);
+    stopSession();
+    networkPort = sessionPort;
+    show(host.get(), false);
+    show(join.get(), false);
+    show(joinAddress.get(), false);
+    if (addressField) addressField->gameObject().setActive(false);
+    show(wifiButtons.get(), false);
+    connectTo(address);
+}
+
+void NetManager::connectTo(const std::string& address) {
+    networkAddress = address;
+    networkPort = sessionPort;
+    state_ = State::Connecting;
+    if (!StartClient()) {
+        OnClientConnectFailed(lastError());
+        return;
+    }
+    setStatus("Connecting to " + address + " ...");
+}
+
+void NetManager::Cancle() {
+    if (DisplaText) DisplaText->gameObject().setActive(false);
+    show(cancle.get(), false);
+    try {
+        if (NetDiscovery* d = discovery()) d->StopBroadcast();
+        StopHost();
+        StopClient();
+        if (SceneController* loader = SceneController::instance.get())
+            loader->LoadLevel(SceneController::MAINMENU);
+        else
+            Engine::current().loadScene(SceneController::MAINMENU);
+    } catch (const std::exception& e) {
+        Log::info(std::string("Cancle Exception ") + e.what());
+    }
+    showIdle();
+}
+
+void NetManager::DisableAllButtons() {
+    show(host.get(), false);
+    show(join.get(), false);
+    show(cancle.get(), false);
+    show(joinAddress.get(), false);
+    if (addressField) addressField->gameObject().setActive(false);
+    show(wifiButtons.get(), false);
+}
+
+// ---- the session's events ----------------------------------------------------------
+
+std::optional<std::string> NetManager::OnServerConnect(const NetConnectionRef&) {
+    // One joining device only: a third is told at once instead of waiting.
+    if (state_ != State::Hosting || !session().connections().empty()) return std::string(kFullGame);
+    return std::nullopt;
+}
+
+void NetManager::OnServerAddPlayer(const NetConnectionRef& connection, int playerControllerId) {
+    GameObject* object = makePlayer();
+    Player* player = object ? object->getComponent<Player>() : nullptr;
+    if (!player) {
+        Log::error("network: the player template has no Player");
+        return;
+    }
+    std::string message;
+    if (firstPlayerJoined) {
+        player->setPlayerID(2);
+        message = "Second Player Is Joined Now";
+    } else {
+        firstPlayerJoined = true;
+        player->setPlayerID(1);
+        message = "First Player Has been Joined";
+    }
+    player->NetCon = connection;
+    Log::info(message);
+    ++clientCount;
+    session().addPlayerForConnection(connection, *object, playerControllerId);
+    if (clientCount == 2) {
+        Log::info("calling RpcSetup");
+        if (auto* setup = SetupSceneObj ? SetupSceneObj->getComponent<SetupScene>() : nullptr)
+            setup->CallRpcSetup();
+        else
+            Log::error("network: no SetupScene on the lobby's set-up object");
+    }
+}
+
+void NetManager::OnServerDisconnect(const NetConnectionRef& connection) {
+    if (!connection || connection->isLocal()) return;
+    // The joining player's object goes with its connection; only the host's
+    // own one counts from here.
+    if (clientCount > 1) --clientCount;
+    connectionLost("The other player has left");
+}
+
+void NetManager::OnClientConnect(const NetConnectionRef&) {}
+
+void NetManager::OnClientDisconnect(const NetConnectionRef&) {
+    Log::info("Client Has been Disconnected");
+    connectionLost("The connection to the host was lost");
+}
+
+void NetManager::OnClientRefused(const std::string& reason) {
+    if (NetDiscovery* d = discovery()) d->StopBroadcast();
+    showIdle();
+    setStatus(reason);
+}
+
+void NetManager::OnClientConnectFailed(const std::string& reason) {
+    NetDiscovery* d = discovery();
+    if (d && d->isClient()) {
+        // Found by broadcast: listen again for the next announcement.
+        d->isBrodcastRecieved = true;
+        state_ = State::Looking;
+        setStatus("Could not connect to " + networkAddress + " (" + reason + "). Looking again ...");
+        Log::warning("network: could not connect to " + networkAddress + ": " + reason + "; listening again");
+        return;
+    }
+    showIdle();
+    setStatus("Could not connect to " + networkAddress + " (" + reason + ")");
+    Log::warning("network: could not connect to " + networkAddress + ": " + reason);
+}
+
+void NetManager::connectionLost(const std::string& message) {
+    const bool inMatch = state_ == State::SettingUp;
+    Toast::ShowToast(message, Toast::BOTTOM, Toast::MEDIUM);
+    if (NetDiscovery* d = discovery()) d->StopBroadcast();
+    if (inMatch) {
+        if (auto* gc = MultiPlayerGameController::instance.get()) gc->connectionLost();
+    }
+    // The session is stopped after this handler (the client) or here (the
+    // host, whose game cannot go on alone).
+    if (session().isServerActive()) StopHost();
+    showIdle();
+    setStatus(message);
+    if (inMatch) {
+        if (SceneController* loader = SceneController::instance.get())
+            loader->LoadLevel(SceneController::MAINMENU);
+        else
+            Engine::current().loadScene(SceneController::MAINMENU);
+    }
+}
+
+}  // namespace vantor

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "net/NetworkManager.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+class InputField;
+class NetDiscovery;
+class Text;
+
+// The lobby of the scene "MultiplayerGame", on the object "NetworkManager":
+// Host, Join (by broadcast or by address) and Cancel, the status line, the
+// numbering of the two players on the host and the hand-over to the match
+// set-up when the second one exists.
+class NetManager : public NetworkManager {
+public:
+    static constexpr const char* kObjectName = "NetworkManager";
+    // Settings: where the session and the discovery run.
+    static constexpr const char* kSessionPortKey = "netSessionPort";
+    static constexpr const char* kDiscoveryPortKey = "netDiscoveryPort";
+    static constexpr const char* kBroadcastAddressKey = "netBroadcastAddress";
+    static constexpr std::uint16_t kDefaultSessionPort = 7777;
+    static constexpr std::uint16_t kDefaultDiscoveryPort = 47777;
+    static constexpr const char* kFullGame = "This game already has two players";
+
+    enum class State { Idle, Hosting, Looking, Connecting, SettingUp };
+
+    bool firstPlayerJoined = false;
+    std::int32_t clientCount = 0;
+    Ptr<Text> DisplaText;
+    Ptr<GameObject> host, join, cancle;
+    Ptr<GameObject> SetupSceneObj;
+    // Beyond the phone's lobby: join by typed address, Wi-Fi and hotspot.
+    Ptr<InputField> addressField;
+    Ptr<GameObject> joinAddress;
+    Ptr<GameObject> wifiButtons;
+
+    // Ports and broadcast address for the next session, from the settings
+    // when the lobby is made; the --lan runs and tests set them.
+    std::uint16_t sessionPort = kDefaultSessionPort;
+    std::uint16_t discoveryPort = kDefaultDiscoveryPort;
+    std::string broadcastAddress = "255.255.255.255";
+
+    void HostGame();
+    void Join();
+    // Connects to the address typed in addressField (or the one given).
+    void JoinByAddress();
+    void JoinAddress(const std::string& address);
+    void Cancle();
+    void DisableAllButtons();
+
+    State state() const { return state_; }
+    std::string statusText() const;
+    void setStatus(const std::string& text);
+    // From the discovery: connect to the host heard.
+    void connectTo(const std::string& address);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    std::optional<std::string> OnServerConnect(const NetConnectionRef& connection) override;
+    void OnServerAddPlayer(const NetConnectionRef& connection, int playerControllerId) override;
+    void OnServerDisconnect(const NetConnectionRef& connection) override;
+    void OnClientConnect(const NetConnectionRef& connection) override;
+    void OnClientDisconnect(const NetConnectionRef& connection) override;
+    void OnClientRefused(const std::string& reason) override;
+    void OnClientConnectFailed(const std::string& reason) override;
+
+private:
+    void SetPortAndAddress();
+    // The match finds the two player objects here.
+    void handPlayersToMatch();
+    // Stops what runs, logging a failure as the lobby always has.
+    void stopSession();
+    void showIdle();
+    void show(GameObject* object, bool shown);
+    // The other machine is gone: a toast, and the lobby (or, once the match
+    // has begun, the menu).
+    void connectionLost(const std::string& message);
+    NetDiscovery* discovery() const;
+
+    State state_ = State::Idle;
+};
+
+}  // namespace vantor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vantor {
+
+// Runs the real "MultiplayerGame" scene without a window and presses Host,
+// Join or Join by address, so two processes can be tried against each
+// other. Steps the engine in real time until the match set-up has run on
+// this machine and both players' profiles are here, or until the time is up.
+class LanRun {
+public:
+    struct Options {
+        bool host = false;
+        std::filesystem::path dataDir;
+        std::optional<std::uint16_t> port;
+        std::optional<std::uint16_t> discoveryPort;
+        std::optional<std::string> broadcast;
+        std::optional<std::string> address;  // join by address instead of by broadcast
+        double timeout = 30;                 // real seconds
+        std::optional<std::uint32_t> seed;
+    };
+    // 0 when the set-up was reached ("lan: set-up reached" on standard
+    // output), 1 when the time ran out (saying where it stopped).
+    static int run(const Options& options);
+};
+
+}  // namespace vantor
