@@ -78,6 +78,7 @@ void NetManager::handPlayersToMatch() {
         if (p && p->PlayerID() == 1 && !one) one = p;
         if (p && p->PlayerID() == 2 && !two) two = p;
     }
+    if (!one || !two) return;
     if (auto* gc = MultiPlayerGameController::instance.get()) gc->setPlayers(one, two);
 }
 
