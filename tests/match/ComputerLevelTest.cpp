@@ -1,3 +1,4 @@
+#include "ai/SearchTask.h"
 #include "match/ComputerLevel.h"
 #include "match/HintManager.h"
 #include "match/ScoreCardManager.h"
@@ -107,6 +108,17 @@ TEST_F(ComputerLevelTest, HardPlaysAWholeRoundFromItsOwnViewWithoutHoldingUpTheF
     EXPECT_FALSE(log_->contains("which the rules do not allow"));
     EXPECT_EQ(ScoreCardManager::opponentName(static_cast<int>(ScoreCardManager::playerOneScores().size())),
               "Computer (Hard)");
+}
+
+TEST_F(ComputerLevelTest, LeavingTheTableWhileTheSearchThinksStopsIt) {
+    // Enough samples that the search is still running when the table goes.
+    setLevel("Hard", 400);
+    openGame(1);
+    ASSERT_TRUE(stepUntil([&] { return bot()->thinking(); }));
+    engine().loadScene("Scorecard");
+    d().step(3);
+    EXPECT_EQ(engine().activeSceneName(), "Scorecard");
+    EXPECT_EQ(ai::SearchTask::running(), 0);
 }
 
 TEST_F(ComputerLevelTest, TheHintLightsALegalCardForTwoSecondsOnlyOnThePersonsTurn) {
