@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -294,6 +295,53 @@ TEST(InputFieldTest, SetTextKeepsTheLimitAndOnlyAUsableFieldHoldsFocus) {
     s.driver.step();
     EXPECT_FALSE(s.field->isFocused());
     EXPECT_EQ(s.ended, std::vector<std::string>{"\xC3\xA4\xC3\xB6\xC3\xBC"});
+}
+
+TEST(InputFieldTest, TheCaretEditsInsideTheTextAndPastingKeepsTheLimit) {
+    // One step: a key (with modifiers) or typed text (a paste arrives so).
+    struct Step {
+        std::optional<Key> key;
+        unsigned mods = kModNone;
+        std::string typed;
+    };
+    auto key = [](Key k, unsigned mods = kModNone) { return Step{k, mods, ""}; };
+    auto typed = [](std::string t) { return Step{std::nullopt, kModNone, std::move(t)}; };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;  // after typing "abc\xC3\xA9" (the caret at the end)
+        std::string text;
+        std::size_t caret;
+    };
+    const std::vector<Case> cases = {
+        {"left twice, then type", {key(Key::Left), key(Key::Left), typed("X")}, "abXc\xC3\xA9", 3},
+        {"home, then delete", {key(Key::Home), key(Key::Delete)}, "bc\xC3\xA9", 0},
+        {"home, backspace does nothing", {key(Key::Home), key(Key::Backspace)}, "abc\xC3\xA9", 0},
+        {"end after home", {key(Key::Home), key(Key::End), typed("!")}, "abc\xC3\xA9!", 5},
+        {"backspace before a two-byte character", {key(Key::Backspace)}, "abc", 3},
+        {"delete past the end does nothing", {key(Key::Delete), key(Key::Right)}, "abc\xC3\xA9", 4},
+        {"left takes a two-byte character whole", {key(Key::Left), key(Key::Delete)}, "abc", 3},
+        {"ctrl+a and type replaces all", {key(Key::A, kModCtrl), typed("Zo")}, "Zo", 2},
+        {"ctrl+a and backspace clears", {key(Key::A, kModCtrl), key(Key::Backspace)}, "", 0},
+        {"ctrl+a then home only unmarks", {key(Key::A, kModCtrl), key(Key::Home), typed("-")}, "-abc\xC3\xA9", 1},
+        {"a paste past the limit is cut", {key(Key::Home), typed("0123456789")}, "0123abc\xC3\xA9", 4},
+        {"the limit holds in the middle", {key(Key::Left), typed("\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6")},
+         "abc\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xB6\xC3\xA9", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldScene s(8);
+        ASSERT_TRUE(s.driver.click("NameInput"));
+        s.driver.type("abc\xC3\xA9");
+        for (const Step& step : c.steps) {
+            if (step.key)
+                s.driver.pressKey(*step.key, step.mods);
+            else
+                s.driver.type(step.typed);
+        }
+        EXPECT_EQ(s.field->text(), c.text);
+        EXPECT_EQ(s.field->caret(), c.caret);
+        EXPECT_EQ(s.shown->text, c.text);
+    }
 }
 
 // ---- CanvasGroup ---------------------------------------------------------
