@@ -112,11 +112,11 @@ int ScreenshotRun::run(const Options& options) {
     // The canvas is drawn into the window's texture of its own size,
     // whatever the window's size and pixel density, and read back from there.
     SDL_Renderer* r = window_.renderer();
-    if (!window_.hasCanvas()) {
+    window_.beginFrame(true);
+    if (!window_.drawingIntoCanvas()) {
         std::cerr << "vantor: can't draw the screenshot: the renderer has no canvas texture\n";
         return 1;
     }
-    window_.beginFrame();
     DrawList list;
     list.build(engine_);
     renderer_.draw(list);

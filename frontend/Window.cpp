@@ -131,7 +131,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     }
     SDL_RenderSetLogicalSize(w->renderer_, kCanvasWidth, kCanvasHeight);
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
-    w->makeCanvas();
     if (options.fullscreen) {
         // The window to come back to from full screen: the size asked for, centred.
         SDL_Rect display{0, 0, width, height};
@@ -142,35 +141,52 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     return w;
 }
 
-void Window::makeCanvas() {
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = nullptr;
+bool Window::makeCanvas() {
+    if (canvas_) return true;
+    if (canvasFailed_) return false;
+    canvasFailed_ = true;  // said once
     if (!SDL_RenderTargetSupported(renderer_)) {
         Log::warning("The renderer can't draw into a texture; the window is drawn piece by piece");
-        return;
+        return false;
     }
     canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
                                 kCanvasHeight);
     if (!canvas_) {
         Log::warning(std::string("No canvas texture (") + SDL_GetError() + "); the window is drawn piece by piece");
-        return;
+        return false;
     }
+    canvasFailed_ = false;
     SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
-void Window::canvasLost() { makeCanvas(); }
+void Window::canvasLost() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    canvasFailed_ = false;
+}
 
-void Window::beginFrame() {
-    if (canvas_ && SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+void Window::beginFrame(bool intoCanvas) {
+    // At exactly the canvas's size nothing is scaled, so nothing can seam:
+    // the texture and its copy would be spent for nothing.
+    int w = 0;
+    int h = 0;
+    if (!intoCanvas && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kCanvasWidth && h == kCanvasHeight) {
+        drawingIntoCanvas_ = false;
+        return;
+    }
+    drawingIntoCanvas_ = makeCanvas() && SDL_SetRenderTarget(renderer_, canvas_) == 0;
+    if (canvas_ && !drawingIntoCanvas_) {
         Log::warning(std::string("Can't draw into the canvas texture (") + SDL_GetError() + ")");
-        SDL_DestroyTexture(canvas_);
-        canvas_ = nullptr;
+        canvasLost();
+        canvasFailed_ = true;
     }
 }
 
 void Window::finishFrame() {
-    if (!canvas_) return;
+    if (!drawingIntoCanvas_) return;
+    drawingIntoCanvas_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

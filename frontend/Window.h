@@ -32,7 +32,8 @@ struct WindowOptions {
 // A frame is drawn into one canvas-sized texture and that is scaled into the
 // window in a single filtered copy: pieces drawn side by side (a sliced
 // panel's nine parts) then meet exactly at every window size, where scaling
-// each piece on its own leaves one-pixel gaps at fractional scales.
+// each piece on its own leaves one-pixel gaps at fractional scales. A window
+// of exactly the canvas's pixels is drawn into directly: nothing is scaled.
 //
 // Full screen uses the desktop's size. Without a window manager nobody acts
 // on SDL's request, so the window is moved and sized by hand to what SDL
@@ -58,14 +59,16 @@ public:
     // "x11, software renderer" and the like, for the log.
     std::string describe() const;
 
-    // Drawing goes to the canvas from here...
-    void beginFrame();
+    // Drawing goes to the canvas from here (straight into a window of just
+    // the canvas's size, unless asked for the canvas)...
+    void beginFrame(bool intoCanvas = false);
     // ... and is scaled into the window here (not yet shown).
     void finishFrame();
     void present() { SDL_RenderPresent(renderer_); }
     // After the renderer lost its textures: the canvas is made again.
     void canvasLost();
-    bool hasCanvas() const { return canvas_ != nullptr; }
+    // Whether this frame is being drawn into the canvas texture.
+    bool drawingIntoCanvas() const { return drawingIntoCanvas_; }
 
     // The window's size in points as the display shows it.
     SDL_Point size() const;
@@ -85,13 +88,15 @@ public:
 
 private:
     Window() = default;
-    void makeCanvas();
+    bool makeCanvas();  // on first need
     // Without a window manager: gives the window the geometry SDL expects.
     void placeByHand();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* canvas_ = nullptr;  // null: drawn straight into the window
+    bool canvasFailed_ = false;
+    bool drawingIntoCanvas_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
     bool vsync_ = false;
     std::string driver_;
