@@ -879,10 +879,13 @@ void Self::ShowFinalScore() {
 
 void Self::onTargetUpdateProfile(int coins, bool win) {
     if (refusedFromHost(payout_.check(coins, win), "TargetUpdateProfile")) return;
-    UserProfileManager::setCoins(UserProfileManager::Coins() + coins);
-    UserProfileManager::setTotalMatches(UserProfileManager::TotalMatches() + 1);
-    UserProfileManager::setWinCoin(UserProfileManager::WinCoin() + coins);
-    if (win) UserProfileManager::setMatchWin(UserProfileManager::MatchWin() + 1);
+    // The coins and the counters in one commit, each stopping at its limit.
+    Engine::current().settings().transaction([&] {
+        UserProfileManager::addCoins(coins);
+        UserProfileManager::addTotalMatches(1);
+        UserProfileManager::addWinCoin(coins);
+        if (win) UserProfileManager::addMatchWin(1);
+    });
     paidOut_ = true;
     recordEnd();
 }
@@ -1030,7 +1033,7 @@ void Self::connectionLost() {
         betTaken_ = false;
         // An unfinished game counts for nothing, not even as a game begun.
         AchievementInterface::Decrement(1);
-        UserProfileManager::setCoins(UserProfileManager::Coins() + betCoins);
+        UserProfileManager::addCoins(betCoins);
         Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
                   std::to_string(betCoins) + " is returned");
     }

@@ -45,7 +45,7 @@ void NotificationManager::CloseNotice() {
 void NotificationManager::update() {
     GameObject* panel = notice.get();
     if (!panel || !panel->activeSelf() || askedCoin_ <= 0) return;
-    const int balance = Engine::current().settings().getInt("coins");
+    const int balance = Engine::current().settings().readInt("coins", 0, std::numeric_limits<std::int32_t>::max(), 0);
     if (balance >= askedCoin_) {
         CloseNotice();
         return;

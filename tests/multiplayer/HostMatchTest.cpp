@@ -31,6 +31,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -200,6 +203,28 @@ protected:
     MultiPlayerGameController* gc_ = nullptr;
     std::unique_ptr<SeatOnHost> one_, two_;
 };
+
+// A host whose balance is at the top of its range: whatever the game pays
+// stops there, and the counters move with it.
+TEST_F(HostMatchTest, APayoutAtTheTopOfTheRangeStopsThere) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    std::mt19937 rng(1);
+    UserProfileManager::setCoins(kMax);
+    UserProfileManager::setWinCoin(kMax - 10);
+    startMatch();
+    chooseTrump(1);
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+    EXPECT_EQ(UserProfileManager::Coins(), kMax - 500);
+    playOut(rng);
+    ASSERT_TRUE(runUntilGameOver());
+    const rules::RoundResult r = table().result();
+    ASSERT_EQ(r.winner, 1) << "this seed's game is a win for the host";
+    const std::int64_t expected = std::min<std::int64_t>(kMax, std::int64_t{kMax} - 500 + rules::payout(r.winner, 1, 500));
+    EXPECT_EQ(UserProfileManager::Coins(), expected);
+    EXPECT_EQ(d().engine().settings().getInt("coins"), expected);
+    EXPECT_GE(UserProfileManager::WinCoin(), kMax - 10);
+    EXPECT_EQ(UserProfileManager::TotalMatches(), 1);
+}
 
 TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard) {
     std::mt19937 rng(11);
