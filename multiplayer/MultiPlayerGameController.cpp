@@ -33,6 +33,8 @@
 #include "services/VibrationManager.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace vantor {
@@ -252,7 +254,8 @@ void Self::awake() {
     setPicture(handTwo, false);
     setPicture(Sample, false);
     if (PlayerOneImage && UserDP::instance)
-        PlayerOneImage->sprite = UserDP::instance->getSprite(Engine::current().settings().getInt("DP"));
+        PlayerOneImage->sprite = UserDP::instance->getSprite(
+            Engine::current().settings().readInt("DP", 0, std::numeric_limits<std::int32_t>::max(), 0));
     if (!clock) clock = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };

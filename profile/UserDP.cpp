@@ -8,6 +8,7 @@
 #include "profile/AvatarItem.h"
 #include "profile/UserProfileManager.h"
 
+#include <limits>
 #include <string>
 
 namespace vantor {
@@ -76,7 +77,8 @@ void UserDP::SetupAvatars() {
 void UserDP::UpdateUi() {
     if (!list) return;
     const auto& entries = list->children();
-    const std::int32_t chosen = Engine::current().settings().getInt("DP");
+    const std::int32_t chosen =
+        Engine::current().settings().readInt("DP", 0, std::numeric_limits<std::int32_t>::max(), 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool selected = chosen >= 0 && static_cast<std::size_t>(chosen) == i;
         auto* item = entries[i]->getComponentInChildren<AvatarItem>(true);
