@@ -100,6 +100,10 @@ int ScreenshotRun::run(const Options& options) {
         const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (ai::SearchTask::running() > 0 && std::chrono::steady_clock::now() < waitUntil)
             std::this_thread::yield();
+        // A network session or discovery talks to another process in real
+        // time: while one runs, game time keeps to the clock.
+        if (engine_.frameHooksKeepAwake())
+            std::this_thread::sleep_for(std::chrono::duration<double>(kFrameTime));
         engine_.frame(kFrameTime);
         for (const ScriptedKey* k : keysToReport) reportKey(*k);
         keysToReport.clear();

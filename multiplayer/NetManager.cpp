@@ -64,6 +64,7 @@ void NetManager::start() {
             self->state_ = State::SettingUp;
             self->handPlayersToMatch();
             self->DisableAllButtons();
+            if (self->title) self->title->setActive(false);
             self->setStatus("Starting Game in Few Moment...");
         };
     }
@@ -111,6 +112,7 @@ void NetManager::stopSession() {
 
 void NetManager::showIdle() {
     state_ = State::Idle;
+    if (title) title->setActive(true);
     show(cancle.get(), false);
     show(host.get(), true);
     show(join.get(), true);
@@ -305,22 +307,27 @@ void NetManager::OnClientConnectFailed(const std::string& reason) {
 
 void NetManager::connectionLost(const std::string& message) {
     const bool inMatch = state_ == State::SettingUp;
-    Toast::ShowToast(message, Toast::BOTTOM, Toast::MEDIUM);
     if (NetDiscovery* d = discovery()) d->StopBroadcast();
-    if (inMatch) {
-        if (auto* gc = MultiPlayerGameController::instance.get()) gc->connectionLost();
-    }
     // The session is stopped after this handler (the client) or here (the
     // host, whose game cannot go on alone).
     if (session().isServerActive()) StopHost();
     showIdle();
     setStatus(message);
-    if (inMatch) {
-        if (SceneController* loader = SceneController::instance.get())
-            loader->LoadLevel(SceneController::MAINMENU);
-        else
-            Engine::current().loadScene(SceneController::MAINMENU);
+    if (!inMatch) {
+        Toast::ShowToast(message, Toast::BOTTOM, Toast::MEDIUM);
+        return;
     }
+    // Once the match has begun its controller gives back an unfinished
+    // game's bet, says so and leaves for the menu.
+    if (auto* gc = MultiPlayerGameController::instance.get()) {
+        gc->connectionLost();
+        return;
+    }
+    Toast::ShowToast(message, Toast::BOTTOM, Toast::MEDIUM);
+    if (SceneController* loader = SceneController::instance.get())
+        loader->LoadLevel(SceneController::MAINMENU);
+    else
+        Engine::current().loadScene(SceneController::MAINMENU);
 }
 
 }  // namespace vantor

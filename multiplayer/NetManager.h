@@ -35,6 +35,8 @@ public:
     Ptr<Text> DisplaText;
     Ptr<GameObject> host, join, cancle;
     Ptr<GameObject> SetupSceneObj;
+    // The lobby's heading, put away when the match begins.
+    Ptr<GameObject> title;
     // Beyond the phone's lobby: join by typed address, Wi-Fi and hotspot.
     Ptr<InputField> addressField;
     Ptr<GameObject> joinAddress;

@@ -19,10 +19,14 @@ Player* OppUserProfile::opponent() {
     return nullptr;
 }
 
-void OppUserProfile::start() {
+void OppUserProfile::update() {
+    // The table's picture exists hidden until the match shows it.
+    if (hooked_) return;
     if (!gameController) gameController = Engine::current().find("GameController");
     GameObject* picture = Engine::current().find("PlayerTwoImage");
     if (!picture) return;
+    hooked_ = true;
+    if (auto* image = picture->getComponent<Image>()) image->raycastTarget = true;
     auto* button = picture->getComponent<Button>();
     if (!button) button = picture->addComponent<Button>();
     button->onClick.addListener([self = Ptr<OppUserProfile>(this)] {

@@ -27,7 +27,10 @@ public:
 
 protected:
     // The table's picture of the opponent opens the panel.
-    void start() override;
+    void update() override;
+
+private:
+    bool hooked_ = false;
 };
 
 }  // namespace vantor

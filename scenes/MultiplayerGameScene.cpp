@@ -6,7 +6,6 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
-#include "multiplayer/LobbyPlayers.h"
 #include "multiplayer/NetDiscovery.h"
 #include "multiplayer/NetManager.h"
 #include "multiplayer/OppUserProfile.h"
@@ -34,21 +33,13 @@ std::unique_ptr<GameObject> makePlayerObject() {
     return object;
 }
 
-// A picture and a two-line label side by side.
-GameObject* namePlate(GameObject& parent, const std::string& prefix, float x, Image*& picture, Text*& name) {
-    GameObject* plate = &UiParts::box(parent, prefix + "Plate", {x, 250, 0}, {520, 130})->gameObject();
-    picture = UiParts::child(*plate, prefix + "Picture", {-190, 0, 0}, {110, 110})->addComponent<Image>();
-    picture->preserveAspect = true;
-    name = UiParts::label(*plate, prefix + "Name", {60, 0, 0}, {360, 110}, "", 28, TextAlignment::MiddleLeft);
-    return plate;
-}
-
 }  // namespace
 
 void MultiplayerGameScene::build(Scene& scene) {
     auto canvas = UiParts::canvas();
     UiParts::background(*canvas);
-    UiParts::label(*canvas, "Title", {0, -290, 0}, {800, 80}, "Play on Two Devices", 52)->bold = true;
+    Text* title = UiParts::label(*canvas, "Title", {0, -290, 0}, {800, 80}, "Play on Two Devices", 52);
+    title->bold = true;
 
     auto lobbyObject = GameObject::create(NetManager::kObjectName);
     auto* discovery = lobbyObject->addComponent<NetDiscovery>();
@@ -61,6 +52,7 @@ void MultiplayerGameScene::build(Scene& scene) {
     Text* status = UiParts::label(*canvas, "StatusText", {0, -200, 0}, {1100, 70}, "", 34);
     status->gameObject().setActive(false);
     lobby->DisplaText = status;
+    lobby->title = &title->gameObject();
 
     lobby->host = &UiParts::button(*canvas, "HostButton", {-200, -90, 0}, {320, 86}, "Host", 38, [manager] {
                        if (manager) manager->HostGame();
@@ -110,23 +102,9 @@ void MultiplayerGameScene::build(Scene& scene) {
     });
     lobby->wifiButtons = wifiRow;
 
-    // The two players, once known; the opponent's picture opens its profile.
-    auto* plates = lobbyObject->addComponent<LobbyPlayers>();
-    Image* ownPicture = nullptr;
-    Text* ownName = nullptr;
-    plates->ownPlate = namePlate(*canvas, "Own", -300, ownPicture, ownName);
-    plates->ownPicture = ownPicture;
-    plates->ownName = ownName;
-    Image* oppPicture = nullptr;
-    Text* oppName = nullptr;
-    plates->opponentPlate = namePlate(*canvas, "Opponent", 300, oppPicture, oppName);
-    plates->opponentPicture = oppPicture;
-    plates->opponentName = oppName;
-    plates->ownPlate->setActive(false);
-    plates->opponentPlate->setActive(false);
-
     auto panelRoot = UiParts::overlay("OppProfilePanel", 500);
-    auto* profile = panelRoot->addComponent<OppUserProfile>();
+    // On the lobby object: the panel itself starts closed.
+    auto* profile = lobbyObject->addComponent<OppUserProfile>();
     Ptr<OppUserProfile> profilePtr(profile);
     GameObject& box = UiParts::box(*panelRoot, "OppProfileBox", {0, 0, 0}, {720, 480})->gameObject();
     auto* dp = UiParts::child(box, "OppPicture", {-220, -110, 0}, {160, 160})->addComponent<Image>();
@@ -142,17 +120,12 @@ void MultiplayerGameScene::build(Scene& scene) {
         if (profilePtr) profilePtr->onCloseClick();
     });
     profile->userProfile = panelRoot.get();
-    auto* oppButton = oppPicture->gameObject().addComponent<Button>();
-    oppButton->onClick.addListener([profilePtr] {
-        if (profilePtr) profilePtr->OnClickUserProfile();
-    });
-
     auto pictures = GameObject::create("UserDP");
     pictures->addComponent<UserDP>()->avatars = UserDP::builtInAvatars();
 
     auto menuObject = GameObject::create("MenuBehavior");
     Ptr<MenuBehavior> menu = menuObject->addComponent<MenuBehavior>();
-    UiParts::button(*canvas, "BackButton", {-520, -300, 0}, {200, 64}, "Menu", 30, [menu] {
+    UiParts::button(*canvas, "BackButton", {-520, 300, 0}, {200, 64}, "Menu", 30, [menu] {
         if (menu) menu->onClickMenuSetupGame();
     });
 

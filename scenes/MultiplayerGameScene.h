@@ -5,16 +5,16 @@ namespace vantor {
 class GameObject;
 class Scene;
 
-// The scene "MultiplayerGame": for now the lobby of a two-device match.
+// The scene "MultiplayerGame": the lobby of a two-device match over the
+// match's table (MultiplayerTable).
 //
 // Object names, for tests and tools:
 //   "Background" (tagged so), "Title", "StatusText" (the lobby's status
 //   line), "HostButton", "JoinButton", "CancelButton", "AddressInput" (the
 //   host's address), "JoinAddressButton", "WifiButtons" with "WifiButton"
-//   and "HotspotButton", "OwnPlate" ("OwnPicture", "OwnName"),
-//   "OpponentPlate" ("OpponentPicture", which opens "OppProfilePanel" with
-//   "OppName", "OppCoins", "OppMatches", "OppWins", "OppCollected" and
-//   "OppCloseButton"), "BackButton", "NetworkManager" (NetManager,
+//   and "HotspotButton", "OppProfilePanel" (opened by the table's
+//   "PlayerTwoImage") with "OppName", "OppCoins", "OppMatches", "OppWins",
+//   "OppCollected" and "OppCloseButton", "BackButton", "NetworkManager" (NetManager,
 //   NetDiscovery, WiFiManager), "SetupScene", "UserDP", "MenuBehavior",
 //   "WindowManager" with "QuitCanvas", "SoundManager", "SceneController"
 class MultiplayerGameScene {
