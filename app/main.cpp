@@ -111,6 +111,8 @@ constexpr const char* kUsage =
     "                         255.255.255.255 and every interface's own)\n"
     "  --address ADDR         join the host at ADDR instead of by broadcast\n"
     "  --timeout S            give up after S real seconds (default 30)\n"
+    "  --linger S             keep the session S real seconds after the set-up\n"
+    "                         (default 0.5)\n"
     "  --net-log FILE         append one JSON line per network message to FILE\n"
     "\n"
     "Measuring (see bench/frontend_bench.sh):\n"
@@ -259,6 +261,13 @@ int main(int argc, char** argv) {
                 return fail("--timeout needs a number of seconds from 0 to 86400");
             lanOptions.timeout = t;
             lanOptionGiven = true;
+        } else if (arg == "--linger") {
+            auto v = value(arg);
+            double t = 0;
+            if (!v || !parseNumber(*v, t) || !(t >= 0) || t > 3600)
+                return fail("--linger needs a number of seconds from 0 to 3600");
+            lanOptions.linger = t;
+            lanOptionGiven = true;
         } else if (arg == "--net-log") {
             auto v = value(arg);
             if (!v || v->empty()) return fail("--net-log needs a file name");
@@ -371,7 +380,7 @@ int main(int argc, char** argv) {
         lanOptions.dataDir = vantor::DataFolder::resolve(dataDir);
         return vantor::LanRun::run(lanOptions);
     }
-    if (lanOptionGiven) return fail("--port, --discovery-port, --broadcast, --address and --timeout go with --lan");
+    if (lanOptionGiven) return fail("--port, --discovery-port, --broadcast, --address, --timeout and --linger go with --lan");
 
     if (!simulate && speed) return fail("--speed goes with --simulate (the window's speed is in its settings panel)");
     if (!simulate) {

@@ -91,7 +91,8 @@ int LanRun::run(const Options& options) {
             std::cout << "lan: set-up reached" << std::endl;
             // A moment more, so what this machine sent last is delivered
             // before the connection closes.
-            const auto lingerEnd = Clock::now() + std::chrono::milliseconds(500);
+            const auto lingerEnd =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.linger));
             while (Clock::now() < lingerEnd) {
                 const auto t = Clock::now();
                 driver.engine().frame(std::chrono::duration<float>(t - last).count());

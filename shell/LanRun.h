@@ -21,6 +21,7 @@ public:
         std::optional<std::string> broadcast;
         std::optional<std::string> address;  // join by address instead of by broadcast
         double timeout = 30;                 // real seconds
+        double linger = 0.5;                 // real seconds of play after the set-up
         std::optional<std::uint32_t> seed;
     };
     // 0 when the set-up was reached ("lan: set-up reached" on standard
