@@ -317,12 +317,8 @@ void NetManager::connectionLost(const std::string& message) {
         Toast::ShowToast(message, Toast::BOTTOM, Toast::MEDIUM);
         return;
     }
-    // Once the match has begun its controller gives back an unfinished
-    // game's bet, says so and leaves for the menu.
-    if (auto* gc = MultiPlayerGameController::instance.get()) {
-        gc->connectionLost();
-        return;
-    }
+    // Once the match has begun, an unfinished game's bet comes back first.
+    if (auto* gc = MultiPlayerGameController::instance.get()) gc->connectionLost();
     Toast::ShowToast(message, Toast::BOTTOM, Toast::MEDIUM);
     if (SceneController* loader = SceneController::instance.get())
         loader->LoadLevel(SceneController::MAINMENU);
