@@ -359,9 +359,8 @@ void Player::CmdsetTrump(std::int32_t suite) {
 
 void Player::CmdThrowCard(CardValue cardValue) {
     auto* gc = controller();
-    auto verdict = gc ? gc->hostCmdThrowCard(*this, cardValue) : std::optional<std::string>(kNoMatch);
-    if (verdict) return report(verdict, "CmdThrowCard");
-    CallRpcThrowCard(cardValue);
+    // The referee sends RpcThrowCard itself once the whole move is judged.
+    report(gc ? gc->hostCmdThrowCard(*this, cardValue) : std::optional<std::string>(kNoMatch), "CmdThrowCard");
 }
 
 void Player::CmdAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
@@ -372,9 +371,8 @@ void Player::CmdAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
 
 void Player::CmdViewCard(std::int32_t i) {
     auto* gc = controller();
-    auto verdict = gc ? gc->hostCmdViewCard(*this, i) : std::optional<std::string>(kNoMatch);
-    if (verdict) return report(verdict, "CmdViewCard");
-    CallRpcViewCard(i);
+    // The referee sends RpcViewCard itself once the whole move is judged.
+    report(gc ? gc->hostCmdViewCard(*this, i) : std::optional<std::string>(kNoMatch), "CmdViewCard");
 }
 
 void Player::CmdSetTurn(std::int32_t i) {
