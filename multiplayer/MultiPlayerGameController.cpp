@@ -353,6 +353,7 @@ void Self::RpcStartTheGame() {
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins(betCoins)) return;
     betTaken_ = true;
+    betsPaid_ += betCoins;
     autoRevealed_.clear();
     gameWinner_ = -1;
     paidOut_ = false;
@@ -889,6 +890,7 @@ void Self::onTargetUpdateProfile(int coins, bool win) {
         UserProfileManager::addWinCoin(coins);
         if (win) UserProfileManager::addMatchWin(1);
     });
+    payoutsReceived_ += coins;
     paidOut_ = true;
     recordEnd();
 }
@@ -1037,6 +1039,7 @@ void Self::connectionLost() {
         // An unfinished game counts for nothing, not even as a game begun.
         AchievementInterface::Decrement(1);
         UserProfileManager::addCoins(betCoins);
+        betsPaid_ -= betCoins;
         Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
                   std::to_string(betCoins) + " is returned");
     }

@@ -209,6 +209,11 @@ public:
     void recordTrump(int suite);
     // The winner of the last game over (0 even), -1 before the first.
     int lastWinner() const { return lastWinner_; }
+    // What this machine paid in bets (less refunds) and was paid out in this
+    // visit to the scene: its coins are its coins at the start minus the one
+    // plus the other.
+    long long betsPaid() const { return betsPaid_; }
+    long long payoutsReceived() const { return payoutsReceived_; }
     // A game has started here and has not been settled.
     bool gameInProgress() const { return betTaken_; }
     const MatchReferee& referee() const { return referee_; }
@@ -245,6 +250,8 @@ private:
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
     int lastWinner_ = -1;
+    long long betsPaid_ = 0;
+    long long payoutsReceived_ = 0;
     bool paidOut_ = false;
     std::array<int, 2> lastResults_{0, 0};  // this device paid the bet of a game not yet settled
 };

@@ -295,6 +295,8 @@ TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard
     GameRecord::setListener(nullptr);
     EXPECT_EQ(MPScoreCardManager::Round, 3);
     EXPECT_EQ(UserProfileManager::Coins(), 10000 - hostPaid + hostWon);
+    EXPECT_EQ(gc_->betsPaid(), hostPaid);
+    EXPECT_EQ(gc_->payoutsReceived(), hostWon);
     EXPECT_EQ(UserProfileManager::TotalMatches(), 3);
 }
 
