@@ -29,7 +29,6 @@
 #include "profile/UserProfileManager.h"
 #include "rules/Deck.h"
 #include "services/AdManager.h"
-#include "services/Toast.h"
 #include "services/VibrationManager.h"
 
 #include <chrono>
@@ -1043,10 +1042,6 @@ void Self::connectionLost() {
         Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
                   std::to_string(betCoins) + " is returned");
     }
-    if (leaving_) return;
-    leaving_ = true;
-    Toast::ShowToast("Connection lost", Toast::BOTTOM, Toast::MEDIUM);
-    Engine::current().loadScene("Menu");
 }
 
 }  // namespace vantor

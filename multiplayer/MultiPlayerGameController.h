@@ -202,8 +202,8 @@ public:
     Verdict hostOwnTrump(int suite);
 
     // The connection ended during the match: an unfinished game's bet comes
-    // back (the other machine left, not this player), nothing else is
-    // counted, a toast says so and the scene "Menu" is loaded.
+    // back (the other machine left, not this player) and nothing else is
+    // counted. The lobby says so and leaves for the menu.
     void connectionLost();
     // The trump as both machines are told it, for this machine's record.
     void recordTrump(int suite);
@@ -246,7 +246,6 @@ private:
     std::array<RoutineHandle, 3> nameBlink_{};
     int trickWinner_ = 0;
     bool betTaken_ = false;
-    bool leaving_ = false;
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
     int lastWinner_ = -1;

@@ -452,9 +452,6 @@ TEST_F(HostMatchTest, ALostConnectionReturnsTheBetOfAnUnfinishedGameOnly) {
     EXPECT_EQ(UserProfileManager::TotalMatches(), matches);
     gc_->connectionLost();  // only once
     EXPECT_EQ(UserProfileManager::Coins(), 10000);
-    d().step(3);
-    EXPECT_EQ(d().engine().activeSceneName(), "Menu");
-    EXPECT_EQ(UserProfileManager::Coins(), 10000);
 }
 
 TEST_F(HostMatchTest, PlayAgainWithTooFewCoinsLeavesForTheMenu) {
