@@ -105,6 +105,11 @@ constexpr const char* kUsage =
     "                         press Host or Join; prints 'lan: set-up reached'\n"
     "                         and exits 0 once the match set-up has run here\n"
     "                         and both profiles are known, else exits 1\n"
+    "  --games N              with --lan: after the set-up play N whole games,\n"
+    "                         each side choosing random legal cards and trump\n"
+    "                         choices; prints 'lan: N games, host won W,\n"
+    "                         joiner won L, drawn D; coin check ok' (--record\n"
+    "                         DIR writes each machine's record of each game)\n"
     "  --port P               session port (default: the setting, 7777)\n"
     "  --discovery-port P     broadcast discovery port (default 47777)\n"
     "  --broadcast ADDR       where the host announces itself (default\n"
@@ -242,6 +247,12 @@ int main(int argc, char** argv) {
             if (!v || (*v != "host" && *v != "join")) return fail("--lan needs 'host' or 'join'");
             lanOptions.host = *v == "host";
             lan = lanOptions;
+        } else if (arg == "--games") {
+            auto v = value(arg);
+            int n = 0;
+            if (!v || !parseNumber(*v, n) || n < 1 || n > 100000) return fail("--games needs a number of games from 1 to 100000");
+            lanOptions.games = n;
+            lanOptionGiven = true;
         } else if (arg == "--port" || arg == "--discovery-port") {
             auto v = value(arg);
             unsigned p = 0;
@@ -378,9 +389,17 @@ int main(int argc, char** argv) {
         if (host && lanOptions.address) return fail("--address goes with --lan join");
         lanOptions.seed = seed;
         lanOptions.dataDir = vantor::DataFolder::resolve(dataDir);
+        if (!recordDir.empty()) {
+            if (auto problem = vantor::GameRecord::folderProblem(recordDir)) {
+                std::cerr << "vantor: --record: can't write game records into " << recordDir.string() << ": "
+                          << *problem << "\n";
+                return 2;
+            }
+            lanOptions.recordDir = recordDir;
+        }
         return vantor::LanRun::run(lanOptions);
     }
-    if (lanOptionGiven) return fail("--port, --discovery-port, --broadcast, --address, --timeout and --linger go with --lan");
+    if (lanOptionGiven) return fail("--port, --discovery-port, --broadcast, --address, --timeout, --linger and --games go with --lan");
 
     if (!simulate && speed) return fail("--speed goes with --simulate (the window's speed is in its settings panel)");
     if (!simulate) {

@@ -13,21 +13,21 @@ void MatchAutoPlayer::update() {
     MultiPlayerGameController* gc = MultiPlayerGameController::instance.get();
     if (!gc || finished_) return;
 
-    // The end-of-game panel: count the game once, then play again or stop.
-    if (gc->scoreBoard && gc->scoreBoard->activeSelf()) {
-        if (panelSeen_) return;
-        panelSeen_ = true;
-        ++gamesOver_;
+    // A game over: counted from the controller, since the host's next game
+    // may hide this machine's panel before it is seen here.
+    if (gc->gamesOver() > gamesOver_) {
+        gamesOver_ = gc->gamesOver();
         const int w = gc->lastWinner();
         if (w >= 0 && w <= 2) ++wins_[w];
         if (gamesOver_ >= games_) {
             finished_ = true;
             return;
         }
+    }
+    if (gc->scoreBoard && gc->scoreBoard->activeSelf()) {
         gc->OnClickPlayAgain();
         return;
     }
-    panelSeen_ = false;
 
     // The suit choice, when this machine calls trump.
     auto* tsm = gc->gameObject().getComponent<MPTrumpSelectionManager>();

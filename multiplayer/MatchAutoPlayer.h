@@ -30,7 +30,6 @@ private:
     int games_;
     std::mt19937 random_;
     bool finished_ = false;
-    bool panelSeen_ = false;
     int gamesOver_ = 0;
     int wins_[3] = {0, 0, 0};
 };

@@ -864,6 +864,7 @@ void Self::RpcGameOver(std::int32_t i) {
     betTaken_ = false;
     gameWinner_ = i;
     lastWinner_ = i;
+    ++gamesOver_;
     ShowFinalScore();
     recordEnd();
 }

@@ -209,6 +209,8 @@ public:
     void recordTrump(int suite);
     // The winner of the last game over (0 even), -1 before the first.
     int lastWinner() const { return lastWinner_; }
+    // Games over on this machine in this visit to the scene.
+    int gamesOver() const { return gamesOver_; }
     // What this machine paid in bets (less refunds) and was paid out in this
     // visit to the scene: its coins are its coins at the start minus the one
     // plus the other.
@@ -249,6 +251,7 @@ private:
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
     int lastWinner_ = -1;
+    int gamesOver_ = 0;
     long long betsPaid_ = 0;
     long long payoutsReceived_ = 0;
     bool paidOut_ = false;

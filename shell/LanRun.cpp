@@ -5,6 +5,9 @@
 #include "engine/Log.h"
 #include "engine/SqliteSettingsStore.h"
 #include "engine/StderrLogSink.h"
+#include "match/GameRecord.h"
+#include "multiplayer/MatchAutoPlayer.h"
+#include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/NetManager.h"
 #include "multiplayer/OppUserProfile.h"
 #include "multiplayer/Player.h"
@@ -34,6 +37,55 @@ const char* stateName(NetManager::State s) {
 
 }  // namespace
 
+// After the set-up: both machines' sides play by themselves until the games
+// are over. Game time runs faster than real time (a fixed 0.1 s a frame), so
+// a game takes a fraction of a second; the two machines stay in step through
+// the host's calls alone.
+int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chrono::steady_clock::time_point began,
+                      std::chrono::steady_clock::time_point& last) {
+    using Clock = std::chrono::steady_clock;
+    MultiPlayerGameController* gc = MultiPlayerGameController::instance.get();
+    if (!gc) {
+        std::cerr << "lan: no match on this machine\n";
+        return 1;
+    }
+    const int coinsBefore = UserProfileManager::Coins() + static_cast<int>(gc->betsPaid() - gc->payoutsReceived());
+    auto* player = gc->gameObject().addComponent<MatchAutoPlayer>(*options.games, options.seed.value_or(1) * 2 +
+                                                                                        (options.host ? 0 : 1));
+    Ptr<MatchAutoPlayer> watched = player;
+    while (std::chrono::duration<double>(Clock::now() - began).count() <= options.timeout) {
+        driver.engine().frame(0.1f);
+        last = Clock::now();
+        if (!watched || !MultiPlayerGameController::instance) {
+            std::cerr << "lan: the match ended before its games did\n";
+            return 1;
+        }
+        if (watched->finished()) {
+            gc = MultiPlayerGameController::instance.get();
+            const long long expected = coinsBefore - gc->betsPaid() + gc->payoutsReceived();
+            const bool coinsAddUp = expected == UserProfileManager::Coins();
+            std::cout << "lan: " << watched->gamesOver() << " games, host won " << watched->hostWins()
+                      << ", joiner won " << watched->joinerWins() << ", drawn " << watched->draws() << "; coin check "
+                      << (coinsAddUp ? "ok" : "FAILED (coins " + std::to_string(UserProfileManager::Coins()) +
+                                                    ", expected " + std::to_string(expected) + ")")
+                      << std::endl;
+            // A moment more, so what this machine sent last is delivered.
+            const auto lingerEnd = Clock::now() + std::chrono::milliseconds(500);
+            while (Clock::now() < lingerEnd) {
+                driver.engine().frame(0.02f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return coinsAddUp ? 0 : 1;
+        }
+        // About 200 frames a second keeps the host well under the joining
+        // machine's limit on messages a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::cerr << "lan: timed out after " << options.timeout << " s with "
+              << (watched ? watched->gamesOver() : 0) << " of " << *options.games << " games over\n";
+    return 1;
+}
+
 int LanRun::run(const Options& options) {
     Log::addSink(std::make_shared<StderrLogSink>());
     EngineOptions engineOptions;
@@ -43,6 +95,7 @@ int LanRun::run(const Options& options) {
     StorageUtilities::StorageHandler::setDataFolder(options.dataDir);
     SceneCatalog::registerAll(driver.engine());
     UserProfileManager::loadProfile();
+    if (!options.recordDir.empty()) GameRecord::setFolder(options.recordDir);
 
     if (!driver.loadScene("MultiplayerGame")) {
         std::cerr << "lan: the scene MultiplayerGame could not be loaded\n";
@@ -89,6 +142,7 @@ int LanRun::run(const Options& options) {
                       "\", picture " + std::to_string(other->PlayerImage) + ", " + std::to_string(other->Coins) +
                       " coins");
             std::cout << "lan: set-up reached" << std::endl;
+            if (options.games) return playGames(driver, options, began, last);
             // A moment more, so what this machine sent last is delivered
             // before the connection closes.
             const auto lingerEnd =

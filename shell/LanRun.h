@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,10 +24,19 @@ public:
         double timeout = 30;                 // real seconds
         double linger = 0.5;                 // real seconds of play after the set-up
         std::optional<std::uint32_t> seed;
+        // After the set-up, whole games played by MatchAutoPlayer.
+        std::optional<int> games;
+        std::filesystem::path recordDir;
     };
     // 0 when the set-up was reached ("lan: set-up reached" on standard
-    // output), 1 when the time ran out (saying where it stopped).
+    // output), 1 when the time ran out (saying where it stopped). With
+    // games: 0 once they are played and the coins add up ("lan: N games,
+    // host won W, joiner won L, drawn D; coin check ok"), else 1.
     static int run(const Options& options);
+
+private:
+    static int playGames(class HeadlessDriver& driver, const Options& options,
+                         std::chrono::steady_clock::time_point began, std::chrono::steady_clock::time_point& last);
 };
 
 }  // namespace vantor
