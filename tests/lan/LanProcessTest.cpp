@@ -5,6 +5,7 @@
 #include "engine/SqliteSettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,7 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -202,6 +206,117 @@ TEST_F(LanProcessTest, BadValuesExitTwoNamingTheOption) {
         Process p(c.args, root_ / "bad.out", root_ / "bad.err");
         EXPECT_EQ(p.wait(std::chrono::steady_clock::now() + std::chrono::seconds(20)), std::optional<int>(2));
         EXPECT_NE(p.err().find(c.named), std::string::npos) << p.err();
+    }
+}
+
+
+// One machine's records of a game, as the other machine would write them:
+// players swapped, its own coins left out.
+std::vector<std::string> recordAsOtherSees(const fs::path& file, bool swap) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded()) {
+            out.push_back("unreadable: " + line);
+            continue;
+        }
+        e.erase("coinsBefore");
+        e.erase("coinsAfter");
+        if (swap) {
+            for (const char* k : {"player", "winner", "trumpCaller", "result"})
+                if (e.contains(k) && (e[k] == 1 || e[k] == 2)) e[k] = 3 - e[k].get<int>();
+            for (auto [a, b] : {std::pair{"playerOneTricks", "playerTwoTricks"},
+                                std::pair{"playerOneScore", "playerTwoScore"}})
+                if (e.contains(a)) std::swap(e[a], e[b]);
+        }
+        out.push_back(e.dump());
+    }
+    return out;
+}
+
+int storedInt(const fs::path& dataDir, const char* key) {
+    vantor::SqliteSettingsStore s(vantor::DataFolder::settingsDatabase(dataDir));
+    return s.getInt(key);
+}
+
+TEST_F(LanProcessTest, WholeGamesAgreeOnBothMachinesAndTheCoinsAddUp) {
+    // A few games here; VANTOR_LAN_GAMES=200 for the long run.
+    const char* env = std::getenv("VANTOR_LAN_GAMES");
+    const int games = env ? std::max(1, std::atoi(env)) : 4;
+    const std::string port = std::to_string(freePort());
+    const std::string discovery = std::to_string(freePort());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 3 * games);
+    const std::string timeout = std::to_string(25 + 3 * games);
+    Process host({"--lan", "host", "--games", std::to_string(games), "--seed", "3", "--data-dir",
+                  (root_ / "host").string(), "--record", (root_ / "host-records").string(), "--port", port,
+                  "--discovery-port", discovery, "--broadcast", "127.255.255.255", "--timeout", timeout},
+                 root_ / "host.out", root_ / "host.err");
+    Process join({"--lan", "join", "--games", std::to_string(games), "--data-dir", (root_ / "join").string(),
+                  "--record", (root_ / "join-records").string(), "--port", port, "--discovery-port", discovery,
+                  "--timeout", timeout},
+                 root_ / "join.out", root_ / "join.err");
+    ASSERT_EQ(join.wait(deadline), std::optional<int>(0)) << join.err();
+    ASSERT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+    const std::string prefix = "lan: " + std::to_string(games) + " games, host won ";
+    const std::string hostLine = host.out().substr(host.out().find(prefix));
+    EXPECT_NE(hostLine.find("; coin check ok"), std::string::npos) << host.out();
+    // Both tell the same story of the match.
+    EXPECT_EQ(join.out().substr(join.out().find(prefix)), hostLine);
+    for (int g = 1; g <= games; ++g) {
+        char name[32];
+        std::snprintf(name, sizeof name, "game-%05d.jsonl", g);
+        SCOPED_TRACE(name);
+        const auto h = recordAsOtherSees(root_ / "host-records" / name, true);
+        const auto j = recordAsOtherSees(root_ / "join-records" / name, false);
+        EXPECT_EQ(h, j);
+    }
+    // The stored profile counts every game on both machines.
+    EXPECT_EQ(storedInt(root_ / "host", "match"), games);
+    EXPECT_EQ(storedInt(root_ / "join", "match"), games);
+}
+
+TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingElse) {
+    for (const bool killHost : {false, true}) {
+        SCOPED_TRACE(killHost ? "host killed" : "joining machine killed");
+        const std::string who = killHost ? "join" : "host";
+        fs::remove_all(root_ / "host-records");
+        fs::remove_all(root_ / "join-records");
+        fs::remove_all(root_ / "host");
+        fs::remove_all(root_ / "join");
+        fs::create_directories(root_ / "host");
+        fs::create_directories(root_ / "join");
+        const std::string port = std::to_string(freePort());
+        const std::string discovery = std::to_string(freePort());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        auto host = std::make_unique<Process>(
+            std::vector<std::string>{"--lan", "host", "--games", "100", "--seed", "4", "--data-dir",
+                                     (root_ / "host").string(), "--record", (root_ / "host-records").string(),
+                                     "--port", port, "--discovery-port", discovery, "--broadcast",
+                                     "127.255.255.255", "--timeout", "80"},
+            root_ / "host.out", root_ / "host.err");
+        auto join = std::make_unique<Process>(
+            std::vector<std::string>{"--lan", "join", "--games", "100", "--data-dir", (root_ / "join").string(),
+                                     "--record", (root_ / "join-records").string(), "--port", port,
+                                     "--discovery-port", discovery, "--timeout", "80"},
+            root_ / "join.out", root_ / "join.err");
+        // Mid-game: the second game's record has begun on the survivor.
+        const fs::path second = root_ / (who + "-records") / "game-00002.jsonl";
+        while (std::chrono::steady_clock::now() < deadline && !(fs::exists(second) && fs::file_size(second) > 2000))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(second));
+        (killHost ? host : join).reset();  // SIGKILL
+        Process& survivor = killHost ? *join : *host;
+        EXPECT_EQ(survivor.wait(deadline), std::optional<int>(1)) << survivor.err();
+        EXPECT_NE(survivor.err().find("the bet of 500 is returned"), std::string::npos) << survivor.err();
+        // What is stored is the first game's end: its coins, one match.
+        const auto first = recordAsOtherSees(root_ / (who + "-records") / "game-00001.jsonl", false);
+        std::ifstream in(root_ / (who + "-records") / "game-00001.jsonl");
+        std::string line, last;
+        while (std::getline(in, line)) last = line;
+        const int coinsAfterFirst = nlohmann::json::parse(last)["coinsAfter"].get<int>();
+        EXPECT_EQ(storedInt(root_ / who, "coins"), coinsAfterFirst);
+        EXPECT_EQ(storedInt(root_ / who, "match"), 1);
     }
 }
 
