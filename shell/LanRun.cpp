@@ -56,7 +56,8 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
     while (std::chrono::duration<double>(Clock::now() - began).count() <= options.timeout) {
         driver.engine().frame(0.1f);
         last = Clock::now();
-        if (!watched || !MultiPlayerGameController::instance) {
+        NetManager* lobby = driver.engine().findObjectOfType<NetManager>();
+        if (!watched || !MultiPlayerGameController::instance || !lobby || !lobby->session().isActive()) {
             std::cerr << "lan: the match ended before its games did\n";
             return 1;
         }
