@@ -106,7 +106,7 @@ void MultiplayerTable::build(Scene& scene) {
     auto hud = GameObject::create("HUD");
     gc->HUD = hud.get();
     gc->PlayerOneName = TableLayout::addText(*hud, "PlayerOneName", {110, 600, 0}, {200, 32}, 24);
-    gc->PlayerTwoName = TableLayout::addText(*hud, "PlayerTwoName", {110, 120, 0}, {200, 32}, 24);
+    gc->PlayerTwoName = TableLayout::addText(*hud, "PlayerTwoName", {110, 250, 0}, {200, 32}, 24);
     auto picture = [&](const std::string& name, Vector3 at) {
         GameObject* o = UiParts::child(*hud, name, at, {72, 72});
         auto* image = o->addComponent<Image>();
@@ -114,9 +114,9 @@ void MultiplayerTable::build(Scene& scene) {
         return image;
     };
     gc->PlayerOneImage = picture("PlayerOneImage", {110, 540, 0});
-    gc->PlayerTwoImage = picture("PlayerTwoImage", {110, 180, 0});
+    gc->PlayerTwoImage = picture("PlayerTwoImage", {110, 190, 0});
     Ptr<MultiPlayerGameController> controller = gc;
-    UiParts::button(*hud, "VibrateButton", {1180, 660, 0}, {160, 56}, "Buzz", 26, [controller] {
+    UiParts::button(*hud, "VibrateButton", {1180, 560, 0}, {160, 56}, "Buzz", 26, [controller] {
         if (controller) controller->SendVibration();
     });
 
