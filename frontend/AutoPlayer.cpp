@@ -6,6 +6,8 @@
 #include "engine/Selectable.h"
 #include "match/GameController.h"
 #include "match/TrumpSelectionManager.h"
+#include "multiplayer/MatchAutoPlayer.h"
+#include "multiplayer/MultiPlayerGameController.h"
 
 #include <algorithm>
 #include <array>
@@ -63,6 +65,14 @@ bool AutoPlayer::nextMove(Vector2& point, GameObject*& target) {
 }
 
 void AutoPlayer::lateUpdate() {
+    // At the two-device table this side is played by the match's own player,
+    // through the same handlers as the buttons; one game, so the end-of-game
+    // panel stays up to be looked at.
+    if (MultiPlayerGameController* gc = MultiPlayerGameController::instance.get()) {
+        if (!gc->gameObject().getComponent<MatchAutoPlayer>())
+            gc->gameObject().addComponent<MatchAutoPlayer>(1, static_cast<std::uint32_t>(random_()));
+        return;
+    }
     if (thinking_ && Engine::current().routines().isRunning(thinking_)) return;
     Vector2 point;
     if (nextMove(point)) thinking_ = startRoutine(think());

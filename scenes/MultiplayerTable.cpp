@@ -58,11 +58,17 @@ std::unique_ptr<GameObject> makeCardList() {
 std::unique_ptr<GameObject> makeScoreRow() {
     auto row = GameObject::create("ScoreRow");
     row->transform().size = {520, 40};
-    const float xs[5] = {-220, -120, 0, 110, 220};
-    const float ws[5] = {80, 160, 60, 160, 60};
+    const float xs[5] = {-235, -120, 0, 110, 220};
+    const float ws[5] = {50, 160, 60, 160, 60};
     const char* names[5] = {"Number", "FirstName", "FirstResult", "SecondName", "SecondResult"};
-    for (int i = 0; i < 5; ++i)
-        TableLayout::addText(*row, names[i], {xs[i], 0, 0}, {ws[i], 36}, 24);
+    for (int i = 0; i < 5; ++i) {
+        Text* t = TableLayout::addText(*row, names[i], {xs[i], 0, 0}, {ws[i], 36}, 24);
+        // A name on one line: wrapped, it would run into the next row.
+        if (i == 1 || i == 3) {
+            t->wrap = false;
+            t->fitWidth = true;
+        }
+    }
     return row;
 }
 
