@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
+#include "engine/VerticalLayoutGroup.h"
 #include "multiplayer/MPScoreCardManager.h"
 #include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
@@ -148,6 +149,10 @@ void MultiplayerTable::build(Scene& scene) {
     UiParts::box(*scoreBoard, "ScoreBox", {0, 0, 0}, {640, 520});
     UiParts::label(*scoreBoard, "ScoreTitle", {0, -220, 0}, {600, 50}, "Score Card", 36);
     GameObject* list = UiParts::child(*scoreBoard, "ScoreList", {0, -40, 0}, {560, 300});
+    // One row a game, top to bottom, instead of all on one spot.
+    auto* column = list->addComponent<VerticalLayoutGroup>();
+    column->spacing = 4;
+    column->childAlignment = TextAlignment::UpperCenter;
     UiParts::button(*scoreBoard, "PlayAgainButton", {0, 200, 0}, {260, 64}, "Play Again", 30, [controller] {
         if (controller) controller->OnClickPlayAgain();
     });

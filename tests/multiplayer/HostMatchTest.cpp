@@ -289,6 +289,11 @@ TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard
             if (e["event"] == "trump") {
                 EXPECT_EQ(e["automatic"], game == 2);
             }
+        // Each game's row lies below the one before, not on the same spot.
+        d().step(1);
+        const auto& rows = driver_->findComponent<MPScoreCardManager>("ScorecardManager")->content->children();
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_GT(rows[i]->transform().localPosition.y, rows[i - 1]->transform().localPosition.y) << "row " << i;
         events.clear();
         gc_->OnClickPlayAgain();
     }
