@@ -602,6 +602,23 @@ void Session::sendAllObjectsTo(const NetConnectionRef& connection) {
     connection->ready_ = true;
 }
 
+bool Session::runCall(const NetConnectionRef& from, NetworkIdentity& identity, std::uint32_t id,
+                      std::span<const std::uint8_t> argBytes, CallLookup lookup) {
+    for (NetworkBehaviour* b : identity.behaviours()) {
+        const NetCall* call = lookup(b->netClassName(), id);
+        if (!call) continue;
+        std::string why;
+        if (!argsValid(NetReader(argBytes), call->args, why)) {
+            refuse(from, call->name + ": " + why);
+            return true;
+        }
+        NetReader args(argBytes);
+        call->invoker(*b, args);
+        return true;
+    }
+    return false;
+}
+
 void Session::handleCommand(const NetConnectionRef& from, std::span<const std::uint8_t> payload) {
     NetReader r(payload);
     const std::uint32_t id = r.readUInt();
@@ -619,18 +636,7 @@ void Session::handleCommand(const NetConnectionRef& from, std::span<const std::u
         refuse(from, "command " + hex(id) + " on object " + std::to_string(netId) + ", which is not its own player");
         return;
     }
-    for (NetworkBehaviour* b : identity->behaviours()) {
-        const NetCall* call = NetRegistry::command(b->netClassName(), id);
-        if (!call) continue;
-        std::string why;
-        if (!argsValid(NetReader(r.rest()), call->args, why)) {
-            refuse(from, call->name + ": " + why);
-            return;
-        }
-        NetReader args(r.rest());
-        call->invoker(*b, args);
-        return;
-    }
+    if (runCall(from, *identity, id, r.rest(), &NetRegistry::command)) return;
     refuse(from, "unknown command identifier " + hex(id) + " on object " + std::to_string(netId));
 }
 
@@ -647,18 +653,7 @@ void Session::handleRpc(const NetConnectionRef& from, std::span<const std::uint8
         refuse(from, "remote call " + hex(id) + " on unknown object " + std::to_string(netId));
         return;
     }
-    for (NetworkBehaviour* b : identity->behaviours()) {
-        const NetCall* call = NetRegistry::rpc(b->netClassName(), id);
-        if (!call) continue;
-        std::string why;
-        if (!argsValid(NetReader(r.rest()), call->args, why)) {
-            refuse(from, call->name + ": " + why);
-            return;
-        }
-        NetReader args(r.rest());
-        call->invoker(*b, args);
-        return;
-    }
+    if (runCall(from, *identity, id, r.rest(), &NetRegistry::rpc)) return;
     refuse(from, "unknown remote call identifier " + hex(id) + " on object " + std::to_string(netId));
 }
 

@@ -18,6 +18,7 @@ namespace vantor {
 
 class GameObject;
 class NetLog;
+struct NetCall;
 class NetTransport;
 class NetWriter;
 class NetworkBehaviour;
@@ -145,6 +146,11 @@ private:
     void handleClientMessage(std::uint16_t type, std::span<const std::uint8_t> payload);
     void handleCommand(const NetConnectionRef& from, std::span<const std::uint8_t> payload);
     void handleRpc(const NetConnectionRef& from, std::span<const std::uint8_t> payload);
+    // Finds call `id` among the object's behaviours, checks its arguments and
+    // runs it (or refuses the sender); false when no behaviour has that call.
+    using CallLookup = const NetCall* (*)(std::string_view className, std::uint32_t id);
+    bool runCall(const NetConnectionRef& from, NetworkIdentity& identity, std::uint32_t id,
+                 std::span<const std::uint8_t> argBytes, CallLookup lookup);
     void handleSpawn(std::span<const std::uint8_t> payload);
     void handleSync(std::span<const std::uint8_t> payload);
     void handleDestroy(std::span<const std::uint8_t> payload);
