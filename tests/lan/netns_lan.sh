@@ -5,35 +5,9 @@
 # refused. Needs root; skipped (77) otherwise.
 set -u
 vantor=$1
-if [ "$(id -u)" != 0 ]; then echo "skipped: making network namespaces needs root"; exit 77; fi
-if ! command -v ip >/dev/null; then echo "skipped: no ip tool"; exit 77; fi
-
+source "$(dirname "${BASH_SOURCE[0]}")/netns_bridge.sh"
 tag=vt$$
-br=${tag}br
-dir=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for n in a b c; do ip netns del "${tag}$n" 2>/dev/null; done
-    ip link del "$br" 2>/dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
-
-ip link add "$br" type bridge || { echo "skipped: can't make a bridge"; exit 77; }
-ip link set "$br" up
-n=1
-for ns in a b c; do
-    ip netns add "${tag}$ns" || { echo "skipped: can't make a namespace"; exit 77; }
-    ip link add "${tag}v$n" type veth peer name "${tag}p$n"
-    ip link set "${tag}p$n" netns "${tag}$ns"
-    ip link set "${tag}v$n" master "$br" up
-    ip -n "${tag}$ns" addr add "10.77.0.$n/24" brd 10.77.0.255 dev "${tag}p$n"
-    ip -n "${tag}$ns" link set "${tag}p$n" up
-    ip -n "${tag}$ns" link set lo up
-    mkdir -p "$dir/$ns"
-    n=$((n + 1))
-done
+netns_bridge "$tag" 10.77.0 a b c
 
 # Default ports and broadcast address: each namespace has its own.
 ip netns exec "${tag}a" "$vantor" --lan host --data-dir "$dir/a" --timeout 30 --linger 8 >"$dir/a.out" 2>"$dir/a.err" &
