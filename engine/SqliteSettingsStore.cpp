@@ -102,6 +102,22 @@ std::optional<SettingsStore::Value> decodeValue(sqlite3_stmt* statement, int fir
     }
 }
 
+// For a log line: what a row that decodeValue cannot read holds, from the
+// same columns.
+std::string describeRow(sqlite3_stmt* statement, int first) {
+    const int kind = sqlite3_column_int(statement, first);
+    const int column = first + (kind == kKindInt ? 1 : kind == kKindReal ? 2 : 3);
+    std::string held;
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_NULL: held = "NULL"; break;
+        case SQLITE_INTEGER: held = "integer " + std::to_string(sqlite3_column_int64(statement, column)); break;
+        case SQLITE_FLOAT: held = "real " + std::to_string(sqlite3_column_double(statement, column)); break;
+        case SQLITE_TEXT: held = "text \"" + std::string(columnText(statement, column).substr(0, 60)) + "\""; break;
+        default: held = "a blob"; break;
+    }
+    return "unreadable row of kind " + std::to_string(kind) + " holding " + held;
+}
+
 // Failures that say the file itself is unusable, as opposed to the disk, the
 // memory or another process being in the way.
 bool meansDamaged(int code) {
@@ -259,9 +275,16 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem, 
                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
                  "rval = excluded.rval, sval = excluded.sval",
                  upsert_) ||
-        !prepare("DELETE FROM prefs WHERE key = ?1", delete_) || !prepare("DELETE FROM prefs", deleteAll_)) {
+        !prepare("DELETE FROM prefs WHERE key = ?1", delete_) || !prepare("DELETE FROM prefs", deleteAll_) ||
+        !prepare("PRAGMA data_version", dataVersion_)) {
         return fail(sqlite3_errcode(db_));
     }
+    rows_.clear();
+    {
+        StatementUse use(dataVersion_);
+        if (sqlite3_step(dataVersion_) == SQLITE_ROW) seenDataVersion_ = sqlite3_column_int64(dataVersion_, 0);
+    }
+    nextDataVersionCheck_ = now() + kOtherWritersCheck;
     return OpenStatus::Ok;
 }
 
@@ -270,7 +293,8 @@ bool SqliteSettingsStore::prepare(const char* sql, sqlite3_stmt*& statement) {
 }
 
 void SqliteSettingsStore::close() {
-    for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &deleteAll_}) {
+    rows_.clear();
+    for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &deleteAll_, &dataVersion_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -442,7 +466,21 @@ void SqliteSettingsStore::keepInMemory(bool clearFirst, const std::vector<Change
     }
 }
 
+void SqliteSettingsStore::forget(bool clearFirst, const std::vector<Change>& changes) {
+    if (clearFirst) {
+        rows_.clear();
+        return;
+    }
+    for (const Change& change : changes) {
+        const auto it = rows_.find(change.key);
+        if (it != rows_.end()) rows_.erase(it);
+    }
+}
+
 void SqliteSettingsStore::commit(bool clearFirst, const std::vector<Change>& changes) {
+    // Forgotten before the write: whether it lands, fails half-way or falls
+    // back to memory, the next read asks the file (or the memory) again.
+    forget(clearFirst, changes);
     if (db_ == nullptr) tryDiskAgain();
     if (db_ != nullptr) {
         std::string error;
@@ -452,18 +490,46 @@ void SqliteSettingsStore::commit(bool clearFirst, const std::vector<Change>& cha
     keepInMemory(clearFirst, changes);
 }
 
-std::optional<SettingsStore::Value> SqliteSettingsStore::find(std::string_view key) const {
-    if (db_ == nullptr) return memory_.find(key);
+void SqliteSettingsStore::noticeOtherWriters() const {
+    const auto at = now();
+    if (at < nextDataVersionCheck_) return;
+    nextDataVersionCheck_ = at + kOtherWritersCheck;
+    StatementUse use(dataVersion_);
+    // A file locked by a writer cannot be checked now; what was read stays
+    // until the next check.
+    if (sqlite3_step(dataVersion_) != SQLITE_ROW) return;
+    const std::int64_t version = sqlite3_column_int64(dataVersion_, 0);
+    if (version == seenDataVersion_) return;
+    seenDataVersion_ = version;
+    rows_.clear();
+}
+
+const SqliteSettingsStore::Row* SqliteSettingsStore::row(std::string_view key) const {
+    noticeOtherWriters();
+    if (const auto it = rows_.find(key); it != rows_.end()) return &it->second;
 
     StatementUse use(select_);
     bindText(select_, 1, key);
     const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) return decodeValue(select_, 0);
-    if (rc != SQLITE_DONE && !readFailureLogged_) {
-        readFailureLogged_ = true;
-        Log::error("Settings database " + path_.string() + " could not be read: " + lastError());
+    Row found;
+    if (rc == SQLITE_ROW) {
+        found.value = decodeValue(select_, 0);
+        if (!found.value) found.unreadable = describeRow(select_, 0);
+    } else if (rc != SQLITE_DONE) {
+        // Not remembered: the next read tries the file again.
+        if (!readFailureLogged_) {
+            readFailureLogged_ = true;
+            Log::error("Settings database " + path_.string() + " could not be read: " + lastError());
+        }
+        return nullptr;
     }
-    return std::nullopt;
+    return &rows_.emplace(std::string(key), std::move(found)).first->second;
+}
+
+std::optional<SettingsStore::Value> SqliteSettingsStore::find(std::string_view key) const {
+    if (db_ == nullptr) return memory_.find(key);
+    const Row* found = row(key);
+    return found != nullptr ? found->value : std::nullopt;
 }
 
 void SqliteSettingsStore::store(std::string_view key, const Value& value) {
@@ -485,28 +551,8 @@ void SqliteSettingsStore::setWriteObserver(std::function<void()> observer) { wri
 std::string SqliteSettingsStore::describe(std::string_view key) const {
     std::string readable = SettingsStore::describe(key);
     if (readable != "missing" || db_ == nullptr) return readable;
-
-    sqlite3_stmt* row = nullptr;
-    std::string found = "missing";
-    if (sqlite3_prepare_v2(db_, "SELECT kind, ival, rval, sval FROM prefs WHERE key = ?1", -1, &row, nullptr) ==
-        SQLITE_OK) {
-        bindText(row, 1, key);
-        if (sqlite3_step(row) == SQLITE_ROW) {
-            const int kind = sqlite3_column_int(row, 0);
-            const int column = kind == kKindInt ? 1 : kind == kKindReal ? 2 : 3;
-            std::string held;
-            switch (sqlite3_column_type(row, column)) {
-                case SQLITE_NULL: held = "NULL"; break;
-                case SQLITE_INTEGER: held = "integer " + std::to_string(sqlite3_column_int64(row, column)); break;
-                case SQLITE_FLOAT: held = "real " + std::to_string(sqlite3_column_double(row, column)); break;
-                case SQLITE_TEXT: held = "text \"" + std::string(columnText(row, column).substr(0, 60)) + "\""; break;
-                default: held = "a blob"; break;
-            }
-            found = "unreadable row of kind " + std::to_string(kind) + " holding " + held;
-        }
-    }
-    sqlite3_finalize(row);
-    return found;
+    const Row* found = row(key);
+    return found != nullptr && !found->unreadable.empty() ? found->unreadable : readable;
 }
 
 const std::filesystem::path& SqliteSettingsStore::path() const { return path_; }

@@ -4,10 +4,12 @@
 #include "engine/SettingsStore.h"
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -19,6 +21,14 @@ namespace vantor {
 //   prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, rval REAL, sval TEXT).
 // Every write is its own committed statement with synchronous=FULL, so a
 // process killed right after a set keeps it; a transaction is one commit.
+//
+// Reads are answered from memory once a key has been read: the game reads
+// some values on every wait and every sound, and a query each time (three
+// for a key never stored) cost most of a headless game. What this store
+// writes replaces what it remembers of those keys; another program's (or
+// another store's) commits to the file are noticed at most
+// `kOtherWritersCheck` later, by SQLite's data version, and make it read the
+// file again.
 //
 // Only a file that SQLite reports as not a database or corrupt (or a prefs
 // table of another shape) is moved aside and a fresh one started. A database
@@ -62,6 +72,9 @@ public:
     // the process in the middle of a write.
     void setWriteObserver(std::function<void()> observer);
 
+    // How long a commit by another connection to the file may go unseen.
+    static constexpr std::chrono::milliseconds kOtherWritersCheck{250};
+
     // The pause before the next try of an unusable disk: 1 s, doubling, at
     // most 60 s.
     static std::chrono::milliseconds retryDelay(int failedTries);
@@ -86,6 +99,18 @@ private:
     std::string lastError() const;
     void notifyWrite() const;
 
+    // What the file holds under a key: a value, a row that cannot be read
+    // as one (with its description), or no row.
+    struct Row {
+        std::optional<Value> value;
+        std::string unreadable;
+    };
+    // The remembered row, read from the file the first time; nullptr when
+    // the file cannot be read now (nothing is remembered then).
+    const Row* row(std::string_view key) const;
+    void noticeOtherWriters() const;
+    void forget(bool clearFirst, const std::vector<Change>& changes);
+
     bool writeRow(std::string_view key, const std::optional<Value>& value, std::string& error);
     bool writeAll(bool clearFirst, const std::vector<Change>& changes, std::string& error);
     void keepInMemory(bool clearFirst, const std::vector<Change>& changes);
@@ -100,8 +125,15 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
     mutable bool readFailureLogged_ = false;
     std::function<void()> writeObserver_;
+
+    // The rows read from the open file, valid until this store writes them
+    // or another connection commits (data version seen at the last check).
+    mutable std::map<std::string, Row, std::less<>> rows_;
+    mutable std::int64_t seenDataVersion_ = 0;
+    mutable std::chrono::steady_clock::time_point nextDataVersionCheck_{};
 
     // While the disk cannot be used: the whole view, and what changed in it.
     MemorySettingsStore memory_;
