@@ -316,16 +316,25 @@ void SqliteSettingsStore::fallBackToMemory(const std::string& reason) {
     Log::error("Settings database " + path_.string() + " " + reason +
                "; keeping settings in memory and trying the disk again");
     if (db_ != nullptr) {
-        // Keep what can still be read, so the session goes on seeing its values.
+        // Keep what can still be read, so the session goes on seeing its
+        // values. A file that cannot be read to its end (locked by another
+        // program, say) adds what was read from it before; otherwise a read
+        // during the outage would take those values for missing.
+        MemorySettingsStore readable;
         sqlite3_stmt* all = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, kind, ival, rval, sval FROM prefs", -1, &all, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(all) == SQLITE_ROW) {
+        int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ival, rval, sval FROM prefs", -1, &all, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
                 if (std::optional<Value> value = decodeValue(all, 1))
-                    memory_.store(columnText(all, 0), *value);
+                    readable.store(columnText(all, 0), *value);
             }
         }
         sqlite3_finalize(all);
+        if (rc != SQLITE_DONE) {
+            for (const auto& [key, row] : rows_)
+                if (row.value) memory_.store(key, *row.value);
+        }
+        for (const auto& [key, value] : readable.entries()) memory_.store(key, value);
     }
     close();
     failedTries_ = 1;

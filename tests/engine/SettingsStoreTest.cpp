@@ -10,11 +10,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -268,6 +272,81 @@ TYPED_TEST(SettingsStoreContract, KeysMatchExactly) {
     EXPECT_EQ(this->store().getInt("abc"), 1);
 }
 
+// A store that remembers what it read must give back what every kind of
+// write left: each write below follows reads of both keys (one stored, one
+// missing), and is checked in the same store and after reopening it.
+TYPED_TEST(SettingsStoreContract, ReadsAfterEveryKindOfWriteSeeIt) {
+    using Expect = std::optional<Value>;
+    struct Case {
+        const char* what;
+        std::function<void(SettingsStore&)> write;
+        Expect coins;
+        Expect fresh;
+    };
+    const Case cases[] = {
+        {"typed sets", [](SettingsStore& s) { s.setInt("coins", 6); s.setInt("fresh", 1); }, Value{6}, Value{1}},
+        {"another kind",
+         [](SettingsStore& s) { s.setString("coins", "six"); s.setFloat("fresh", 0.5f); },
+         Value{std::string("six")}, Value{0.5f}},
+        {"deleteKey", [](SettingsStore& s) { s.deleteKey("coins"); }, std::nullopt, std::nullopt},
+        {"deleteAll, then a set", [](SettingsStore& s) { s.deleteAll(); s.setInt("fresh", 2); }, std::nullopt,
+         Value{2}},
+        {"storage primitives",
+         [](SettingsStore& s) { s.store("coins", Value{7}); s.store("fresh", Value{std::string("x")}); },
+         Value{7}, Value{std::string("x")}},
+        {"remove", [](SettingsStore& s) { s.remove("coins"); }, std::nullopt, std::nullopt},
+        {"removeAll", [](SettingsStore& s) { s.removeAll(); }, std::nullopt, std::nullopt},
+        {"transaction",
+         [](SettingsStore& s) {
+             s.transaction([&] {
+                 s.setInt("coins", s.getInt("coins") + 1);
+                 s.setInt("fresh", 3);
+             });
+         },
+         Value{6}, Value{3}},
+        {"transaction clearing first",
+         [](SettingsStore& s) {
+             s.transaction([&] {
+                 s.deleteAll();
+                 s.setInt("fresh", 4);
+             });
+         },
+         std::nullopt, Value{4}},
+        {"rolled-back transaction",
+         [](SettingsStore& s) {
+             try {
+                 s.transaction([&] {
+                     s.setInt("coins", 0);
+                     s.setInt("fresh", 1);
+                     EXPECT_EQ(s.getInt("coins", -1), 0);
+                     throw std::runtime_error("refused");
+                 });
+             } catch (const std::runtime_error&) {
+             }
+         },
+         Value{5}, std::nullopt},
+    };
+    const auto check = [](const SettingsStore& s, const Case& c) {
+        EXPECT_EQ(s.find("coins"), c.coins);
+        EXPECT_EQ(s.hasKey("coins"), c.coins.has_value());
+        EXPECT_EQ(s.find("fresh"), c.fresh);
+        EXPECT_EQ(s.hasKey("fresh"), c.fresh.has_value());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        this->store().deleteAll();
+        this->store().setInt("coins", 5);
+        EXPECT_EQ(this->store().getInt("coins"), 5);
+        EXPECT_FALSE(this->store().hasKey("fresh"));
+        EXPECT_EQ(this->store().describe("fresh"), "missing");
+
+        c.write(this->store());
+        check(this->store(), c);
+        this->reopen();
+        check(this->store(), c);
+    }
+}
+
 // SQLite-only behaviour: what must hold on disk.
 
 class SqliteSettingsStoreTest : public testing::Test {
@@ -358,6 +437,68 @@ TEST_F(SqliteSettingsStoreTest, RowsItCannotInterpretReadAsMissing) {
     EXPECT_EQ(store.getInt("fine"), 12);
     store.setInt("odd kind", 5);  // overwriting a bad row repairs it
     EXPECT_EQ(store.getInt("odd kind"), 5);
+}
+
+// What another program commits to the file while the store is open is read
+// once the check interval has passed: changed, added and damaged rows alike,
+// and the store's own writes after that are read back.
+TEST_F(SqliteSettingsStoreTest, AnotherProgramsCommitsAreReadAfterTheCheckInterval) {
+    auto now = std::chrono::steady_clock::time_point{};
+    SqliteSettingsStore::Options options;
+    options.clock = [&now] { return now; };
+    SqliteSettingsStore store(databasePath(), options);
+    store.setInt("coins", 5);
+    store.setString("name", "Ana");
+    store.setInt("level", 2);
+    EXPECT_EQ(store.readInt("coins", 0, 1000, -1), 5);
+    EXPECT_EQ(store.readText("name", 20), "Ana");
+    EXPECT_EQ(store.readInt("level", 0, 2, 0), 2);
+    EXPECT_FALSE(store.hasKey("theme"));
+
+    runSql(databasePath(),
+           "UPDATE prefs SET ival = 9 WHERE key = 'coins';"
+           "UPDATE prefs SET kind = 9 WHERE key = 'name';"
+           "DELETE FROM prefs WHERE key = 'level';"
+           "INSERT INTO prefs VALUES('theme', 1, 3, NULL, NULL);");
+    now += SqliteSettingsStore::kOtherWritersCheck;
+
+    EXPECT_EQ(store.readInt("coins", 0, 1000, -1), 9);
+    EXPECT_EQ(store.readText("name", 20, "none"), "none");
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "\"name\" holds unreadable row of kind 9 holding"));
+    EXPECT_EQ(store.describe("name"), "unreadable row of kind 9 holding text \"Ana\"");
+    EXPECT_EQ(store.readInt("level", 0, 2, 1), 1);
+    EXPECT_FALSE(store.holdsAnything("level"));
+    EXPECT_EQ(store.getInt("theme"), 3);
+
+    store.setString("name", "Bo");
+    EXPECT_EQ(store.readText("name", 20), "Bo");
+}
+
+// While another program holds the file locked, what was read before is
+// still given; a key never read reads as missing and is asked for again
+// once the lock is gone, not remembered as missing.
+TEST_F(SqliteSettingsStoreTest, AReadTheLockedFileCannotAnswerIsNotRemembered) {
+    SqliteSettingsStore::Options options;
+    options.busyTimeoutMs = 20;
+    {
+        SqliteSettingsStore seed(databasePath());
+        seed.setInt("coins", 40);
+        seed.setInt("later", 8);
+    }
+    SqliteSettingsStore store(databasePath(), options);
+    EXPECT_EQ(store.getInt("coins"), 40);
+
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath().c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(store.getInt("coins"), 40);
+    EXPECT_EQ(store.getInt("later", -1), -1);
+    EXPECT_TRUE(log_->contains(LogLevel::Error, "could not be read"));
+    sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+
+    EXPECT_EQ(store.getInt("later", -1), 8);
+    EXPECT_TRUE(store.isPersistent());
 }
 
 TEST_F(SqliteSettingsStoreTest, AValueSetRightBeforeSigkillIsKept) {

@@ -149,6 +149,8 @@ public:
         EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~Locker() { release(); }
+    // Changes the file inside the held lock; they land on release.
+    void run(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
     void release() {
         if (db_ == nullptr) return;
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -245,6 +247,40 @@ TEST_F(UnavailableStoreTest, WritesDuringAnOutageAreWrittenBackWhenTheDiskAnswer
     SqliteSettingsStore reopened(path_);
     EXPECT_EQ(reopened.getInt("coins"), 1200);
     EXPECT_FALSE(reopened.hasKey("gone"));
+}
+
+// Values read before an outage are not trusted after it: the file may have
+// been changed by whoever held it, and what is read then is the file's,
+// with this session's own changes written back over it.
+TEST_F(UnavailableStoreTest, AfterAnOutageReadsSeeTheFileAsItIsThen) {
+    SqliteSettingsStore store(path_, options());
+    store.setInt("coins", 500);
+    store.setInt("level", 1);
+    store.setString("name", "Ana");
+    EXPECT_EQ(store.getInt("level"), 1);
+    EXPECT_EQ(store.getString("name"), "Ana");
+    EXPECT_FALSE(store.hasKey("theme"));
+
+    auto locker = std::make_unique<Locker>(path_);
+    store.setInt("coins", 900);  // fails: locked
+    ASSERT_TRUE(store.savingPaused());
+    EXPECT_EQ(store.getInt("coins"), 900);
+    EXPECT_EQ(store.getInt("level"), 1);
+    locker->run("UPDATE prefs SET ival = 7 WHERE key = 'level';"
+                "INSERT INTO prefs VALUES('theme', 1, 3, NULL, NULL);");
+    locker->release();
+
+    now_ += std::chrono::seconds(1);
+    store.save();
+    ASSERT_FALSE(store.savingPaused());
+    EXPECT_EQ(store.getInt("coins"), 900);
+    EXPECT_EQ(store.getInt("level"), 7);
+    EXPECT_EQ(store.getInt("theme"), 3);
+    EXPECT_EQ(store.getString("name"), "Ana");
+
+    SqliteSettingsStore reopened(path_);
+    EXPECT_EQ(reopened.getInt("coins"), 900);
+    EXPECT_EQ(reopened.getInt("level"), 7);
 }
 
 TEST(SettingsRetryDelay, DoublesFromOneSecondUpToAMinute) {
