@@ -4,6 +4,11 @@
 //   SimulatedGamesMemory/N: the resident peak of a run of N games above the
 //     peak of a run of 50 games measured just before it in the same process,
 //     per extra game (flat means about 0 kB a game).
+//   SimulatedGamesSettings/N: N games with the settings in memory only (the
+//     baseline), then N games on the settings database, in the same process:
+//     games/s and CPU per game of both, and the database run as a ratio of
+//     the baseline ("x baseline": 1 means the database costs nothing; a rate
+//     below 1 or a CPU above 1 is what its reads and commits cost).
 // The settings database lives on the temporary folder; on a busy disk its
 // commits rather than the CPU set the rate (point TMPDIR at a tmpfs to see
 // the CPU's rate).
@@ -49,11 +54,12 @@ std::filesystem::path freshFolder() {
     return dir;
 }
 
-vantor::Simulator::Report play(int games, const std::filesystem::path& dir) {
+vantor::Simulator::Report play(int games, const std::filesystem::path& dir, bool settingsInMemory = false) {
     vantor::Simulator::Options options;
     options.games = games;
     options.seed = 1;
     options.dataDir = dir;
+    options.settingsInMemory = settingsInMemory;
     return vantor::Simulator::run(options);
 }
 
@@ -76,6 +82,37 @@ void SimulatedGames(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(SimulatedGames)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SimulatedGamesSettings(benchmark::State& state) {
+    const int games = static_cast<int>(state.range(0));
+    double memorySeconds = 0, memoryCpu = 0, databaseSeconds = 0, databaseCpu = 0;
+    int memoryGames = 0, databaseGames = 0;
+    for (auto _ : state) {
+        for (const bool inMemory : {true, false}) {
+            const auto dir = freshFolder();
+            const double cpuBefore = processCpuSeconds();
+            const auto report = play(games, dir, inMemory);
+            const double cpu = processCpuSeconds() - cpuBefore;
+            if (!report.ok()) state.SkipWithError(report.summary().c_str());
+            (inMemory ? memorySeconds : databaseSeconds) += report.seconds;
+            (inMemory ? memoryCpu : databaseCpu) += cpu;
+            (inMemory ? memoryGames : databaseGames) += report.games;
+            std::filesystem::remove_all(dir);
+        }
+    }
+    if (memoryGames == 0 || databaseGames == 0 || memorySeconds <= 0 || databaseSeconds <= 0) return;
+    const double memoryRate = memoryGames / memorySeconds, databaseRate = databaseGames / databaseSeconds;
+    const double memoryMs = memoryCpu * 1000 / memoryGames, databaseMs = databaseCpu * 1000 / databaseGames;
+    state.counters["baseline games/s"] = memoryRate;
+    state.counters["games/s"] = databaseRate;
+    state.counters["games/s x baseline"] = databaseRate / memoryRate;
+    state.counters["baseline CPU ms/game"] = memoryMs;
+    state.counters["CPU ms/game"] = databaseMs;
+    state.counters["CPU x baseline"] = memoryMs > 0 ? databaseMs / memoryMs : 0;
+    state.counters["x goal"] = databaseRate / kGoalGamesPerSecond;
+    state.SetLabel("time is both runs");
+}
+BENCHMARK(SimulatedGamesSettings)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SimulatedGamesMemory(benchmark::State& state) {
     const int games = static_cast<int>(state.range(0));

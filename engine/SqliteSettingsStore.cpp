@@ -487,13 +487,17 @@ void SqliteSettingsStore::forget(bool clearFirst, const std::vector<Change>& cha
 }
 
 void SqliteSettingsStore::commit(bool clearFirst, const std::vector<Change>& changes) {
-    // Forgotten before the write: whether it lands, fails half-way or falls
-    // back to memory, the next read asks the file (or the memory) again.
+    // Forgotten before the write: if it fails half-way or falls back to
+    // memory, the next read asks the file (or the memory) again. Once
+    // committed, the file holds exactly these values.
     forget(clearFirst, changes);
     if (db_ == nullptr) tryDiskAgain();
     if (db_ != nullptr) {
         std::string error;
-        if (writeAll(clearFirst, changes, error)) return;
+        if (writeAll(clearFirst, changes, error)) {
+            for (const Change& change : changes) rows_.insert_or_assign(change.key, Row{change.value, {}});
+            return;
+        }
         fallBackToMemory("could not be written (" + error + ")");
     }
     keepInMemory(clearFirst, changes);

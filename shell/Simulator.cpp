@@ -4,6 +4,7 @@
 #include "engine/DataFolder.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
+#include "engine/MemorySettingsStore.h"
 #include "engine/Random.h"
 #include "engine/SqliteSettingsStore.h"
 #include "match/GameController.h"
@@ -88,8 +89,11 @@ Simulator::Report Simulator::run(const Options& options) {
     auto began = std::chrono::steady_clock::now();
 
     EngineOptions engineOptions;
-    engineOptions.settings =
-        std::make_unique<SqliteSettingsStore>(DataFolder::settingsDatabase(options.dataDir));
+    if (options.settingsInMemory)
+        engineOptions.settings = std::make_unique<MemorySettingsStore>();
+    else
+        engineOptions.settings =
+            std::make_unique<SqliteSettingsStore>(DataFolder::settingsDatabase(options.dataDir));
     engineOptions.seed = options.seed;
     HeadlessDriver driver(std::move(engineOptions), 1.0f / 60.0f);
     StorageUtilities::StorageHandler::setDataFolder(options.dataDir);

@@ -29,6 +29,9 @@ public:
         // The animation speed to play at (stored in the data folder's
         // settings for the run); unset, whatever is stored there.
         std::optional<AnimationSpeed> speed;
+        // Settings kept in memory only instead of the data folder's database:
+        // a baseline for measuring what the database costs.
+        bool settingsInMemory = false;
     };
 
     struct Report {
