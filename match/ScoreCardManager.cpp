@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "engine/VirtualList.h"
 
 #include <memory>
 #include <string>
@@ -60,23 +61,37 @@ void ScoreCardManager::DisplayScore() {
         Log::error("ScoreCardManager: no row container or row template");
         return;
     }
+    // The history grows by a round every game and is never cleared while the
+    // program runs, so the list makes only the rows in view and fills them
+    // as it scrolls; what it shows, and where, is one row per round in order.
+    auto* list = content->getComponent<VirtualList>();
+    if (!list) {
+        Log::error("ScoreCardManager: the row container " + content->name() + " has no VirtualList");
+        return;
+    }
     std::string name;
     if (auto* engine = Engine::currentOrNull()) name = engine->settings().getString("UeserName", "");
-    for (const auto& [round, score] : playerOneScores()) {
-        std::unique_ptr<GameObject> row = rowTemplate();
-        std::vector<Text*> texts = row ? row->getComponentsInChildren<Text>(true) : std::vector<Text*>{};
+    list->rowTemplate = rowTemplate;
+    list->fillRow = [name = std::move(name), warned = false](GameObject& row, int index) mutable {
+        const std::vector<Text*> texts = row.getComponentsInChildren<Text>(true);
         if (texts.size() < 5) {
-            Log::error("ScoreCardManager: the row template needs five texts, it has " +
-                       std::to_string(texts.size()));
+            if (!warned)
+                Log::error("ScoreCardManager: the row template needs five texts, it has " +
+                           std::to_string(texts.size()));
+            warned = true;
             return;
         }
+        const int round = index + 1;
+        const auto& scores = playerOneScores();
+        const auto it = scores.find(round);
+        const int score = it == scores.end() ? 0 : it->second;
         texts[0]->text = "  " + std::to_string(round) + ".";
         texts[1]->text = name;
         texts[2]->text = std::to_string(-score);
         texts[3]->text = opponentName(round);
         texts[4]->text = std::to_string(score);
-        content->addChild(std::move(row));
-    }
+    };
+    list->setCount(static_cast<int>(playerOneScores().size()));
 }
 
 }  // namespace vantor

@@ -17,7 +17,9 @@ class Text;
 class ScoreCardManager : public Component {
 public:
     Ptr<Text> displayText;  // the summary
-    Ptr<GameObject> content;  // receives one row per round
+    // Shows one row per round: it carries a VirtualList, which makes the rows
+    // in view from rowTemplate.
+    Ptr<GameObject> content;
     // A row with five texts: round, person's name, person's score, opponent's
     // name, computer's score.
     Template rowTemplate;
@@ -31,7 +33,7 @@ public:
     // The opponent's name of a round: "Computer" unless another was given.
     static std::string opponentName(int round);
 
-    // Adds one row per round to content, in round order.
+    // Shows one row per round in content, in round order.
     void DisplayScore();
 
 protected:

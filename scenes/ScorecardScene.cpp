@@ -3,16 +3,14 @@
 #include "engine/Panel.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/LayoutElement.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
-#include "engine/VerticalLayoutGroup.h"
+#include "engine/VirtualList.h"
 #include "match/ScoreCardManager.h"
 #include "match/ScoreHistoryPanel.h"
 #include "profile/NotificationManager.h"
-#include "scenes/ContentHeightFitter.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/ScoreHistoryView.h"
 #include "scenes/ServiceObjects.h"
@@ -80,8 +78,6 @@ std::unique_ptr<GameObject> makeRow() {
     auto* band = row->addComponent<Image>();
     band->color = Color::rgb(255, 255, 255, 40);
     band->raycastTarget = false;  // let drags reach the scroll view
-    auto* element = row->addComponent<LayoutElement>();
-    element->preferredHeight = kRowHeight;
     addColumns(*row, {"", "", "", "", ""}, false, Color::white());
     return row;
 }
@@ -113,11 +109,12 @@ void ScorecardScene::build(Scene& scene) {
     scroll->horizontal = false;
 
     GameObject* content = addChild(*list, "Content", {}, kListSize);
-    auto* column = content->addComponent<VerticalLayoutGroup>();
-    column->spacing = 6;
-    column->padding = {10, 10, 10, 10};
-    column->childAlignment = TextAlignment::UpperCenter;
-    content->addComponent<ContentHeightFitter>()->minHeight = kListSize.y;
+    auto* rows = content->addComponent<VirtualList>();
+    rows->rowHeight = kRowHeight;
+    rows->spacing = 6;
+    rows->padding = {10, 10, 10, 10};
+    rows->minHeight = kListSize.y;
+    rows->scroll = scroll;
     scroll->content = content;
 
     auto managerObject = GameObject::create("ScoreCardManager");

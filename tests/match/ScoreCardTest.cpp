@@ -2,13 +2,17 @@
 
 #include "engine/Engine.h"
 #include "engine/HeadlessDriver.h"
+#include "engine/EventSystem.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "engine/VirtualList.h"
 #include "scenes/ScorecardScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,18 +26,55 @@ protected:
     ScoreCardTest() { driver.registerScene("Scorecard", &ScorecardScene::build); }
 
     GameObject* content() const { return driver.find("Content"); }
+    VirtualList* list() const { return content()->getComponent<VirtualList>(); }
+    ScrollRect* scroll() const { return driver.findComponent<ScrollRect>("ScoreList"); }
 
-    std::vector<Row> rows() const {
-        std::vector<Row> out;
+    static Row textsOf(const GameObject& row) {
+        auto texts = row.getComponentsInChildren<Text>(true);
+        EXPECT_EQ(texts.size(), 5u);
+        Row r;
+        for (std::size_t i = 0; i < r.size() && i < texts.size(); ++i) r[i] = texts[i]->text;
+        return r;
+    }
+
+    // What a person sees of the list: the active rows overlapping its view,
+    // top to bottom, each a row's height and a gap below the one before.
+    std::vector<Row> onScreen() const {
+        const Rect view = scroll()->viewRect();
+        std::vector<std::pair<float, const GameObject*>> seen;
         for (const auto& row : content()->children()) {
-            auto texts = row->getComponentsInChildren<Text>(true);
-            EXPECT_EQ(texts.size(), 5u);
-            Row r;
-            for (std::size_t i = 0; i < r.size() && i < texts.size(); ++i) r[i] = texts[i]->text;
-            out.push_back(r);
+            if (!row->activeInHierarchy()) continue;
+            const Rect r = row->transform().worldRect();
+            if (r.y + r.height <= view.y || r.y >= view.y + view.height) continue;
+            seen.emplace_back(r.y, row.get());
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<Row> out;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            if (i > 0) {
+                EXPECT_FLOAT_EQ(seen[i].first - seen[i - 1].first, kPitch);
+            }
+            out.push_back(textsOf(*seen[i].second));
         }
         return out;
     }
+
+    // Every row, read off the screen a view at a time from the top down.
+    std::vector<Row> rows() const {
+        std::vector<Row> out;
+        std::set<std::string> rounds;
+        scroll()->setNormalizedPosition({0, 0});
+        for (int page = 0; page < 100000; ++page) {
+            for (const Row& r : onScreen())
+                if (rounds.insert(r[0]).second) out.push_back(r);
+            if (scroll()->normalizedPosition().y >= 1 || content()->transform().size.y <= kViewHeight) break;
+            scroll()->scroll({0, -(kViewHeight - kPitch)});
+        }
+        return out;
+    }
+
+    static constexpr float kPitch = 60;  // a row and the gap under it
+    static constexpr float kViewHeight = 520;
 
     HeadlessDriver driver;
 };
@@ -91,17 +132,92 @@ TEST_F(ScoreCardTest, LongHistoryScrollsToTheLastRow) {
     for (int i = 0; i < 25; ++i) ScoreCardManager::AddScore(i % 3 - 1);
     ASSERT_TRUE(driver.loadScene("Scorecard"));
     driver.step();
-    auto* scroll = driver.findComponent<ScrollRect>("ScoreList");
-    ASSERT_NE(scroll, nullptr);
-    const Rect view = scroll->viewRect();
-    const Rect last = content()->children().back()->transform().worldRect();
-    EXPECT_GT(last.y, view.y + view.height);  // below the fold at first
+    ASSERT_NE(scroll(), nullptr);
+    // It opens at the first round; the last is below the fold.
+    std::vector<Row> first = onScreen();
+    ASSERT_EQ(first.size(), 9u);  // the ninth partly
+    EXPECT_EQ(first.front()[0], "  1.");
+    EXPECT_EQ(first.back()[0], "  9.");
 
-    scroll->setNormalizedPosition({0, 1});
+    scroll()->setNormalizedPosition({0, 1});
     driver.step();
-    const Rect lastNow = content()->children().back()->transform().worldRect();
+    const Rect view = scroll()->viewRect();
+    GameObject* last = list()->rowFor(24);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(textsOf(*last)[0], "  25.");
+    const Rect lastNow = last->transform().worldRect();
     EXPECT_GE(lastNow.y, view.y);
     EXPECT_LE(lastNow.y + lastNow.height, view.y + view.height + 0.5f);
+    EXPECT_EQ(onScreen().back()[0], "  25.");
+}
+
+// Rounds of a long session: whatever part of the list is in view shows the
+// rounds that belong there, and the scene holds a screenful of rows, not one
+// object per round.
+TEST_F(ScoreCardTest, EveryPartOfALongHistoryShowsItsRoundsFromAFewRows) {
+    struct Case {
+        int rounds;
+        float position;
+        int firstShown;  // round at the top of the view
+        std::size_t shown;
+    };
+    // 5000 rounds: 10 + 4999 * 60 + 54 + 10 = 299 994 high, 299 474 of travel.
+    const Case cases[] = {
+        {1, 1, 1, 1}, {8, 1, 1, 8}, {9, 0, 1, 9}, {9, 1, 1, 9},  // 9 rows: 554, just over the view
+        {5000, 0, 1, 9}, {5000, 1, 4992, 9}, {5000, 0.5f, 2496, 10},  // halfway: a part of a row at each end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rounds) + " rounds at " + std::to_string(c.position));
+        ScoreCardManager::playerOneScores().clear();
+        for (int i = 1; i <= c.rounds; ++i) ScoreCardManager::AddScore(i % 7 - 3);
+        ASSERT_TRUE(driver.loadScene("Scorecard"));
+        scroll()->setNormalizedPosition({0, c.position});
+        driver.step();
+        const std::vector<Row> seen = onScreen();
+        ASSERT_EQ(seen.size(), c.shown);
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+            const int round = c.firstShown + static_cast<int>(k);
+            const int score = round % 7 - 3;
+            EXPECT_EQ(seen[k], (Row{"  " + std::to_string(round) + ".", "", std::to_string(-score), "Computer",
+                                    std::to_string(score)}));
+        }
+        EXPECT_LE(content()->childCount(), 10u);
+        EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: " + std::to_string(c.rounds) +
+                                              "\n\nYour Score: " + std::to_string(-(c.rounds % 7 - 3)) +
+                                              "\n\nComputer's Score: " + std::to_string(c.rounds % 7 - 3));
+    }
+}
+
+TEST_F(ScoreCardTest, EveryRoundOfALongHistoryCanBeScrolledTo) {
+    driver.engine().settings().setString("UeserName", "Ann");
+    for (int i = 1; i <= 300; ++i) ScoreCardManager::AddScore(i % 5 - 2, i % 2 ? "Computer (Hard)" : "Computer");
+    ASSERT_TRUE(driver.loadScene("Scorecard"));
+    const std::vector<Row> all = rows();
+    ASSERT_EQ(all.size(), 300u);
+    for (int i = 1; i <= 300; ++i) {
+        const int score = i % 5 - 2;
+        EXPECT_EQ(all[static_cast<std::size_t>(i - 1)],
+                  (Row{"  " + std::to_string(i) + ".", "Ann", std::to_string(-score),
+                       i % 2 ? "Computer (Hard)" : "Computer", std::to_string(score)}));
+    }
+}
+
+TEST_F(ScoreCardTest, ADragAcrossTheRowsScrollsThem) {
+    for (int i = 1; i <= 40; ++i) ScoreCardManager::AddScore(i);
+    ASSERT_TRUE(driver.loadScene("Scorecard"));
+    driver.step();
+    const Rect view = scroll()->viewRect();
+    const Vector2 from{view.x + view.width / 2, view.y + view.height - 20};
+    EventSystem::pointerDown(driver.engine(), from);
+    for (int step = 1; step <= 12; ++step)
+        EventSystem::drag(driver.engine(), {from.x, from.y - 25 * static_cast<float>(step)});
+    EventSystem::pointerUp(driver.engine(), {from.x, from.y - 300});
+    driver.step();
+    // 300 pixels up: four rows went by, the fifth shows its last pixels.
+    const std::vector<Row> seen = onScreen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front()[0], "  5.");
+    EXPECT_EQ(seen.front()[4], "5");
 }
 
 }  // namespace
