@@ -47,8 +47,8 @@ std::vector<std::uint8_t> shrunk(const Sprite& s, int k, int w, int h) {
 }
 }  // namespace
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::size_t maxBytes)
-    : renderer_(renderer), maxBytes_(maxBytes) {}
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, std::size_t maxBytes, std::size_t maxCount)
+    : renderer_(renderer), maxBytes_(maxBytes), maxCount_(maxCount) {}
 
 SpriteTextures::~SpriteTextures() { clear(); }
 
@@ -102,24 +102,26 @@ SDL_Texture* SpriteTextures::get(const SpritePtr& sprite, float drawnWidth, floa
         bytes_ += e.bytes;
     }
     e.lastUse = clock_;
+    e.lastDraw = draw_;
     return e.texture;
 }
 
 void SpriteTextures::trim() {
+    ++draw_;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.sprite.expired()) {
+        if (it->second.sprite.expired() || draw_ - it->second.lastDraw > kIdleDraws) {
             release(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
-    if (bytes_ <= maxBytes_) return;
+    if (bytes_ <= maxBytes_ && entries_.size() <= maxCount_) return;
     std::vector<std::pair<std::uint64_t, const Sprite*>> byAge;
     for (const auto& [key, e] : entries_) byAge.emplace_back(e.lastUse, key);
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [use, key] : byAge) {
-        if (bytes_ <= maxBytes_) break;
+        if (bytes_ <= maxBytes_ && entries_.size() <= maxCount_) break;
         auto it = entries_.find(key);
         release(it->second);
         entries_.erase(it);

@@ -18,12 +18,19 @@ namespace vantor {
 // looks cleaner than the renderer's own filtering and needs a quarter of the
 // memory; drawn larger later, it is uploaded again. A sprite whose pixels
 // change (the artwork is made after the scenes have asked for pictures by
-// name) is uploaded again too; textures of sprites nobody holds any more are
-// dropped, and the least recently drawn ones go when the cache is over its
-// budget.
+// name) is uploaded again too. Textures of sprites nobody holds any more are
+// dropped, and so are those not drawn for kIdleDraws drawn frames (the
+// generated artwork lives all session, the screens that show it do not); the
+// least recently drawn ones go when the cache holds too many bytes or too
+// many textures.
 class SpriteTextures {
 public:
-    explicit SpriteTextures(SDL_Renderer* renderer, std::size_t maxBytes = 96u << 20);
+    // A screen draws a few dozen pictures (a full deck at most); the count
+    // bound leaves room for several screens.
+    static constexpr std::size_t kMaxTextures = 256;
+    static constexpr std::uint64_t kIdleDraws = 600;  // 10 s at 60 frames a second
+    explicit SpriteTextures(SDL_Renderer* renderer, std::size_t maxBytes = 96u << 20,
+                            std::size_t maxCount = kMaxTextures);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -32,7 +39,7 @@ public:
     // caller then draws a flat rectangle. `drawnWidth` and `drawnHeight` are
     // the output pixels it will cover; 0 asks for the full picture.
     SDL_Texture* get(const SpritePtr& sprite, float drawnWidth = 0, float drawnHeight = 0);
-    // Drops what is no longer needed; call once a frame, after drawing.
+    // Ends a drawn frame: drops what is no longer needed.
     void trim();
     void clear();
 
@@ -49,14 +56,17 @@ private:
         int height = 0;
         int shrink = 1;  // the texture is the picture divided by this
         std::size_t bytes = 0;
-        std::uint64_t lastUse = 0;
+        std::uint64_t lastUse = 0;   // order of use, for the bounds
+        std::uint64_t lastDraw = 0;  // drawn frame of the last use
     };
     void release(Entry& e);
 
     SDL_Renderer* renderer_;
     std::size_t maxBytes_;
+    std::size_t maxCount_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
+    std::uint64_t draw_ = 0;  // drawn frames so far
     std::unordered_map<const Sprite*, Entry> entries_;
 };
 

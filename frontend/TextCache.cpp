@@ -25,8 +25,8 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t maxBytes)
-    : renderer_(renderer), fonts_(fonts), maxBytes_(maxBytes) {}
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t maxBytes, std::size_t maxCount)
+    : renderer_(renderer), fonts_(fonts), maxBytes_(maxBytes), maxCount_(maxCount) {}
 
 TextCache::~TextCache() { clear(); }
 
@@ -56,7 +56,7 @@ const TextCache::Entry* TextCache::get(const Key& key) {
 
 void TextCache::evict() {
     // The newest entry stays even if it alone is over the budget.
-    while (bytes_ > maxBytes_ && lru_.size() > 1) dropOldest();
+    while ((bytes_ > maxBytes_ || lru_.size() > maxCount_) && lru_.size() > 1) dropOldest();
 }
 
 void TextCache::endDraw() {

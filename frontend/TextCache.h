@@ -17,7 +17,8 @@ class FontLibrary;
 // (the renderer tints it). Keyed by everything that changes the pixels. A
 // text not drawn for kIdleDraws drawn frames is dropped (scores and coin
 // counts change all session long, and each value would otherwise stay), and
-// the least recently used ones go once the cache holds too many bytes.
+// the least recently used ones go once the cache holds too many bytes or too
+// many texts (a list scrolled through quickly draws many small ones).
 class TextCache {
 public:
     struct Key {
@@ -35,7 +36,11 @@ public:
         int height = 0;
     };
 
-    TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t maxBytes = 16u << 20);
+    // A screen draws well under a hundred texts; the count bound leaves room
+    // for the fitted sizes of each and the last screens' texts.
+    static constexpr std::size_t kMaxTexts = 512;
+    TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t maxBytes = 16u << 20,
+              std::size_t maxCount = kMaxTexts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -74,6 +79,7 @@ private:
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     std::size_t maxBytes_;
+    std::size_t maxCount_;
     std::size_t bytes_ = 0;
     std::uint64_t renders_ = 0;
     std::uint64_t draw_ = 0;  // drawn frames so far

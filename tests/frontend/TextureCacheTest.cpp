@@ -128,6 +128,60 @@ TEST_F(TextureCacheTest, SpriteTexturesOverBudgetDropTheLeastRecentlyDrawn) {
     EXPECT_EQ(textures.get(a), kept);  // still there: it was drawn last
 }
 
+TEST_F(TextureCacheTest, PicturesAreBoundedInNumberAndDroppedOnceNoLongerDrawn) {
+    SpriteTextures textures(renderer_, 1u << 20, 2);  // bytes to spare, room for two
+    auto a = sprite("test/a", 4, 4);
+    auto b = sprite("test/b", 4, 4);
+    auto c = sprite("test/c", 4, 4);
+    textures.get(a);
+    textures.get(b);
+    SDL_Texture* kept = textures.get(c);
+    SDL_Texture* alsoKept = textures.get(b);
+    textures.trim();
+    EXPECT_EQ(textures.count(), 2u);  // "test/a", drawn longest ago, went
+    EXPECT_EQ(textures.get(c), kept);
+    EXPECT_EQ(textures.get(b), alsoKept);
+    textures.trim();
+
+    // Still held (the artwork lives all session) but no longer drawn: gone
+    // after kIdleDraws drawn frames; the one drawn every frame stays.
+    for (std::uint64_t frame = 0; frame <= SpriteTextures::kIdleDraws; ++frame) {
+        ASSERT_EQ(textures.get(b), alsoKept);
+        textures.trim();
+    }
+    EXPECT_EQ(textures.count(), 1u);
+    EXPECT_EQ(textures.bytes(), 64u);
+    ASSERT_NE(textures.get(c), nullptr);  // drawn again: uploaded again
+    EXPECT_EQ(textures.count(), 2u);
+    // No drawn frames, no dropping: a still screen keeps what it shows.
+    EXPECT_EQ(textures.bytes(), 128u);
+}
+
+TEST_F(TextureCacheTest, TextsAreBoundedInNumberDroppingTheLeastRecentlyDrawn) {
+    std::string error;
+    auto fonts = FontLibrary::open(error);
+    ASSERT_NE(fonts, nullptr) << error;
+    TextCache cache(renderer_, *fonts, 16u << 20, 3);
+    auto round = [](int n) { return TextCache::Key{"  " + std::to_string(n) + ".", "", 24, false, 0, 0}; };
+    for (int n = 1; n <= 5; ++n) ASSERT_NE(cache.get(round(n)), nullptr);
+    EXPECT_EQ(cache.count(), 3u);
+    const auto renders = cache.renders();
+    for (int n = 3; n <= 5; ++n) cache.get(round(n));
+    EXPECT_EQ(cache.renders(), renders);  // the three drawn last are there
+    cache.get(round(1));
+    EXPECT_EQ(cache.renders(), renders + 1);  // the first was dropped
+    EXPECT_EQ(cache.count(), 3u);
+
+    // The default bound: a long list scrolled through in one go
+    // leaves no more than kMaxTexts behind.
+    TextCache defaults(renderer_, *fonts);
+    for (int n = 1; n <= 600; ++n) {
+        defaults.get(round(n));
+        if (n % 5 == 0) defaults.endDraw();
+    }
+    EXPECT_EQ(defaults.count(), TextCache::kMaxTexts);
+}
+
 TEST(TextBoundTest, TextsAreCutInBytesAndLinesNeverInsideACharacter) {
     const std::string han = "\xe6\x9d\x8e";  // three bytes
     std::string manyHan;
