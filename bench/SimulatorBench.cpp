@@ -1,9 +1,12 @@
 // Whole games against the computer through the real scenes, headless.
 //   SimulatedGames/N: N games a run; games/s, CPU per game (this process's
 //     user + system time) and the rate as a ratio of the goal of 200 games/s.
-//   SimulatedGamesMemory/N: the resident peak of a run of N games above the
-//     peak of a run of 50 games measured just before it in the same process,
-//     per extra game (flat means about 0 kB a game).
+//   SimulatedGamesMemory/N: the resident peak of a run of N games against the
+//     peak of a run of 50 games measured just before it in the same process:
+//     per extra game (flat means about 0 kB a game) and as a ratio ("x
+//     baseline", flat means 1.00); and the CPU a game of the long run as a
+//     ratio of the short run's ("CPU x baseline", 1.00 when a game costs the
+//     same however long the series has run).
 //   SimulatedGamesSettings/N: N games with the settings in memory only (the
 //     baseline), then N games on the settings database, in the same process:
 //     games/s and CPU per game of both, and the database run as a ratio of
@@ -120,18 +123,24 @@ void SimulatedGamesMemory(benchmark::State& state) {
     for (auto _ : state) {
         const auto dir = freshFolder();
         if (!resetPeak()) state.SkipWithError("cannot reset the resident peak (/proc/self/clear_refs)");
+        double cpu = processCpuSeconds();
         play(kBaselineGames, dir);
+        const double baselineCpu = (processCpuSeconds() - cpu) / kBaselineGames;
         const long baseline = peakKb();
         resetPeak();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        cpu = processCpuSeconds();
         auto report = play(games, dir);
+        const double longCpu = (processCpuSeconds() - cpu) / games;
         const long peak = peakKb();
         if (!report.ok()) state.SkipWithError(report.summary().c_str());
         state.counters["baseline kB"] = static_cast<double>(baseline);
         state.counters["peak kB"] = static_cast<double>(peak);
         state.counters["kB/extra game"] = static_cast<double>(peak - baseline) / (games - kBaselineGames);
-        std::filesystem::remove_all(dir);
+        state.counters["x baseline"] = baseline > 0 ? static_cast<double>(peak) / static_cast<double>(baseline) : 0;
+        state.counters["CPU ms/game"] = longCpu * 1000;
+        state.counters["CPU x baseline"] = baselineCpu > 0 ? longCpu / baselineCpu : 0;
     }
 }
 BENCHMARK(SimulatedGamesMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
