@@ -18,6 +18,7 @@
 #endif
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,10 @@ constexpr const char* kUsage =
     "                         mouse press and release); may be repeated\n"
     "  --move X,Y@S           in a screenshot run, move the mouse to X,Y (no\n"
     "                         press) once S seconds have passed\n"
+    "  --wheel X,Y,N@S        in a screenshot run, move the mouse to X,Y and turn\n"
+    "                         the wheel N notches towards you (further down a\n"
+    "                         list; negative N: up) once S seconds have passed;\n"
+    "                         may be repeated\n"
     "  --type TEXT@S          in a screenshot run, type TEXT (as the keyboard's\n"
     "                         text events) once S seconds have passed\n"
     "  --key NAME@S           in a screenshot run, press key NAME once S seconds\n"
@@ -354,6 +359,20 @@ int main(int argc, char** argv) {
             if (!move) return fail("--move needs X,Y@S: a canvas point (0-1280, 0-720) and seconds of game time");
             window.moves.push_back(*move);
             windowOptionGiven = true;
+        } else if (arg == "--wheel") {
+            // X,Y,N@S: the notches are the last number before the '@'.
+            auto v = value(arg);
+            const auto at = v ? v->rfind('@') : std::string_view::npos;
+            const auto comma = at == std::string_view::npos ? std::string_view::npos : v->rfind(',', at);
+            double notches = 0;
+            std::optional<vantor::ScriptedClick> where;
+            if (comma != std::string_view::npos && parseNumber(v->substr(comma + 1, at - comma - 1), notches) &&
+                std::abs(notches) <= 1000)
+                where = vantor::ScriptedClick::parse(std::string(v->substr(0, comma)) + std::string(v->substr(at)));
+            if (!where)
+                return fail("--wheel needs X,Y,N@S: a canvas point (0-1280, 0-720), notches (-1000-1000) and seconds of game time");
+            window.wheels.emplace_back(*where, static_cast<float>(notches));
+            windowOptionGiven = true;
         } else if (arg == "--quit-after") {
             auto v = value(arg);
             double s = 0;
@@ -404,7 +423,7 @@ int main(int argc, char** argv) {
     if (!simulate && speed) return fail("--speed goes with --simulate (the window's speed is in its settings panel)");
     if (!simulate) {
 #ifdef VANTOR_HAS_FRONTEND
-        if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click, --move, --key, --type and --window-screenshot go with --screenshot");
+        if (windowOptionGiven && !window.screenshot) return fail("--seconds, --click, --move, --wheel, --key, --type and --window-screenshot go with --screenshot");
         window.dataDir = vantor::DataFolder::resolve(dataDir);
         window.seed = seed;
         return vantor::FrontendApp::run(window);

@@ -160,6 +160,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         run.clicks = options.clicks;
         run.keys = options.keys;
         run.moves = options.moves;
+        run.wheels = options.wheels;
         run.typed = options.typed;
         run.windowFile = options.windowScreenshot;
         return ScreenshotRun(engine, *window, renderer, input).run(run);

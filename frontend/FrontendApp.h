@@ -33,6 +33,7 @@ public:
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
         std::vector<ScriptedClick> moves;
+        std::vector<std::pair<ScriptedClick, float>> wheels;  // where, and notches further down
         std::vector<ScriptedKey> keys;
         std::vector<std::pair<std::string, double>> typed;
         std::optional<std::filesystem::path> windowScreenshot;  // the window's picture as shown

@@ -66,6 +66,9 @@ int ScreenshotRun::run(const Options& options) {
     std::vector<ScriptedClick> moves = options.moves;
     std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     std::size_t nextMove = 0;
+    auto wheels = options.wheels;
+    std::stable_sort(wheels.begin(), wheels.end(), [](const auto& a, const auto& b) { return a.first.at < b.first.at; });
+    std::size_t nextWheel = 0;
     auto typed = options.typed;
     std::stable_sort(typed.begin(), typed.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     std::size_t nextTyped = 0;
@@ -85,6 +88,10 @@ int ScreenshotRun::run(const Options& options) {
         const double now = engine_.time().unscaledTime();
         while (nextClick < clicks.size() && clicks[nextClick].at <= now + 1e-9) click(clicks[nextClick++]);
         while (nextMove < moves.size() && moves[nextMove].at <= now + 1e-9) window_.pushMove(moves[nextMove++].point);
+        while (nextWheel < wheels.size() && wheels[nextWheel].first.at <= now + 1e-9) {
+            window_.pushWheel(wheels[nextWheel].first.point, wheels[nextWheel].second);
+            ++nextWheel;
+        }
         while (nextTyped < typed.size() && typed[nextTyped].second <= now + 1e-9)
             ScriptedKey::pushText(window_.sdlWindow(), typed[nextTyped++].first);
         while (nextKey < keys.size() && keys[nextKey].at <= now + 1e-9) {

@@ -42,6 +42,9 @@ public:
         double seconds = 3;
         std::vector<ScriptedClick> clicks;
         std::vector<ScriptedClick> moves;  // the mouse moved there, no press
+        // The wheel turned there by so many notches towards the person
+        // (further down a list; negative: up).
+        std::vector<std::pair<ScriptedClick, float>> wheels;
         std::vector<ScriptedKey> keys;
         std::vector<std::pair<std::string, double>> typed;  // text typed, and when
         // Also the window's own picture, at its pixel size, letterbox and all.

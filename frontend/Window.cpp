@@ -270,6 +270,18 @@ void Window::pushMove(Vector2 canvas) const {
     SDL_PushEvent(&e);
 }
 
+void Window::pushWheel(Vector2 canvas, float notches) const {
+    pushMove(canvas);
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window_);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.y = -static_cast<Sint32>(notches);
+    e.wheel.preciseY = -notches;
+    SDL_PushEvent(&e);
+}
+
 void Window::pushClick(Vector2 canvas) const {
     pushMove(canvas);
     const SDL_Point at = canvasToWindow(canvas);

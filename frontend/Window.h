@@ -85,6 +85,9 @@ public:
     void pushClick(Vector2 canvas) const;
     // The same, moving the mouse there without pressing.
     void pushMove(Vector2 canvas) const;
+    // Moves the mouse there and turns the wheel by `notches` towards the
+    // person (further down a list; negative: away, up).
+    void pushWheel(Vector2 canvas, float notches) const;
 
 private:
     Window() = default;

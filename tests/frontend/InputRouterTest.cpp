@@ -4,7 +4,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/HeadlessDriver.h"
 #include "engine/ScrollRect.h"
+#include "engine/Text.h"
+#include "engine/VirtualList.h"
+#include "match/ScoreCardManager.h"
+#include "scenes/ScorecardScene.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -184,6 +189,51 @@ TEST_F(InputRouterTest, WindowEventsTellTheLoopWhatToDo) {
     EXPECT_FALSE(resized.quit);
     e.type = SDL_RENDER_DEVICE_RESET;
     EXPECT_TRUE(send(e).texturesLost);
+}
+
+// The score card's rounds, filled in as they come into view, follow the
+// wheel turned over them.
+TEST(InputRouterScoreCardTest, TheWheelOverTheRoundsBringsTheNextOnesIntoView) {
+    HeadlessDriver driver;
+    driver.registerScene("Scorecard", &ScorecardScene::build);
+    for (int i = 1; i <= 40; ++i) ScoreCardManager::AddScore(i);
+    ASSERT_TRUE(driver.loadScene("Scorecard"));
+    InputRouter router(driver.engine());
+    auto send = [&router](const SDL_Event& e) {
+        InputRouter::Outcome out;
+        router.handle(e, out);
+    };
+    auto* list = driver.findComponent<VirtualList>("Content");
+    ASSERT_NE(list, nullptr);
+    const Rect view = driver.findComponent<ScrollRect>("ScoreList")->viewRect();
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<int>(view.x + view.width / 2);
+    e.motion.y = static_cast<int>(view.y + view.height / 2);
+    send(e);
+
+    struct Step {
+        float notches;  // towards the person
+        int firstRound;  // the round at the top of the view after it
+    };
+    // 60 pixels a notch and 60 a row (10 of padding, 54 and a gap): three
+    // notches leave the last 4 pixels of round 3 at the top. 40 rows are
+    // 2 414 high, 1 894 more than the view: round 32 (partly) at the end.
+    const Step steps[] = {{3, 3}, {-1, 2}, {100, 32}, {-100, 1}};
+    for (const Step& step : steps) {
+        SDL_zero(e);
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = -step.notches;
+        send(e);
+        driver.step();
+        SCOPED_TRACE(step.notches);
+        const int first = list->firstInView();
+        EXPECT_EQ(first + 1, step.firstRound);
+        GameObject* row = list->rowFor(first);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getComponentsInChildren<Text>(true).front()->text, "  " + std::to_string(step.firstRound) + ".");
+    }
 }
 
 }  // namespace
