@@ -83,6 +83,7 @@ void MPScoreCardManager::DisplayScore() {
     content->addChild(std::move(row));
     playerOneScore = 0;
     playerTwoScore = 0;
+    if (rowAdded) rowAdded();
 }
 
 }  // namespace vantor

@@ -26,6 +26,8 @@ public:
     // Builds a row: five texts as children, in order number, first name,
     // first result, second name, second result.
     std::function<std::unique_ptr<GameObject>()> rowTemplate;
+    // Called after each new row: the scene scrolls it into view.
+    std::function<void()> rowAdded;
     std::int32_t playerOneScore = 0;
     std::int32_t playerTwoScore = 0;
 

@@ -860,6 +860,7 @@ void Self::RpcGameOver(std::int32_t i) {
     setPicture(handTwo, false);
     setVisible(gameOverText, true);
     Settlement::settle(Settlement::outcomeFor(i, myPosition), gameOverText);
+    if (gameOverText) setText(scoreBoardHeading, gameOverText->text);
     // The game is settled: from here a lost connection returns nothing.
     betTaken_ = false;
     gameWinner_ = i;

@@ -85,6 +85,9 @@ public:
     float waitTime = 0.09f;
     bool stopBlink = false;
     Ptr<GameObject> scoreBoard;
+    // The end-of-game panel's heading: the result, which the panel would
+    // otherwise hide under it.
+    Ptr<Text> scoreBoardHeading;
     Ptr<GameObject> Selector;
     Ptr<GameObject> HUD;
     // Builds a fresh card list (the object "Card List(Clone)" with its

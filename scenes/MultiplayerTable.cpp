@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ScrollRect.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
@@ -20,6 +21,7 @@
 #include "net/NetworkIdentity.h"
 #include "profile/NotificationManager.h"
 #include "scenes/CardObjects.h"
+#include "scenes/ContentHeightFitter.h"
 #include "scenes/TableLayout.h"
 #include "scenes/UiParts.h"
 
@@ -29,6 +31,11 @@
 namespace vantor {
 
 namespace {
+
+constexpr Vector2 kScoreBoxSize = {640, 560};
+constexpr Vector3 kScoreHeadingAt = {0, -225, 0};
+constexpr Vector3 kScoreListAt = {0, 20, 0};
+constexpr Vector2 kScoreListSize = {560, 300};
 
 void identify(GameObject& object, std::uint32_t sceneId) {
     object.addComponent<NetworkIdentity>()->setSceneId(sceneId);
@@ -143,17 +150,28 @@ void MultiplayerTable::build(Scene& scene) {
     selector->HUD = hud.get();
     gc->Selector = selectorObject.get();
 
-    // The end-of-game panel with the score card of the match.
+    // The end-of-game panel: the result as its heading (the panel covers the
+    // table's own result text), then the score card of the match.
     auto scoreBoard = UiParts::overlay("ScoreBoard", 30);
     scoreBoard->addComponent<ScoreManager>();
-    UiParts::box(*scoreBoard, "ScoreBox", {0, 0, 0}, {640, 520});
-    UiParts::label(*scoreBoard, "ScoreTitle", {0, -220, 0}, {600, 50}, "Score Card", 36);
-    GameObject* list = UiParts::child(*scoreBoard, "ScoreList", {0, -40, 0}, {560, 300});
+    UiParts::box(*scoreBoard, "ScoreBox", {0, 0, 0}, kScoreBoxSize);
+    gc->scoreBoardHeading = UiParts::label(*scoreBoard, "ScoreBoardHeading", kScoreHeadingAt, {600, 80}, "", 32);
+    UiParts::label(*scoreBoard, "ScoreTitle", {0, -160, 0}, {600, 40}, "Score Card", 30);
+    // A long match has more rows than the panel: the list scrolls.
+    GameObject* listObject = UiParts::child(*scoreBoard, "ScoreList", kScoreListAt, kScoreListSize);
+    listObject->addComponent<Image>()->color = Color(0, 0, 0, 0.35f);
+    auto* scroll = listObject->addComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* list = UiParts::child(*listObject, "ScoreRows", {}, kScoreListSize);
     // One row a game, top to bottom, instead of all on one spot.
     auto* column = list->addComponent<VerticalLayoutGroup>();
     column->spacing = 4;
+    column->padding = {0, 0, 4, 4};
     column->childAlignment = TextAlignment::UpperCenter;
-    UiParts::button(*scoreBoard, "PlayAgainButton", {0, 200, 0}, {260, 64}, "Play Again", 30, [controller] {
+    auto* fitter = list->addComponent<ContentHeightFitter>();
+    fitter->minHeight = kScoreListSize.y;
+    scroll->content = list;
+    UiParts::button(*scoreBoard, "PlayAgainButton", {0, 220, 0}, {260, 64}, "Play Again", 30, [controller] {
         if (controller) controller->OnClickPlayAgain();
     });
     gc->scoreBoard = scoreBoard.get();
@@ -163,6 +181,11 @@ void MultiplayerTable::build(Scene& scene) {
     auto* scoreCard = scoreObject->addComponent<MPScoreCardManager>();
     scoreCard->content = list;
     scoreCard->rowTemplate = &makeScoreRow;
+    // The newest row in view when the panel opens.
+    scoreCard->rowAdded = [f = Ptr<ContentHeightFitter>(fitter), s = Ptr<ScrollRect>(scroll)] {
+        if (f) f->fit();
+        if (s) s->setNormalizedPosition({0, 1});
+    };
     gc->ScorecardManager = scoreObject.get();
 
     auto setupObject = GameObject::create("SetupScene");
