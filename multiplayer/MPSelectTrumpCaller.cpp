@@ -72,7 +72,7 @@ Routine Self::TrumpCaller() {
 void Self::RpcShowChosen(std::int32_t i) {
     auto* gc = MultiPlayerGameController::instance.get();
     if (!gc || !display) return;
-    if (MatchSeat* s = gc->seat(i)) display->text = s->playerName();
+    if (MatchSeat* s = gc->seat(i)) display->text = s->shownName();
 }
 
 void Self::RpcStartGame() {

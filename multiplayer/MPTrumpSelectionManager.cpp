@@ -127,7 +127,7 @@ void Self::RpcshowTrumpSelectorName() {
     MultiPlayerGameController* gc = controller();
     if (!gc || !trumpSelectorNameText) return;
     MatchSeat* caller = gc->seat(MultiPlayerGameController::TrumpCaller);
-    if (caller) trumpSelectorNameText->text = "Trump Selector " + caller->playerName();
+    if (caller) trumpSelectorNameText->text = "Trump Selector " + caller->shownName();
 }
 
 void Self::RpcshowTrumpSuite(std::int32_t TrumpSuite) {

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "net/NetConnection.h"
+#include "profile/PlayerName.h"
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
 
     virtual std::int32_t PlayerID() const = 0;
     virtual std::string playerName() const = 0;
+    // The name the match shows for this player (see PlayerName::atSeat).
+    std::string shownName() const { return PlayerName::atSeat(playerName(), PlayerID()); }
     virtual std::int32_t playerImage() const = 0;
     // Host side: the connection of the device that owns this player.
     virtual NetConnectionRef netCon() const = 0;

@@ -590,7 +590,7 @@ void Self::RpcsetTurn(std::int32_t t) {
     if (t != 1 && t != 2) return;
     if (t == myPosition) Vibrate(100);
     EnableCardClick(t, true);
-    if (MatchSeat* s = seat(t)) setText(whoseTurnText, s->playerName());
+    if (MatchSeat* s = seat(t)) setText(whoseTurnText, s->shownName());
     stopNameBlinks();
     nameBlink_[static_cast<std::size_t>(t)] = startRoutine(BlinkPlayerName(t));
 }
@@ -803,8 +803,8 @@ void Self::RpcUpdateScore(std::int32_t winner) {
 void Self::RpcShowScore() {
     MatchSeat* me = localSeat();
     MatchSeat* other = opponentSeat();
-    if (me) setText(PlayerOneName, me->playerName());
-    if (other) setText(PlayerTwoName, other->playerName());
+    if (me) setText(PlayerOneName, me->shownName());
+    if (other) setText(PlayerTwoName, other->shownName());
     if (myPosition != 1 && myPosition != 2) return;
     const int myTarget = TrumpCaller == myPosition ? 8 : 7;
     const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;

@@ -45,7 +45,7 @@ void OppUserProfile::OnClickUserProfile() {
     }
     player = &p->gameObject();
     if (dp && UserDP::instance) dp->sprite = UserDP::instance->getSprite(p->PlayerImage < 0 ? 0 : p->PlayerImage);
-    if (nameText) nameText->text = p->PlayerName;
+    if (nameText) nameText->text = p->shownName();
     if (totalCoin) totalCoin->text = "Coins\n" + std::to_string(p->Coins);
     if (totalMatch) totalMatch->text = "Total Matches\n" + std::to_string(p->TotalMatches);
     if (totalWin) totalWin->text = "Total Win\n" + std::to_string(p->WinMatches);

@@ -1,6 +1,7 @@
 #include "profile/PlayerName.h"
 
 #include <cstddef>
+#include <string>
 
 namespace vantor {
 
@@ -46,6 +47,11 @@ bool PlayerName::isStorable(std::string_view text) {
     for (char c : text)
         if (c != ' ' && c != '\t') return true;
     return false;
+}
+
+std::string PlayerName::atSeat(std::string_view name, int seat) {
+    if (!isStorable(name) || name == kUnnamed) return "Player " + std::to_string(seat);
+    return std::string(name);
 }
 
 }  // namespace vantor

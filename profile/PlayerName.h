@@ -19,6 +19,10 @@ public:
     // Whether a typed name may replace the stored one: something other than
     // blanks.
     static bool isStorable(std::string_view text);
+    // The name shown for the player in seat `seat` of a two-device match:
+    // his own, or "Player <seat>" when he never named himself, so two
+    // unnamed players can be told apart. Only shown, never stored.
+    static std::string atSeat(std::string_view name, int seat);
 
     PlayerName() = delete;
 };

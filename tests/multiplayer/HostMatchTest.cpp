@@ -57,6 +57,7 @@ public:
 
     std::int32_t PlayerID() const override { return id_; }
     std::string playerName() const override { return name_; }
+    void rename(std::string name) { name_ = std::move(name); }
     std::int32_t playerImage() const override { return id_; }
     NetConnectionRef netCon() const override { return con_; }
 
@@ -445,6 +446,46 @@ TEST_F(HostMatchTest, HostileJoinerMovesAreRefusedAndChangeNothing) {
     // Every refusal was logged with its reason; the game reached its end.
     EXPECT_EQ(table().tricksPlayed(), 15);
     EXPECT_EQ(two_->payouts.size(), 1u);
+}
+
+// Two players who never named themselves are told apart by their seats, on
+// the table and on the score card; a real name is shown as it is, and
+// nothing is stored as a name.
+TEST_F(HostMatchTest, PlayersWithoutANameAreShownByTheirSeat) {
+    std::mt19937 rng(8);
+    d().engine().settings().setString("UeserName", "Enter Your Name");
+    one_->rename("Enter Your Name");
+    two_->rename("  ");
+    startMatch();
+    auto* caller = d().findComponent<Text>("TrumpCallerName");
+    ASSERT_NE(caller, nullptr);
+    ASSERT_TRUE(d().runUntil([&] { return caller->text == "Player 1" || caller->text == "Player 2"; }, 10))
+        << "caller panel shows \"" << caller->text << "\"";
+    chooseTrump(3);
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+    EXPECT_EQ(gc_->PlayerOneName->text, "Player 1");
+    EXPECT_EQ(gc_->PlayerTwoName->text, "Player 2");
+    ASSERT_TRUE(runUntilTurnOf(1));
+    EXPECT_EQ(gc_->whoseTurnText->text, "Player 1");
+    playOut(rng);
+    ASSERT_TRUE(runUntilGameOver());
+    auto row = rowTexts(0);
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_EQ(row[1], "Player 1");
+    EXPECT_EQ(row[3], "Player 2");
+    EXPECT_EQ(d().engine().settings().getString("UeserName"), "Enter Your Name");
+
+    // The next game: the joining player has named himself meanwhile.
+    two_->rename("Ann");
+    gc_->OnClickPlayAgain();
+    chooseTrump(1);
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+    playOut(rng);
+    ASSERT_TRUE(runUntilGameOver());
+    row = rowTexts(1);
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_EQ(row[1], "Player 1");
+    EXPECT_EQ(row[3], "Ann");
 }
 
 TEST_F(HostMatchTest, ALostConnectionReturnsTheBetOfAnUnfinishedGameOnly) {

@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
 #include "engine/SettingsStore.h"
+#include "engine/Text.h"
+#include "multiplayer/MPScoreCardManager.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
@@ -28,9 +30,9 @@ namespace {
 // A player object as the joining machine holds it; nothing is sent.
 class QuietSeat final : public MatchSeat {
 public:
-    explicit QuietSeat(int id) : id_(id) {}
+    explicit QuietSeat(int id) : id_(id), name(id == 1 ? "Host" : "Me") {}
     std::int32_t PlayerID() const override { return id_; }
-    std::string playerName() const override { return id_ == 1 ? "Host" : "Me"; }
+    std::string playerName() const override { return name; }
     std::int32_t playerImage() const override { return 0; }
     NetConnectionRef netCon() const override { return nullptr; }
     void CallRpcThrowCard(CardValue) override {}
@@ -49,6 +51,9 @@ public:
 
 private:
     int id_;
+
+public:
+    std::string name;
 };
 
 class JoiningMachineTest : public ::testing::Test {
@@ -173,6 +178,44 @@ TEST_F(JoiningMachineTest, OwnCardsLieInTheLocalRowsAndBadValuesAreIgnored) {
     }
     // The session is still up.
     EXPECT_TRUE(client_.isClientReady());
+}
+
+// The joining machine names unnamed players by their seats as the host does:
+// its own player (seat 2) first on its table and its score card.
+TEST_F(JoiningMachineTest, UnnamedPlayersAreShownByTheirSeatsWithTheOwnFirst) {
+    struct Case {
+        const char* host;
+        const char* joiner;
+        const char* ownShown;
+        const char* otherShown;
+    };
+    const Case cases[] = {
+        {"Enter Your Name", "Enter Your Name", "Player 2", "Player 1"},
+        {"", "Bo", "Bo", "Player 1"},
+        {"Ann", " ", "Player 2", "Ann"},
+    };
+    auto* card = driver_->findComponent<MPScoreCardManager>("ScorecardManager");
+    ASSERT_NE(card, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " / " + c.joiner);
+        one_.name = c.host;
+        two_.name = c.joiner;
+        gc_->RpcShowScore();
+        EXPECT_EQ(gc_->PlayerOneName->text, c.ownShown);
+        EXPECT_EQ(gc_->PlayerTwoName->text, c.otherShown);
+        card->RpcAddScore(1, -1);
+        gc_->RpcGameOver(1);
+        const auto& rows = card->content->children();
+        ASSERT_FALSE(rows.empty());
+        std::vector<std::string> texts;
+        for (const auto& t : rows.back()->children())
+            if (auto* text = t->getComponent<Text>()) texts.push_back(text->text);
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_EQ(texts[1], c.ownShown);
+        EXPECT_EQ(texts[2], "-1");
+        EXPECT_EQ(texts[3], c.otherShown);
+        gc_->scoreBoard->setActive(false);
+    }
 }
 
 TEST_F(JoiningMachineTest, APayoutTheGameDidNotEarnIsNotStored) {
