@@ -346,6 +346,7 @@ void Self::hideAllCards() {
 }
 
 void Self::RpcStartTheGame() {
+    if (onGameStarting) onGameStarting();
     if (scoreBoard) scoreBoard->setActive(false);
     setPicture(Sample, false);
     DisplayCoins(0);
@@ -379,11 +380,16 @@ void Self::RpcReSetGame() {
     if (isServer()) CallRpcStartTheGame();
 }
 
+void Self::showWhoseTurn(bool shown) {
+    setVisible(whoseTurnText, shown);
+    setVisible(whoseTurnCaption, shown);
+}
+
 void Self::initGame() {
     AchievementInterface::Increment(1);
     setVisible(gameOverText, false);
     setVisible(turnStatusText, false);
-    setVisible(whoseTurnText, false);
+    showWhoseTurn(false);
     setPicture(handOne, false);
     setPicture(handTwo, false);
     setPicture(Sample, true);
@@ -569,7 +575,7 @@ Routine Self::dealOpenCards(bool wait) {
 }
 
 void Self::BeginPlay() {
-    setVisible(whoseTurnText, true);
+    showWhoseTurn(true);
     if (isServer()) {
         NetworkwhoseTurn(TrumpCaller);
         if (referee_.inGame()) referee_.beginPlay();
@@ -842,7 +848,7 @@ Routine Self::endGame() {
         Log::warning("endGame called on client");
         co_return;
     }
-    setVisible(whoseTurnText, false);
+    showWhoseTurn(false);
     const int w = ChooseWinner();
     CallRpcGameOver(w);
     if (w == 0) {

@@ -59,6 +59,9 @@ public:
     bool isAutoTrumpSelect = false;
     std::int32_t whoseTurn = -1;  // sync bit 1
     Ptr<Text> whoseTurnText;
+    // "to play" under whoseTurnText: the name there is the turn, not a
+    // third player label.
+    Ptr<Text> whoseTurnCaption;
     std::int32_t myPosition = 0;
     Ptr<Text> playerOneScoreText;
     Ptr<Text> playerTwoScoreText;
@@ -93,6 +96,9 @@ public:
     // Builds a fresh card list (the object "Card List(Clone)" with its
     // CardListScript).
     std::function<std::unique_ptr<GameObject>()> CardListTemplate;
+    // Called as each game starts on this machine: the lobby clears its
+    // status line, which would lie over the cards.
+    std::function<void()> onGameStarting;
     Ptr<GameObject> CardLisSpawnPoint;
     Ptr<Text> betCoin;
     Ptr<Text> myCoin;
@@ -242,6 +248,7 @@ private:
     bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
     void applyJoinerMove();
     void stopNameBlinks();
+    void showWhoseTurn(bool shown);
     void resyncTurn();
 
     MatchReferee referee_;

@@ -68,6 +68,11 @@ void NetManager::start() {
             self->setStatus("Starting Game in Few Moment...");
         };
     }
+    if (auto* gc = MultiPlayerGameController::instance.get()) {
+        gc->onGameStarting = [self = Ptr<NetManager>(this)] {
+            if (self && self->state_ == State::SettingUp) self->setStatus("");
+        };
+    }
     showIdle();
 }
 

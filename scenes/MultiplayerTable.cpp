@@ -106,6 +106,11 @@ void MultiplayerTable::build(Scene& scene) {
     gc->CardListTemplate = &makeCardList;
     // This machine's player on the bottom lines, the opponent on the top ones.
     TableLayout::wireMiddle(*board, *gc, *tsm, &MPTrumpSelectionManager::trumpsuit, true);
+    Text* turnCaption = TableLayout::addText(*board, "WhoseTurnCaptionText", {150, 350, 0}, {280, 24}, 17);
+    turnCaption->text = "to play";
+    turnCaption->color = Color::rgb(200, 225, 205);
+    turnCaption->setVisible(false);
+    gc->whoseTurnCaption = turnCaption;
 
     Ptr<MPTrumpSelectionManager> manager = tsm;
     auto panel = TableLayout::makeSuitPanel([manager](int suite) {

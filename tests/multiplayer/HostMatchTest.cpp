@@ -467,12 +467,16 @@ TEST_F(HostMatchTest, PlayersWithoutANameAreShownByTheirSeat) {
     EXPECT_EQ(gc_->PlayerTwoName->text, "Player 2");
     ASSERT_TRUE(runUntilTurnOf(1));
     EXPECT_EQ(gc_->whoseTurnText->text, "Player 1");
+    // Told apart from the players' name labels by its caption.
+    EXPECT_TRUE(gc_->whoseTurnCaption->visible());
+    EXPECT_EQ(gc_->whoseTurnCaption->text, "to play");
     playOut(rng);
     ASSERT_TRUE(runUntilGameOver());
     auto row = rowTexts(0);
     ASSERT_EQ(row.size(), 5u);
     EXPECT_EQ(row[1], "Player 1");
     EXPECT_EQ(row[3], "Player 2");
+    EXPECT_FALSE(gc_->whoseTurnCaption->visible()) << "goes with the turn text at the end";
     EXPECT_EQ(d().engine().settings().getString("UeserName"), "Enter Your Name");
 
     // The next game: the joining player has named himself meanwhile.

@@ -98,6 +98,7 @@ protected:
 };
 
 TEST_F(LobbyTest, HostIsPlayerOneTheJoinerTwoAndTheSetUpAsksForTheProfile) {
+    UserProfileManager::setCoins(10000);  // enough for the first game
     RawPeer peer;
     ASSERT_TRUE(hostAndJoin(peer));
     EXPECT_EQ(lobby_->statusText(), "Starting Game in Few Moment...");
@@ -122,6 +123,13 @@ TEST_F(LobbyTest, HostIsPlayerOneTheJoinerTwoAndTheSetUpAsksForTheProfile) {
     EXPECT_EQ(player(2)->PlayerImage, 5);
     EXPECT_EQ(player(2)->Coins, 0);
     EXPECT_EQ(player(2)->WinCoins, 150);
+
+    // The first game starts: the lobby's status line leaves the table.
+    auto* gc = MultiPlayerGameController::instance.get();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(driver_->runUntil([&] { return gc->betsPaid() > 0; }, 20)) << "no game started";
+    EXPECT_EQ(lobby_->statusText(), "");
+    EXPECT_EQ(driver_->find("StatusText"), nullptr) << "the status line is hidden";
 
     // A second answer nobody asked for changes nothing.
     log_->clear();
