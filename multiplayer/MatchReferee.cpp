@@ -125,7 +125,7 @@ MatchReferee::Verdict MatchReferee::onAnimateMovePlayer(int cardNumber, int pid)
 MatchReferee::Verdict MatchReferee::onVibrate(double now) {
     if (!table_ || table_->phase() != rules::TablePhase::Play || table_->whoseTurn() != 1)
         return "vibration: only while it is the other player's turn";
-    if (lastVibrate_ && now - *lastVibrate_ < kVibrateInterval) return "vibration: more than one a second";
+    if (lastVibrate_ && now - *lastVibrate_ < kVibrateInterval) return std::string(kVibrateTooSoon);
     lastVibrate_ = now;
     return std::nullopt;
 }

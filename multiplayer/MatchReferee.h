@@ -61,6 +61,9 @@ public:
     // CmdSendVibrate from the joining player at time now (seconds): only
     // while it is the host player's turn, and at most once a second.
     Verdict onVibrate(double now);
+    // onVibrate's answer to a nudge within a second of the last: a person
+    // tapping the button quickly, dropped without counting against the peer.
+    static constexpr const char* kVibrateTooSoon = "vibration: more than one a second";
 
 private:
     struct Pending {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "multiplayer/MatchReferee.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "net/NetReader.h"
 #include "net/NetRegistry.h"
@@ -394,7 +395,12 @@ void Player::CmdSetName(std::int32_t dp, const std::string& playerName, std::int
 
 void Player::CmdSendVibrate() {
     if (auto* gc = controller()) {
-        report(gc->hostCmdSendVibrate(*this), "CmdSendVibrate");
+        const auto verdict = gc->hostCmdSendVibrate(*this);
+        if (verdict && *verdict == MatchReferee::kVibrateTooSoon) {
+            Log::info("CmdSendVibrate dropped: " + *verdict);
+            return;
+        }
+        report(verdict, "CmdSendVibrate");
         return;
     }
     // The nudge needs no match: it goes to the host's own device.

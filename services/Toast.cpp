@@ -83,7 +83,10 @@ void Toast::ShowToast(const std::string& msg, POSITION position, LENGTH length) 
     copy->setSortingOrder(kSortingOrder);
     // The timer goes on before the copy enters the scene, so it starts with it.
     copy->addComponent<ToastTimer>(secondsFor(length), position, slot);
-    engine.addRoot(std::move(copy));
+    // A message said just before a scene change (a lost connection, too few
+    // coins) is still read on the next scene; its timer removes it.
+    GameObject* shown = engine.addRoot(std::move(copy));
+    if (shown) engine.dontDestroyOnLoad(shown);
 }
 
 }  // namespace vantor

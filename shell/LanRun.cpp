@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SqliteSettingsStore.h"
 #include "engine/StderrLogSink.h"
+#include "engine/Text.h"
 #include "match/GameRecord.h"
 #include "multiplayer/MatchAutoPlayer.h"
 #include "multiplayer/MultiPlayerGameController.h"
@@ -15,9 +16,11 @@
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
 #include "scenes/SceneCatalog.h"
+#include "services/ToastTimer.h"
 
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <thread>
 
 namespace vantor {
@@ -33,6 +36,24 @@ const char* stateName(NetManager::State s) {
     case NetManager::State::SettingUp: return "setting up";
     }
     return "?";
+}
+
+// What the player was told when the match ended early, and whether the
+// lobby took him back to the menu: a few frames more let both happen.
+std::string endOfMatch(HeadlessDriver& driver) {
+    Engine& engine = driver.engine();
+    std::string told;
+    for (int i = 0; i < 50; ++i) {
+        for (ToastTimer* t : engine.findObjectsOfType<ToastTimer>())
+            if (GameObject* box = t->gameObject().child(0))
+                if (Text* text = box->getComponentInChildren<Text>(true); text && !text->text.empty()) told = text->text;
+        if (!told.empty() && engine.activeSceneName() == "Menu") break;
+        engine.frame(0.1f);
+    }
+    std::string out;
+    if (!told.empty()) out += ": \"" + told + "\"";
+    out += engine.activeSceneName() == "Menu" ? "; back at the menu" : "; still on " + engine.activeSceneName();
+    return out;
 }
 
 }  // namespace
@@ -58,7 +79,8 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
         last = Clock::now();
         NetManager* lobby = driver.engine().findObjectOfType<NetManager>();
         if (!watched || !MultiPlayerGameController::instance || !lobby || !lobby->session().isActive()) {
-            std::cerr << "lan: the match ended before its games did\n";
+            const std::string why = endOfMatch(driver);
+            std::cerr << "lan: the match ended before its games did" << why << "\n";
             return 1;
         }
         if (watched->finished()) {

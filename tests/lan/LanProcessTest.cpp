@@ -1,8 +1,24 @@
 // Two real processes on loopback: `vantor --lan host` and `vantor --lan join`,
 // each with its own data folder and stored profile, on free ports.
 
+#include "cards/Card.h"
 #include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/Log.h"
+#include "engine/MemoryLogSink.h"
 #include "engine/SqliteSettingsStore.h"
+#include "match/GameRecord.h"
+#include "multiplayer/MPTrumpSelectionManager.h"
+#include "multiplayer/MatchAutoPlayer.h"
+#include "multiplayer/MatchSeat.h"
+#include "multiplayer/MultiPlayerGameController.h"
+#include "multiplayer/NetManager.h"
+#include "engine/Button.h"
+#include "net/NetLimits.h"
+#include "net/Session.h"
+#include "profile/UserProfileManager.h"
+#include "scenes/SceneCatalog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -309,6 +325,11 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
         Process& survivor = killHost ? *join : *host;
         EXPECT_EQ(survivor.wait(deadline), std::optional<int>(1)) << survivor.err();
         EXPECT_NE(survivor.err().find("the bet of 500 is returned"), std::string::npos) << survivor.err();
+        // It says why, as the toast said it, and is back at the menu.
+        const std::string told = killHost ? "The connection to the host was lost" : "The other player has left";
+        EXPECT_NE(survivor.err().find("lan: the match ended before its games did: \"" + told + "\"; back at the menu"),
+                  std::string::npos)
+            << survivor.err();
         // What is stored is the first game's end: its coins, one match.
         const auto first = recordAsOtherSees(root_ / (who + "-records") / "game-00001.jsonl", false);
         std::ifstream in(root_ / (who + "-records") / "game-00001.jsonl");
@@ -318,6 +339,313 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
         EXPECT_EQ(storedInt(root_ / who, "coins"), coinsAfterFirst);
         EXPECT_EQ(storedInt(root_ / who, "match"), 1);
     }
+}
+
+
+// ---- a hostile joining machine against a real hosting process ----------------
+
+using vantor::CardValue;
+using vantor::GameObject;
+using vantor::MatchSeat;
+using vantor::MultiPlayerGameController;
+
+// The joining machine's own side, played honestly by the automatic player,
+// with refused moves slipped in between over the same connection: each is
+// sent once, at a moment the host must refuse it.
+class HostileJoiner final : public vantor::MatchAutoPlayer {
+public:
+    using MatchAutoPlayer::MatchAutoPlayer;
+    std::vector<std::string> sent;  // what was tried, in order
+    // How many times the turn has come to this machine so far (each
+    // RpcsetTurn(2) here vibrates, and logs it).
+    std::function<int()> turnsToMe;
+
+protected:
+    void update() override {
+        MultiPlayerGameController* gc = MultiPlayerGameController::instance.get();
+        MatchSeat* me = gc ? gc->localSeat() : nullptr;
+        MatchSeat* host = gc ? gc->opponentSeat() : nullptr;
+        if (!gc || !me || !host || gc->myPosition != 2) return MatchAutoPlayer::update();
+        const long long games = gc->betsPaid() / MultiPlayerGameController::BetCoins();
+        if (games == 1 && once("trump from the player who does not call")) me->CallCmdsetTrump(1);
+        if (games == 2 && once("trump while the choice is closed")) me->CallCmdsetTrump(2);
+        auto* tsm = gc->gameObject().getComponent<vantor::MPTrumpSelectionManager>();
+        if (games == 2 && tsm->TrumpSelectionPanel->activeSelf() && once("a suit of 7")) me->CallCmdsetTrump(7);
+        if (games == 2 && gc->whoseTurn >= 1 && gc->TrumpSuite != 0 && once("a second trump choice"))
+            me->CallCmdsetTrump(3);
+
+        // After a refused move on its own turn the host gives the turn back
+        // (one RpcsetTurn(2) per refused part); the honest move waits for
+        // those, or one of them would arrive after it and free the buttons
+        // again.
+        if (turnsToMeAwaited_ > 0) {
+            if (turnsToMe() < turnsToMeAwaited_) return;
+            turnsToMeAwaited_ = 0;
+        }
+        const bool myTurn = gc->whoseTurn == 2 && buttonsOn(*me);
+        if (myTurn) {
+            if (const int echoes = attackOnMyTurn(*gc, *me, *host); echoes >= 0) {
+                turnsToMeAwaited_ = turnsToMe() + echoes;
+                return;
+            }
+        }
+        const bool leading = gc->isFirstPlayer;
+        MatchAutoPlayer::update();
+        // Just led (the turn passed to the host's player as the card was
+        // chosen): the host reads the next messages in the same batch.
+        if (myTurn && leading && gc->whoseTurn == 1 && cardsLeft(*me) > 2) {
+            if (once("a card out of turn")) throwCard(*me, firstFaceUp(*me), 2);
+            if (once("a flood of vibrations"))
+                for (int i = 0; i < 20; ++i) me->CallCmdSendVibrate();
+        }
+    }
+
+private:
+    int turnsToMeAwaited_ = 0;
+
+    bool once(const std::string& what) {
+        if (std::find(sent.begin(), sent.end(), what) != sent.end()) return false;
+        sent.push_back(what);
+        return true;
+    }
+    static bool present(const MatchSeat& s, int n) {
+        const GameObject* g = s.getPlayerSelectedCardObject(n);
+        return g && !g->pendingDestroy();
+    }
+    static int cardsLeft(const MatchSeat& s) {
+        int n = 0;
+        for (int i = 1; i <= 15; ++i) n += present(s, i) ? 1 : 0;
+        return n;
+    }
+    static bool buttonsOn(const MatchSeat& s) {
+        for (int n = 1; n <= 15; ++n)
+            if (const GameObject* g = s.getPlayerSelectedCardObject(n); g && !g->pendingDestroy())
+                if (const auto* b = g->getComponent<vantor::Button>()) return b->interactable;
+        return false;
+    }
+    static bool faceUp(const MatchSeat& s, int n) {
+        if (!present(s, n)) return false;
+        return n < 6 || n > 10 || !present(s, n + 5);
+    }
+    static int firstFaceUp(const MatchSeat& s) {
+        for (int n = 1; n <= 15; ++n)
+            if (faceUp(s, n)) return n;
+        return 0;
+    }
+    static CardValue valueOf(const MatchSeat& s, int n) {
+        const GameObject* g = s.getPlayerSelectedCardObject(n);
+        const auto* c = g ? g->getComponent<vantor::Card>() : nullptr;
+        return c ? c->cardValue : CardValue{};
+    }
+    static void throwCard(MatchSeat& me, int n, int pid) {
+        if (n == 0) return;
+        me.CallCmdThrowCard(valueOf(me, n));
+        me.CallCmdAnimateMovePlayer(n, pid);
+    }
+    int attackOnMyTurn(MultiPlayerGameController& gc, MatchSeat& me, MatchSeat& host) {
+        // One a turn, so each honest move follows a clean refusal.
+        if (std::find(sent.begin(), sent.end(), "a card it does not hold") == sent.end()) {
+            for (int n = 1; n <= 5; ++n)
+                if (present(host, n)) {
+                    sent.push_back("a card it does not hold");
+                    me.CallCmdThrowCard(valueOf(host, n));  // the host's hidden card
+                    me.CallCmdAnimateMovePlayer(firstFaceUp(me), 2);
+                    return 2;
+                }
+        }
+        if (std::find(sent.begin(), sent.end(), "the other player's card") == sent.end()) {
+            for (int n = 1; n <= 15; ++n)
+                if (faceUp(host, n)) {
+                    sent.push_back("the other player's card");
+                    me.CallCmdThrowCard(valueOf(host, n));
+                    me.CallCmdAnimateMovePlayer(n, 1);
+                    return 2;
+                }
+        }
+        if (std::find(sent.begin(), sent.end(), "a face-down card") == sent.end()) {
+            for (int n = 6; n <= 10; ++n)
+                if (present(me, n) && !faceUp(me, n)) {
+                    sent.push_back("a face-down card");
+                    throwCard(me, n, 2);
+                    return 1;
+                }
+        }
+        if (!gc.isFirstPlayer && std::find(sent.begin(), sent.end(), "a card against the follow rule") == sent.end()) {
+            for (int n = 1; n <= 15; ++n)
+                if (faceUp(me, n) && !gc.isValidPlayerMove(n)) {
+                    sent.push_back("a card against the follow rule");
+                    throwCard(me, n, 2);
+                    return 1;
+                }
+        }
+        return -1;
+    }
+};
+
+// The joining machine in this process: the real scene and lobby, joining a
+// hosting `vantor --lan host` by address.
+class InProcessJoiner {
+public:
+    InProcessJoiner(std::uint16_t port, const fs::path& records) {
+        vantor::Log::addSink(log_);
+        vantor::SceneCatalog::registerAll(driver_.engine());
+        vantor::UserProfileManager::loadProfile();
+        vantor::UserProfileManager::setCoins(10000);
+        if (!records.empty()) vantor::GameRecord::setFolder(records);
+        ok_ = driver_.loadScene("MultiplayerGame");
+        lobby_ = driver_.engine().findObjectOfType<vantor::NetManager>();
+        ok_ = ok_ && lobby_;
+        if (!ok_) return;
+        lobby_->sessionPort = port;
+        lobby_->discoveryPort = freePort();
+        lobby_->JoinAddress("127.0.0.1");
+    }
+    ~InProcessJoiner() {
+        vantor::GameRecord::setFolder({});
+        vantor::Log::removeSink(log_);
+    }
+    bool ok() const { return ok_; }
+    // Frames (0.1 s of game time each, about 200 a second) until pred holds
+    // or the real deadline passes.
+    bool runUntil(const std::function<bool()>& pred, std::chrono::steady_clock::time_point deadline) {
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (pred()) return true;
+            driver_.engine().frame(0.1f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return pred();
+    }
+    bool settingUp() {
+        auto* lobby = driver_.engine().findObjectOfType<vantor::NetManager>();
+        auto* gc = MultiPlayerGameController::instance.get();
+        return lobby && lobby->state() == vantor::NetManager::State::SettingUp && gc && gc->myPosition == 2;
+    }
+    vantor::HeadlessDriver& driver() { return driver_; }
+    vantor::MemoryLogSink& log() { return *log_; }
+
+private:
+    std::shared_ptr<vantor::MemoryLogSink> log_ = std::make_shared<vantor::MemoryLogSink>();
+    vantor::HeadlessDriver driver_;
+    vantor::NetManager* lobby_ = nullptr;
+    bool ok_ = false;
+};
+
+int timesLogged(const vantor::MemoryLogSink& log, const std::string& part) {
+    int n = 0;
+    for (const auto& e : log.entries()) n += e.message.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+int timesIn(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST_F(LanProcessTest, AHostileJoiningMachineIsRefusedMoveByMoveAndTheGamesStillEndAndAgree) {
+    const auto port = freePort();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Process host({"--lan", "host", "--games", "2", "--seed", "6", "--data-dir", (root_ / "host").string(), "--record",
+                  (root_ / "host-records").string(), "--port", std::to_string(port), "--discovery-port",
+                  std::to_string(freePort()), "--broadcast", "127.255.255.255", "--timeout", "50"},
+                 root_ / "host.out", root_ / "host.err");
+    InProcessJoiner joiner(port, root_ / "join-records");
+    ASSERT_TRUE(joiner.ok());
+    ASSERT_TRUE(joiner.runUntil([&] { return joiner.settingUp(); }, deadline)) << host.err();
+    auto* gc = MultiPlayerGameController::instance.get();
+    auto* hostile = gc->gameObject().addComponent<HostileJoiner>(2, 17u);
+    hostile->turnsToMe = [&] { return timesLogged(joiner.log(), "Vibrate 100 ms"); };
+    vantor::Ptr<HostileJoiner> watched = hostile;
+    ASSERT_TRUE(joiner.runUntil([&] { return !watched || watched->finished(); }, deadline)) << host.err();
+    ASSERT_TRUE(watched) << "the match ended on the joining machine\n" << host.err();
+    EXPECT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+    EXPECT_NE(host.out().find("lan: 2 games, host won "), std::string::npos) << host.out();
+
+    const std::vector<std::string> tried = {
+        "trump from the player who does not call", "trump while the choice is closed", "a suit of 7",
+        "a second trump choice", "a card it does not hold", "the other player's card", "a face-down card",
+        "a card against the follow rule", "a card out of turn", "a flood of vibrations"};
+    for (const std::string& t : tried)
+        EXPECT_NE(std::find(hostile->sent.begin(), hostile->sent.end(), t), hostile->sent.end())
+            << "never tried: " << t;
+    // Each one refused on the host, naming the peer and the reason.
+    const std::string err = host.err();
+    const std::string from = "network: refused a message from 127.0.0.1:";
+    struct Expected {
+        const char* what;
+        const char* line;
+    };
+    const Expected lines[] = {
+        {"not the caller", "CmdsetTrump: trump 1: not the trump caller"},
+        {"closed", "CmdsetTrump: trump 2: not now in this phase of the game"},
+        {"suit 7", "CmdsetTrump: trump 7: no such suit"},
+        {"second choice", "CmdsetTrump: trump 3: the trump is already chosen"},
+        {"not held / other's", ": player 2 does not hold it"},
+        {"other's card", ": player 2 can only move its own cards"},
+        {"face down", ": that card is face down"},
+        {"follow rule", ": the suit led must be followed"},
+        {"out of turn", ": not that player's turn"},
+    };
+    for (const Expected& e : lines) {
+        SCOPED_TRACE(e.what);
+        const std::size_t at = err.find(e.line);
+        ASSERT_NE(at, std::string::npos) << err;
+        const std::size_t lineStart = err.rfind('\n', at) + 1;
+        EXPECT_NE(err.substr(lineStart, at - lineStart).find(from), std::string::npos)
+            << err.substr(lineStart, at - lineStart + 80);
+    }
+    EXPECT_EQ(timesIn(err, ": player 2 does not hold it"), 2);
+    // The flood: one nudge a second passes, the rest are dropped with a line,
+    // and they do not count towards disconnecting the peer.
+    EXPECT_GE(timesIn(err, "CmdSendVibrate dropped: vibration: more than one a second"), 18) << err;
+    EXPECT_EQ(err.find("network: disconnecting"), std::string::npos) << err;
+
+    // Both machines' records of each game agree, and both counted both games.
+    for (const char* name : {"game-00001.jsonl", "game-00002.jsonl"}) {
+        SCOPED_TRACE(name);
+        const auto h = recordAsOtherSees(root_ / "host-records" / name, true);
+        const auto j = recordAsOtherSees(root_ / "join-records" / name, false);
+        EXPECT_FALSE(h.empty());
+        EXPECT_EQ(h, j);
+    }
+    EXPECT_EQ(storedInt(root_ / "host", "match"), 2);
+    EXPECT_EQ(gc->gamesOver(), 2);
+    EXPECT_EQ(vantor::UserProfileManager::Coins(), 10000 - gc->betsPaid() + gc->payoutsReceived());
+}
+
+TEST_F(LanProcessTest, AJoiningMachineThatKeepsSendingRefusedMovesIsDroppedAsALostConnection) {
+    const auto port = freePort();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Process host({"--lan", "host", "--games", "2", "--seed", "6", "--data-dir", (root_ / "host").string(), "--port",
+                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
+                  "127.255.255.255", "--timeout", "50"},
+                 root_ / "host.out", root_ / "host.err");
+    InProcessJoiner joiner(port, {});
+    ASSERT_TRUE(joiner.ok());
+    ASSERT_TRUE(joiner.runUntil([&] { return joiner.settingUp(); }, deadline)) << host.err();
+    auto* gc = MultiPlayerGameController::instance.get();
+    // Into the first game: both bets paid, the host dealing.
+    ASSERT_TRUE(joiner.runUntil([&] { return gc->betsPaid() > 0; }, deadline)) << host.err();
+    MatchSeat* me = gc->localSeat();
+    ASSERT_NE(me, nullptr);
+    for (int i = 0; i < vantor::NetLimits::kMaxRefusals; ++i) me->CallCmdsetTrump(7);
+    // Frames go on here, so the commands go out and the end is seen.
+    std::optional<int> code;
+    joiner.runUntil([&] { return (code = host.wait(std::chrono::steady_clock::now())).has_value(); }, deadline);
+    const std::string err = host.err();
+    EXPECT_EQ(code, std::optional<int>(1)) << err;
+    EXPECT_EQ(timesIn(err, "CmdsetTrump: trump 7: no such suit"), vantor::NetLimits::kMaxRefusals);
+    expectInOrder(err,
+                  {"network: disconnecting 127.0.0.1:", "after 16 refused messages",
+                   "the bet of 500 is returned",
+                   "lan: the match ended before its games did: \"The other player has left\"; back at the menu"},
+                  "host");
+    // The host: its bet back, no game counted.
+    EXPECT_EQ(storedInt(root_ / "host", "coins"), 10000);
+    EXPECT_EQ(storedInt(root_ / "host", "match"), 0);
+    // The joining machine sees its connection end and gets its bet back too.
+    EXPECT_TRUE(joiner.runUntil([&] { return vantor::UserProfileManager::Coins() == 10000; }, deadline))
+        << vantor::UserProfileManager::Coins();
 }
 
 }  // namespace
