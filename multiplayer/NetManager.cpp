@@ -324,7 +324,8 @@ void NetManager::connectionLost(const std::string& message) {
     }
     // Once the match has begun, an unfinished game's bet comes back first.
     if (auto* gc = MultiPlayerGameController::instance.get()) gc->connectionLost();
-    Toast::ShowToast(message, Toast::BOTTOM, Toast::MEDIUM);
+    // Said on the way to the menu, and read there.
+    Toast::ShowToastOverSceneChange(message, Toast::BOTTOM, Toast::MEDIUM);
     if (SceneController* loader = SceneController::instance.get())
         loader->LoadLevel(SceneController::MAINMENU);
     else

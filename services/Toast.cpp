@@ -50,7 +50,13 @@ void Toast::RemoveClone(GameObject* clone, float time) {
     clone->addComponent<ToastTimer>(time);
 }
 
-void Toast::ShowToast(const std::string& msg, POSITION position, LENGTH length) {
+void Toast::ShowToast(const std::string& msg, POSITION position, LENGTH length) { show(msg, position, length, false); }
+
+void Toast::ShowToastOverSceneChange(const std::string& msg, POSITION position, LENGTH length) {
+    show(msg, position, length, true);
+}
+
+void Toast::show(const std::string& msg, POSITION position, LENGTH length, bool overSceneChange) {
     Template message = TemplateRegistry::get("Message");
     std::unique_ptr<GameObject> copy = message ? message() : nullptr;
     GameObject* box = copy ? copy->child(0) : nullptr;
@@ -83,10 +89,8 @@ void Toast::ShowToast(const std::string& msg, POSITION position, LENGTH length) 
     copy->setSortingOrder(kSortingOrder);
     // The timer goes on before the copy enters the scene, so it starts with it.
     copy->addComponent<ToastTimer>(secondsFor(length), position, slot);
-    // A message said just before a scene change (a lost connection, too few
-    // coins) is still read on the next scene; its timer removes it.
     GameObject* shown = engine.addRoot(std::move(copy));
-    if (shown) engine.dontDestroyOnLoad(shown);
+    if (shown && overSceneChange) engine.dontDestroyOnLoad(shown);
 }
 
 }  // namespace vantor

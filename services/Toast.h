@@ -24,6 +24,9 @@ public:
     static constexpr int kSortingOrder = 30000;  // above every panel of a scene
 
     static void ShowToast(const std::string& msg, POSITION position, LENGTH length);
+    // The same, for a message said just before the scene changes (a lost
+    // connection): it stays up on the next scene until its time is over.
+    static void ShowToastOverSceneChange(const std::string& msg, POSITION position, LENGTH length);
 
     // Centres the message box on the middle of the top edge (TOP) or the
     // bottom edge (any other value), kEdgeOffset inside the canvas.
@@ -35,6 +38,9 @@ public:
     static float secondsFor(LENGTH length);
 
     Toast() = delete;
+
+private:
+    static void show(const std::string& msg, POSITION position, LENGTH length, bool overSceneChange);
 };
 
 }  // namespace vantor

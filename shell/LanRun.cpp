@@ -38,17 +38,17 @@ const char* stateName(NetManager::State s) {
     return "?";
 }
 
-// What the player was told when the match ended early, and whether the
-// lobby took him back to the menu: a few frames more let both happen.
+// Whether the lobby took the player back to the menu when the match ended
+// early, and what the menu tells him: a few frames more let both happen.
 std::string endOfMatch(HeadlessDriver& driver) {
     Engine& engine = driver.engine();
     std::string told;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 50 && told.empty(); ++i) {
+        engine.frame(0.1f);
+        if (engine.activeSceneName() != "Menu") continue;
         for (ToastTimer* t : engine.findObjectsOfType<ToastTimer>())
             if (GameObject* box = t->gameObject().child(0))
                 if (Text* text = box->getComponentInChildren<Text>(true); text && !text->text.empty()) told = text->text;
-        if (!told.empty() && engine.activeSceneName() == "Menu") break;
-        engine.frame(0.1f);
     }
     std::string out;
     if (!told.empty()) out += ": \"" + told + "\"";
