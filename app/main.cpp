@@ -4,6 +4,7 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/StartTrace.h"
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
 #include "shell/Arena.h"
@@ -160,6 +161,7 @@ std::filesystem::path freshTempFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vantor::StartTrace::mark("main");
     std::optional<std::filesystem::path> dataDir;
     std::optional<int> simulate;
     std::optional<std::uint32_t> seed;

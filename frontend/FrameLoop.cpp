@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/StartTrace.h"
 #include "frontend/DesktopVibrator.h"
 #include "frontend/IdlePolicy.h"
 #include "frontend/InputRouter.h"
@@ -75,6 +76,8 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         const double elapsed = std::chrono::duration<double>(frameStart - lastFrame).count();
         lastFrame = frameStart;
         engine_.frame(IdlePolicy::frameTime(elapsed, slept));
+        const bool first = stats.presents == 0;
+        if (first) StartTrace::mark("engine frame run");
         slept = 0;
         ++stats.frames;
         if (engine_.quitRequested()) break;
@@ -84,11 +87,13 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         EventSystem::refreshHover(engine_);
 
         list_.build(engine_);
+        if (first) StartTrace::mark("draw list built");
         const bool drew = redraw || list_.signature() != shownSignature;
         if (drew) {
             window_.beginFrame();
             renderer_.draw(list_);
             window_.finishFrame();
+            if (first) StartTrace::mark("frame drawn");
             window_.present();
             shownSignature = list_.signature();
             redraw = false;

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SqliteSettingsStore.h"
+#include "engine/StartTrace.h"
 #include "frontend/ArtOnDemand.h"
 #include "frontend/AutoPlayer.h"
 #include "frontend/DesktopVibrator.h"
@@ -110,11 +111,13 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         std::cerr << "vantor: " << error << "\n";
         return 1;
     }
+    StartTrace::mark("window and renderer made");
     std::unique_ptr<FontLibrary> fonts = FontLibrary::open(error);
     if (!fonts) {
         std::cerr << "vantor: " << error << "\n";
         return 1;
     }
+    StartTrace::mark("fonts open");
     Log::info("Window: " + window->describe());
 
     // Pictures are drawn when first shown (see ArtOnDemand); the sounds are
@@ -127,6 +130,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     engineOptions.settings = std::make_unique<SqliteSettingsStore>(DataFolder::settingsDatabase(options.dataDir));
     engineOptions.seed = options.seed;
     Engine engine(std::move(engineOptions));
+    StartTrace::mark("settings open, engine made");
     StorageUtilities::StorageHandler::setDataFolder(options.dataDir);
     SceneCatalog::registerAll(engine);
     const std::string scene = options.scene.empty() ? SceneCatalog::homeScene() : options.scene;
@@ -147,7 +151,9 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
             });
         engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
     }
+    StartTrace::mark("scenes registered");
     SceneCatalog::openAtStart(engine, scene);
+    StartTrace::mark("first scene asked for");
 
     SceneRenderer renderer(window->renderer(), *fonts);
     renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) { art.fill(missing); });
@@ -171,6 +177,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     loopOptions.stopAtFirstPresent = options.benchmarkStartup;
     double cpuAtFirstPresent = 0;
     loopOptions.onFirstPresent = [&] {
+        StartTrace::mark("first frame presented");
         if (!options.benchmarkStartup) services.openSound();
         cpuAtFirstPresent = cpuSeconds();
         if (options.benchmarkStartup || options.stats) {

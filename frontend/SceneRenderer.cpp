@@ -1,5 +1,6 @@
 #include "frontend/SceneRenderer.h"
 
+#include "engine/StartTrace.h"
 #include "engine/TextAlignment.h"
 #include "frontend/DrawList.h"
 #include "frontend/FontLibrary.h"
@@ -79,7 +80,10 @@ void SceneRenderer::draw(const DrawList& list) {
             if (item.kind != DrawItem::Kind::Image || !sprite || !sprite->pixels.empty()) continue;
             if (offered_.insert(sprite->name).second) missing.push_back(sprite);
         }
-        if (!missing.empty()) source_(missing);
+        if (!missing.empty()) {
+            source_(missing);
+            StartTrace::mark("pictures drawn: " + std::to_string(missing.size()));
+        }
     }
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -1,6 +1,7 @@
 #include "frontend/Window.h"
 
 #include "engine/Log.h"
+#include "engine/StartTrace.h"
 #include "frontend/X11Placement.h"
 #include "frontend/art/Canvas.h"
 #include "frontend/art/GameIconArt.h"
@@ -69,6 +70,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
             return nullptr;
         }
     }
+    StartTrace::mark("video started");
     const char* driver = SDL_GetCurrentVideoDriver();
     // SDL quietly falls back to drivers that show nothing; a person asking
     // for a window must hear there is none.
@@ -110,7 +112,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    StartTrace::mark("window made");
     if (!options.hidden) setIcon(w->window_);
+    StartTrace::mark("window icon set");
 
     if (options.gpu) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
