@@ -42,6 +42,22 @@ FrameLoop::FrameLoop(Engine& engine, Window& window, SceneRenderer& renderer, In
                      DesktopVibrator* vibrator)
     : engine_(engine), window_(window), renderer_(renderer), input_(input), vibrator_(vibrator) {}
 
+DrawList FrameLoop::runFirstFrame(Engine& engine) {
+    // The frame the loop would run first: no time has passed yet.
+    engine.frame(IdlePolicy::frameTime(0, 0));
+    DrawList list;
+    list.build(engine);
+    return list;
+}
+
+std::vector<SpritePtr> FrameLoop::missingPictures(const DrawList& list) {
+    std::vector<SpritePtr> missing;
+    for (const DrawItem& item : list.items())
+        if (item.kind == DrawItem::Kind::Image && item.sprite && item.sprite->pixels.empty())
+            missing.push_back(item.sprite);
+    return missing;
+}
+
 FrameLoop::Stats FrameLoop::run(const Options& options) {
     Stats stats;
     const Clock::time_point began = Clock::now();
@@ -75,7 +91,7 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         const Clock::time_point frameStart = Clock::now();
         const double elapsed = std::chrono::duration<double>(frameStart - lastFrame).count();
         lastFrame = frameStart;
-        engine_.frame(IdlePolicy::frameTime(elapsed, slept));
+        if (stats.frames > 0 || !options.firstFrameRun) engine_.frame(IdlePolicy::frameTime(elapsed, slept));
         const bool first = stats.presents == 0;
         if (first) StartTrace::mark("engine frame run");
         slept = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vantor {
 
@@ -25,6 +26,9 @@ public:
         std::optional<double> quitAfter;   // real seconds, for benchmarks
         bool stopAtFirstPresent = false;   // for the start-up benchmark
         std::function<void()> onFirstPresent;
+        // runFirstFrame has run the engine's first frame already: the loop
+        // starts with drawing it.
+        bool firstFrameRun = false;
     };
     struct Stats {
         std::uint64_t frames = 0;    // engine frames
@@ -37,6 +41,12 @@ public:
               DesktopVibrator* vibrator);
 
     Stats run(const Options& options);
+
+    // The engine's first frame, run before the loop (on another thread while
+    // the window opens), and what it shows.
+    static DrawList runFirstFrame(Engine& engine);
+    // The pictures a list shows that have no pixels yet.
+    static std::vector<SpritePtr> missingPictures(const DrawList& list);
 
 private:
     Engine& engine_;

@@ -29,8 +29,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace vantor {
 
@@ -106,25 +108,20 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     windowOptions.height = options.windowHeight;
     windowOptions.allowOffscreen = options.screenshot.has_value();
     std::string error;
-    std::unique_ptr<Window> window = Window::open(windowOptions, error);
-    if (!window) {
-        std::cerr << "vantor: " << error << "\n";
-        return 1;
-    }
-    StartTrace::mark("window and renderer made");
+    // Before anything draws text on another thread (SDL_ttf counts its
+    // starts without a lock).
     std::unique_ptr<FontLibrary> fonts = FontLibrary::open(error);
     if (!fonts) {
         std::cerr << "vantor: " << error << "\n";
         return 1;
     }
     StartTrace::mark("fonts open");
-    Log::info("Window: " + window->describe());
+    // Made before the engine, so that it outlives the objects that click into it.
+    std::unique_ptr<Window> window;
 
     // Pictures are drawn when first shown (see ArtOnDemand); the sounds are
     // made with the sound device, once the first frame is up.
     ArtOnDemand art;
-    // A screenshot run is silent and leaves the sound device alone.
-    DesktopServices services(window->sdlWindow(), !options.screenshot);
 
     EngineOptions engineOptions;
     engineOptions.settings = std::make_unique<SqliteSettingsStore>(DataFolder::settingsDatabase(options.dataDir));
@@ -140,11 +137,16 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     }
     if (options.autoplay) {
         auto player = GameObject::create("AutoPlayer");
-        Window* w = window.get();
-        auto* autoPlayer =
-            player->addComponent<AutoPlayer>([w](Vector2 point) { w->pushClick(point); }, options.seed.value_or(1));
+        // The window is not open yet; nothing is clicked before it is.
+        const std::unique_ptr<Window>& w = window;
+        auto* autoPlayer = player->addComponent<AutoPlayer>(
+            [&w](Vector2 point) {
+                if (w) w->pushClick(point);
+            },
+            options.seed.value_or(1));
         if (options.autoplayKeys)
-            autoPlayer->useKeys([w](Key key, unsigned mods) {
+            autoPlayer->useKeys([&w](Key key, unsigned mods) {
+                if (!w) return;
                 ScriptedKey::push(w->sdlWindow(), ScriptedKey::scancodeOf(key),
                                   static_cast<Uint16>((mods & kModShift ? KMOD_LSHIFT : 0) |
                                                       (mods & kModCtrl ? KMOD_LCTRL : 0)));
@@ -155,8 +157,43 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     SceneCatalog::openAtStart(engine, scene);
     StartTrace::mark("first scene asked for");
 
+    // SDL's start (the display connection, the input method reading its
+    // compose table, the screen modes) and the first frame's own work (the
+    // engine's first frame, the pictures it shows) take about as long each,
+    // and neither needs the other: the first frame is made on another
+    // thread while the window opens. A screenshot run keeps to one thread.
+    std::exception_ptr firstFrameFailure;
+    std::vector<TextCache::Ahead> firstTexts;
+    std::thread firstFrame;
+    if (!options.screenshot)
+        firstFrame = std::thread([&] {
+            try {
+                const DrawList shown = FrameLoop::runFirstFrame(engine);
+                StartTrace::mark("first engine frame run");
+                art.fill(FrameLoop::missingPictures(shown));
+                StartTrace::mark("its pictures drawn");
+                firstTexts = SceneRenderer::renderTextsAhead(shown, *fonts);
+                StartTrace::mark("its texts rendered");
+            } catch (...) {
+                firstFrameFailure = std::current_exception();
+            }
+        });
+    window = Window::open(windowOptions, error);
+    StartTrace::mark("window and renderer made");
+    if (firstFrame.joinable()) firstFrame.join();
+    StartTrace::mark("first frame made");
+    if (firstFrameFailure) std::rethrow_exception(firstFrameFailure);
+    if (!window) {
+        std::cerr << "vantor: " << error << "\n";
+        return 1;
+    }
+    Log::info("Window: " + window->describe());
+    // A screenshot run is silent and leaves the sound device alone.
+    DesktopServices services(window->sdlWindow(), !options.screenshot);
+
     SceneRenderer renderer(window->renderer(), *fonts);
     renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) { art.fill(missing); });
+    for (TextCache::Ahead& text : firstTexts) renderer.texts().keepAhead(std::move(text));
     InputRouter input(engine);
 
     if (options.screenshot) {
@@ -175,6 +212,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     FrameLoop::Options loopOptions;
     loopOptions.quitAfter = options.quitAfter;
     loopOptions.stopAtFirstPresent = options.benchmarkStartup;
+    loopOptions.firstFrameRun = !options.screenshot;
     double cpuAtFirstPresent = 0;
     loopOptions.onFirstPresent = [&] {
         StartTrace::mark("first frame presented");

@@ -287,10 +287,8 @@ const TextCache::Entry* SceneRenderer::fittedText(TextCache::Key& key, float wid
     return texts_.get(key);
 }
 
-void SceneRenderer::drawText(const DrawItem& item) {
-    const float scale = outputScale();
+TextCache::Key SceneRenderer::textKey(const DrawItem& item, float scale) {
     const float hf = horizontalFraction(item.alignment);
-    const float vf = verticalFraction(item.alignment);
     TextCache::Key key;
     key.text = item.text;
     key.font = item.font;
@@ -298,6 +296,21 @@ void SceneRenderer::drawText(const DrawItem& item) {
     key.bold = item.bold;
     key.wrapWidth = item.wrap ? std::max(1, static_cast<int>(std::lround(item.rect.width * scale))) : 0;
     key.align = hf < 0.25f ? 0 : hf > 0.75f ? 2 : 1;
+    return key;
+}
+
+std::vector<TextCache::Ahead> SceneRenderer::renderTextsAhead(const DrawList& list, FontLibrary& fonts) {
+    std::vector<TextCache::Ahead> texts;
+    for (const DrawItem& item : list.items())
+        if (item.kind == DrawItem::Kind::Text) texts.push_back(TextCache::renderAhead(fonts, textKey(item, 1)));
+    return texts;
+}
+
+void SceneRenderer::drawText(const DrawItem& item) {
+    const float scale = outputScale();
+    const float hf = horizontalFraction(item.alignment);
+    const float vf = verticalFraction(item.alignment);
+    TextCache::Key key = textKey(item, scale);
     const TextCache::Entry* entry = texts_.get(key);
     if (!entry) return;
     if (item.fitWidth) entry = fittedText(key, item.rect.width * scale, entry);

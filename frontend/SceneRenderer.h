@@ -45,10 +45,16 @@ public:
     using PictureSource = std::function<void(const std::vector<SpritePtr>& missing)>;
     void setPictureSource(PictureSource source) { source_ = std::move(source); }
 
+    // The texts of a list rendered without a renderer, at the canvas's scale
+    // (what a frame is drawn at, in the canvas or in a window of exactly its
+    // size), for texts().keepAhead.
+    static std::vector<TextCache::Ahead> renderTextsAhead(const DrawList& list, FontLibrary& fonts);
+
     SpriteTextures& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
 
 private:
+    static TextCache::Key textKey(const DrawItem& item, float scale);
     void drawImage(const DrawItem& item);
     void drawText(const DrawItem& item);
     void drawCaret(const DrawItem& item);

@@ -30,7 +30,21 @@ TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t max
 
 TextCache::~TextCache() { clear(); }
 
+void TextCache::freeAhead() {
+    for (auto& [key, surface] : ahead_) SDL_FreeSurface(surface);
+    ahead_.clear();
+}
+
+void TextCache::keepAhead(Ahead text) {
+    if (!text.surface) return;  // rendered again, and its failure logged again, when drawn
+    auto [it, fresh] = ahead_.try_emplace(std::move(text.key), text.surface);
+    if (!fresh) SDL_FreeSurface(text.surface);
+}
+
+TextCache::Ahead TextCache::renderAhead(FontLibrary& fonts, const Key& key) { return {key, renderSurface(fonts, key)}; }
+
 void TextCache::clear() {
+    freeAhead();
     for (Node& n : lru_)
         if (n.entry.texture) SDL_DestroyTexture(n.entry.texture);
     lru_.clear();
@@ -60,6 +74,7 @@ void TextCache::evict() {
 }
 
 void TextCache::endDraw() {
+    freeAhead();
     ++draw_;
     while (!lru_.empty() && draw_ - lru_.back().lastDraw > kIdleDraws) dropOldest();
 }
@@ -87,13 +102,12 @@ std::string TextCache::bounded(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-SDL_Texture* TextCache::render(const Key& key, int& width, int& height) {
-    width = height = 0;
+SDL_Surface* TextCache::renderSurface(FontLibrary& fonts, const Key& key) {
     const std::string text = bounded(key.text);
     if (text.size() < key.text.size())
         Log::warning("A text of " + std::to_string(key.text.size()) + " bytes is drawn cut to its first " +
                      std::to_string(text.size()) + " (\"" + text.substr(0, 40) + "...\")");
-    TTF_Font* font = fonts_.face(key.font, key.bold, key.pixelSize);
+    TTF_Font* font = fonts.face(key.font, key.bold, key.pixelSize);
     if (!font) {
         Log::warning("Can't set up the font for the text '" + text.substr(0, 200) + "'");
         return nullptr;
@@ -104,10 +118,20 @@ SDL_Texture* TextCache::render(const Key& key, int& width, int& height) {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(key.wrapWidth));
-    if (!surface) {
-        Log::warning("Can't draw the text '" + text.substr(0, 200) + "': " + TTF_GetError());
-        return nullptr;
+    if (!surface) Log::warning("Can't draw the text '" + text.substr(0, 200) + "': " + TTF_GetError());
+    return surface;
+}
+
+SDL_Texture* TextCache::render(const Key& key, int& width, int& height) {
+    width = height = 0;
+    SDL_Surface* surface = nullptr;
+    if (auto it = ahead_.find(key); it != ahead_.end()) {
+        surface = it->second;
+        ahead_.erase(it);
+    } else {
+        surface = renderSurface(fonts_, key);
     }
+    if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (texture) {
         width = surface->w;

@@ -54,6 +54,18 @@ public:
 
     // Renders on a miss; null when the text can't be rendered (logged once).
     const Entry* get(const Key& key);
+
+    // A text rendered before its first drawing, without a renderer (on
+    // another thread while the window opens; the fonts must not be used
+    // elsewhere meanwhile). Null surface: it could not be rendered (logged).
+    struct Ahead {
+        Key key;
+        SDL_Surface* surface = nullptr;
+    };
+    static Ahead renderAhead(FontLibrary& fonts, const Key& key);
+    // Hands one over: the first get() of its key only uploads it. What the
+    // next drawn frame does not ask for is freed at its end.
+    void keepAhead(Ahead text);
     void clear();
     // Ends a drawn frame: drops the texts not drawn in the last kIdleDraws.
     static constexpr std::uint64_t kIdleDraws = 600;  // 10 s at 60 frames a second
@@ -74,6 +86,8 @@ private:
     };
     void dropOldest();
     SDL_Texture* render(const Key& key, int& width, int& height);
+    static SDL_Surface* renderSurface(FontLibrary& fonts, const Key& key);
+    void freeAhead();
     void evict();
 
     SDL_Renderer* renderer_;
@@ -85,6 +99,7 @@ private:
     std::uint64_t draw_ = 0;  // drawn frames so far
     std::list<Node> lru_;  // most recent first
     std::unordered_map<Key, std::list<Node>::iterator, KeyHash> index_;
+    std::unordered_map<Key, SDL_Surface*, KeyHash> ahead_;
 };
 
 }  // namespace vantor

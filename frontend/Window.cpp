@@ -153,8 +153,16 @@ bool Window::makeCanvas() {
         Log::warning("The renderer can't draw into a texture; the window is drawn piece by piece");
         return false;
     }
-    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
-                                kCanvasHeight);
+    // In software the canvas is made in the window's own format: then the
+    // scaled copy into the window is one stretch instead of a conversion of
+    // every pixel on every frame.
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    if (rendererName_ == "software") {
+        const Uint32 own = SDL_GetWindowPixelFormat(window_);
+        if (own != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(own) && SDL_BYTESPERPIXEL(own) == 4)
+            format = own;
+    }
+    canvas_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight);
     if (!canvas_) {
         Log::warning(std::string("No canvas texture (") + SDL_GetError() + "); the window is drawn piece by piece");
         return false;
