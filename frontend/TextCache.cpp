@@ -128,6 +128,7 @@ SDL_Texture* TextCache::render(const Key& key, int& width, int& height) {
     if (auto it = ahead_.find(key); it != ahead_.end()) {
         surface = it->second;
         ahead_.erase(it);
+        ++aheadUsed_;
     } else {
         surface = renderSurface(fonts_, key);
     }

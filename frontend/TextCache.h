@@ -74,6 +74,7 @@ public:
     std::size_t count() const { return index_.size(); }
     std::size_t bytes() const { return bytes_; }
     std::uint64_t renders() const { return renders_; }  // misses so far
+    std::uint64_t aheadUsed() const { return aheadUsed_; }  // of them, texts handed over ahead
 
 private:
     struct KeyHash {
@@ -96,6 +97,7 @@ private:
     std::size_t maxCount_;
     std::size_t bytes_ = 0;
     std::uint64_t renders_ = 0;
+    std::uint64_t aheadUsed_ = 0;
     std::uint64_t draw_ = 0;  // drawn frames so far
     std::list<Node> lru_;  // most recent first
     std::unordered_map<Key, std::list<Node>::iterator, KeyHash> index_;
