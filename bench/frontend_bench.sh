@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Measures the real game in a real window and prints the figures against
 # their goals:
-#   - time from start to the first frame on screen      (goal: under 120 ms)
+#   - time from start to the first frame on screen      (goal: at most 80 ms),
+#     also as a ratio to a bare SDL window's first frame timed in turn with
+#     it (bench/baseline/FirstFrameBaseline.cpp), and optionally to another
+#     build of the game (BENCH_COMPARE)
 #   - peak memory while a game is played                 (goal: under 50 MB)
 #   - CPU per frame while cards fly
 #   - CPU over 10 s at a still screen                    (goal: none measurable)
 #
 # Usage: bench/frontend_bench.sh [path/to/vantor]   (default: build/plain/vantor)
 # Without a display it runs itself under xvfb-run. Environment:
-#   BENCH_STARTS=7          how many starts to time
+#   BENCH_STARTS=15         how many starts to time (each program in turn)
+#   BENCH_BASELINE=path     the bare SDL window program (default: the
+#                           first_frame_baseline built beside the game)
+#   BENCH_STARTUP_ONLY=1    stop after the first-frame figures
+#   BENCH_COMPARE=path      another vantor (the previous commit's, say) timed
+#                           in turn with this one, for a before/after ratio
 #   BENCH_GAME_SECONDS=50   real seconds of the autoplayed game (a whole round
 #                           takes about 45)
 #   BENCH_RENDERER=gpu      also measure --gpu (GL with vsync) for comparison
@@ -32,41 +40,72 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$binary"
 fi
 
-starts=${BENCH_STARTS:-7}
+starts=${BENCH_STARTS:-15}
+baseline=${BENCH_BASELINE:-$(dirname "$binary")/bench/first_frame_baseline}
+compare=${BENCH_COMPARE:-}
 game_seconds=${BENCH_GAME_SECONDS:-50}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ticks=$(getconf CLK_TCK)
 
-# Starts the game, waits for its first frame, quits; prints the time from
+# Starts a program, waits for its first frame, quits; prints the time from
 # the exec to the first present (in microseconds), by the wall clock.
 first_frame_us() {
-  local data=$1
-  shift
+  local program=$1 data=$2
+  shift 2
   local before out at
   before=$(date +%s%N)
-  out=$("$binary" --data-dir "$data" --benchmark-startup "$@" 2>/dev/null)
+  if [[ "$program" == "$baseline" ]]; then
+    out=$("$program" 2>/dev/null)
+  else
+    out=$("$program" --data-dir "$data" --benchmark-startup "$@" 2>/dev/null)
+  fi
   at=$(sed -n 's/.*realtime \([0-9]*\) ns.*/\1/p' <<<"$out")
+  if [[ -z "$at" ]]; then
+    echo "frontend_bench: $program showed no first frame" >&2
+    echo 0
+    return
+  fi
   echo $(((at - before) / 1000))
 }
 
 calc() { awk "BEGIN {print $1}"; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# The game's starts alternate with the baseline's (and the compared build's),
+# so that both meet the same load on a shared machine.
 report_startup() {
   local label=$1
   shift
-  local times=() us
+  local times=() base=() other=() us
+  local with_baseline=0
+  [[ -x "$baseline" ]] && with_baseline=1
   # The first start also makes the settings database; it is timed like the rest.
   for ((i = 0; i < starts; i++)); do
-    us=$(first_frame_us "$work/start-$label" "$@")
-    times+=("$us")
+    times+=("$(first_frame_us "$binary" "$work/start-$label" "$@")")
+    if ((with_baseline)); then base+=("$(first_frame_us "$baseline" "")"); fi
+    if [[ -n "$compare" ]]; then other+=("$(first_frame_us "$compare" "$work/compare-$label" "$@")"); fi
   done
   local med best
   med=$(printf '%s\n' "${times[@]}" | median)
   best=$(printf '%s\n' "${times[@]}" | sort -n | head -1)
-  printf '%-34s median %6.1f ms, best %6.1f ms over %d starts (goal < 120 ms)\n' \
-    "first frame on screen ($label):" "$(calc "$med/1000")" "$(calc "$best/1000")" "$starts"
+  printf '%-34s median %6.1f ms, best %6.1f ms over %d starts (goal <= 80 ms), load %s\n' \
+    "first frame on screen ($label):" "$(calc "$med/1000")" "$(calc "$best/1000")" "$starts" \
+    "$(cut -d' ' -f1-3 /proc/loadavg)"
+  if ((with_baseline)); then
+    local bmed
+    bmed=$(printf '%s\n' "${base[@]}" | median)
+    printf '%-34s median %6.1f ms; the game takes %.2f x as long\n' "  a bare SDL window's first frame:" \
+      "$(calc "$bmed/1000")" "$(calc "$med/$bmed")"
+  else
+    echo "  (no baseline program at $baseline: build the target first_frame_baseline)"
+  fi
+  if [[ -n "$compare" ]]; then
+    local cmed
+    cmed=$(printf '%s\n' "${other[@]}" | median)
+    printf '%-34s median %6.1f ms; this build takes %.2f x as long\n' "  $(basename "$compare"):" \
+      "$(calc "$cmed/1000")" "$(calc "$med/$cmed")"
+  fi
 }
 
 # CPU seconds (user + system) a running process has used.
@@ -77,6 +116,7 @@ echo
 
 report_startup software
 if [[ "${BENCH_RENDERER:-}" == gpu ]]; then report_startup gpu --gpu; fi
+if [[ -n "${BENCH_STARTUP_ONLY:-}" ]]; then exit 0; fi
 
 # A whole autoplayed game in real time: every card dealt, flown and turned.
 game() {
