@@ -9,6 +9,7 @@
 #include "engine/StartTrace.h"
 #include "frontend/ArtOnDemand.h"
 #include "frontend/AutoPlayer.h"
+#include "frontend/ComposeCache.h"
 #include "frontend/DesktopVibrator.h"
 #include "frontend/FontLibrary.h"
 #include "frontend/FrameLoop.h"
@@ -32,6 +33,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace vantor {
@@ -162,6 +164,9 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     // engine's first frame, the pictures it shows) take about as long each,
     // and neither needs the other: the first frame is made on another
     // thread while the window opens. A screenshot run keeps to one thread.
+    // Still on one thread: the environment may change here.
+    std::optional<ComposeCache> composeCache;
+    composeCache.emplace(options.dataDir);
     std::exception_ptr firstFrameFailure;
     std::vector<TextCache::Ahead> firstTexts;
     std::thread firstFrame;
@@ -181,6 +186,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     window = Window::open(windowOptions, error);
     StartTrace::mark("window and renderer made");
     if (firstFrame.joinable()) firstFrame.join();
+    composeCache.reset();
     StartTrace::mark("first frame made");
     if (firstFrameFailure) std::rethrow_exception(firstFrameFailure);
     if (!window) {
