@@ -105,6 +105,11 @@ public:
             const pid_t r = ::waitpid(pid_, &status, WNOHANG);
             if (r == pid_) {
                 code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                // Under the sanitizers a report may end the process with
+                // the very code a test expects; its log tells.
+                const std::string log = err();
+                for (const char* report : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"})
+                    EXPECT_EQ(log.find(report), std::string::npos) << log;
                 break;
             }
             if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
