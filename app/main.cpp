@@ -115,7 +115,9 @@ constexpr const char* kUsage =
     "                         each side choosing random legal cards and trump\n"
     "                         choices; prints 'lan: N games, host won W,\n"
     "                         joiner won L, drawn D; coin check ok' (--record\n"
-    "                         DIR writes each machine's record of each game)\n"
+    "                         DIR writes each machine's record of each game);\n"
+    "                         with --autoplay in a window: the games this\n"
+    "                         side plays at the two-device table (default 1)\n"
     "  --port P               session port (default: the setting, 7777)\n"
     "  --discovery-port P     broadcast discovery port (default 47777)\n"
     "  --broadcast ADDR       where the host announces itself (default\n"
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
     std::optional<vantor::LanRun::Options> lan;
     vantor::LanRun::Options lanOptions;
     bool lanOptionGiven = false;
+    bool gamesGiven = false;  // with --lan, or with --autoplay at the two-device table
 #ifdef VANTOR_HAS_FRONTEND
     vantor::FrontendApp::Options window;
     bool windowOptionGiven = false;
@@ -259,7 +262,7 @@ int main(int argc, char** argv) {
             int n = 0;
             if (!v || !parseNumber(*v, n) || n < 1 || n > 100000) return fail("--games needs a number of games from 1 to 100000");
             lanOptions.games = n;
-            lanOptionGiven = true;
+            gamesGiven = true;
         } else if (arg == "--port" || arg == "--discovery-port") {
             auto v = value(arg);
             unsigned p = 0;
@@ -420,7 +423,9 @@ int main(int argc, char** argv) {
         }
         return vantor::LanRun::run(lanOptions);
     }
-    if (lanOptionGiven) return fail("--port, --discovery-port, --broadcast, --address, --timeout, --linger and --games go with --lan");
+    if (lanOptionGiven) return fail("--port, --discovery-port, --broadcast, --address, --timeout and --linger go with --lan");
+    if (gamesGiven && !window.autoplay) return fail("--games goes with --lan or --autoplay");
+    if (gamesGiven) window.autoplayGames = *lanOptions.games;
 
     if (!simulate && speed) return fail("--speed goes with --simulate (the window's speed is in its settings panel)");
     if (!simulate) {

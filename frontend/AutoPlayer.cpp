@@ -66,11 +66,11 @@ bool AutoPlayer::nextMove(Vector2& point, GameObject*& target) {
 
 void AutoPlayer::lateUpdate() {
     // At the two-device table this side is played by the match's own player,
-    // through the same handlers as the buttons; one game, so the end-of-game
-    // panel stays up to be looked at.
+    // through the same handlers as the buttons, for matchGames games; then
+    // the end-of-game panel stays up to be looked at.
     if (MultiPlayerGameController* gc = MultiPlayerGameController::instance.get()) {
         if (!gc->gameObject().getComponent<MatchAutoPlayer>())
-            gc->gameObject().addComponent<MatchAutoPlayer>(1, static_cast<std::uint32_t>(random_()));
+            gc->gameObject().addComponent<MatchAutoPlayer>(matchGames, static_cast<std::uint32_t>(random_()));
         return;
     }
     if (thinking_ && Engine::current().routines().isRunning(thinking_)) return;

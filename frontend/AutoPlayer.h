@@ -31,6 +31,10 @@ public:
     // that puts the focus on it, then Return.
     void useKeys(std::function<void(Key, unsigned)> press) { press_ = std::move(press); }
 
+    // Games this side plays at the two-device table before leaving the
+    // end-of-game panel up.
+    int matchGames = 1;
+
     // The canvas point it would click now, if any.
     bool nextMove(Vector2& point);
 

@@ -146,6 +146,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
                 if (w) w->pushClick(point);
             },
             options.seed.value_or(1));
+        autoPlayer->matchGames = options.autoplayGames;
         if (options.autoplayKeys)
             autoPlayer->useKeys([&w](Key key, unsigned mods) {
                 if (!w) return;

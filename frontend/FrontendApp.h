@@ -27,6 +27,7 @@ public:
         bool gpu = false;
         bool autoplay = false;  // the person's side plays itself (AutoPlayer)
         bool autoplayKeys = false;  // ... with key presses instead of clicks
+        int autoplayGames = 1;      // ... games played at the two-device table
 
         // --screenshot: a fixed-step run that writes the last frame.
         std::optional<std::filesystem::path> screenshot;
