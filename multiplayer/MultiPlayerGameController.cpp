@@ -862,6 +862,8 @@ void Self::RpcGameOver(std::int32_t i) {
     if (refusedFromHost(HostMessageChecks::winner(i), "RpcGameOver")) return;
     DisplayCoins(0);
     stopNameBlinks();
+    // Nobody is to play any more, on the joining machine either.
+    showWhoseTurn(false);
     setPicture(handOne, false);
     setPicture(handTwo, false);
     setVisible(gameOverText, true);

@@ -80,7 +80,9 @@ TEST_F(EndPanelTest, ThePanelsHeadingIsThisMachinesResultClearOfTheRestOfThePane
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("machine of player " + std::to_string(c.position) + ", winner " + std::to_string(c.winner));
+        gc_->whoseTurnText->setVisible(true);
         endGame(c.position, c.winner);
+        EXPECT_FALSE(gc_->whoseTurnText->visible()) << "nobody is to play";
         ASSERT_TRUE(panel().activeInHierarchy());
         Text* heading = gc_->scoreBoardHeading.get();
         ASSERT_NE(heading, nullptr);
