@@ -8,6 +8,7 @@
 #include "match/TrumpSelectionManager.h"
 #include "multiplayer/MatchAutoPlayer.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "platform/HouseAdPanel.h"
 
 #include <algorithm>
 #include <array>
@@ -41,8 +42,23 @@ bool AutoPlayer::nextMove(Vector2& point, GameObject*& target) {
         target = o;
         return true;
     };
+    // An advert on screen covers every scene: a video is watched to its end
+    // (so it pays), then closed like any advert.
+    for (const char* advert : {"HouseRewardedVideo", "HouseInterstitial"}) {
+        GameObject* root = engine.find(advert);
+        const auto* panel = root && !root->pendingDestroy() ? root->getComponent<HouseAdPanel>() : nullptr;
+        if (!panel || !panel->isOpen()) continue;
+        if (panel->secondsLeft() > 0) return false;
+        return reachable(root->findChild("AdScreen/AdCloseButton"), point);
+    }
     const std::string& scene = engine.activeSceneName();
-    if (scene == "Menu") return reachable(engine.find("PlayButton"), point);
+    // At the menu: the day's reward collected and its window closed; out of
+    // coins, the notice's video for more; then the next game.
+    if (scene == "Menu") {
+        for (const char* name : {"ClaimButton", "PrizeOkButton", "DailyRewardCloseButton", "NoticeVideoButton", "PlayButton"})
+            if (reachable(engine.find(name), point)) return true;
+        return false;
+    }
     if (scene == "Scorecard") return reachable(engine.find("PlayAgainButton"), point);
     if (scene != "Game") return false;
 

@@ -3,12 +3,15 @@
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessDriver.h"
+#include "engine/Selectable.h"
 #include "match/GameRecord.h"
+#include "profile/UserProfileManager.h"
 #include "scenes/SceneCatalog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,39 @@ TEST(AutoPlayerTest, DoesNothingWhereThereIsNothingToPlay) {
     Vector2 point;
     EXPECT_FALSE(auto_->nextMove(point));
     EXPECT_EQ(clicks, 0);
+}
+
+// A long demo does not stop at an empty purse: the menu's notice offers a
+// video for coins, the player watches it to its end (a skipped one pays
+// nothing, and the next game could not start), closes it, collects the day's
+// reward over the menu, and plays.
+TEST(AutoPlayerTest, OutOfCoinsItWatchesTheVideoForCoinsAndPlaysOn) {
+    HeadlessDriver driver;
+    SceneCatalog::registerAll(driver.engine());
+    Engine& engine = driver.engine();
+    std::vector<std::string> pressed;
+    auto player = GameObject::create("AutoPlayer");
+    player->addComponent<AutoPlayer>(
+        [&](Vector2 point) {
+            if (const Selectable* s = EventSystem::selectableAt(engine, point)) pressed.push_back(s->gameObject().name());
+            EventSystem::click(engine, point);
+        },
+        1);
+    engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
+    UserProfileManager::loadProfile();
+    UserProfileManager::setCoins(0);
+    driver.loadScene("Scorecard");  // "Play Again" with too few coins leads to the menu's notice
+
+    bool started = false;
+    GameRecord::setListener([&](const nlohmann::json& e) { started = started || e.value("event", "") == "start"; });
+    const bool played = driver.runUntil([&] { return started; }, 300);
+    GameRecord::setListener(nullptr);
+    ASSERT_TRUE(played) << "pressed: " << ::testing::PrintToString(pressed) << " in " << engine.activeSceneName();
+
+    auto at = [&](const std::string& name) { return std::find(pressed.begin(), pressed.end(), name) - pressed.begin(); };
+    ASSERT_LT(at("NoticeVideoButton"), static_cast<std::ptrdiff_t>(pressed.size()));
+    EXPECT_EQ(pressed.front(), "PlayAgainButton");
+    EXPECT_LT(at("NoticeVideoButton"), at("AdCloseButton"));
 }
 
 }  // namespace
