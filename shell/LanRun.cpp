@@ -52,6 +52,10 @@ std::string endOfMatch(HeadlessDriver& driver) {
     }
     std::string out;
     if (!told.empty()) out += ": \"" + told + "\"";
+    // Play Again with fewer coins than the bet leads to the menu as well.
+    if (const int bet = MultiPlayerGameController::BetCoins(); UserProfileManager::Coins() < bet)
+        out += ": " + std::to_string(UserProfileManager::Coins()) + " coins here, less than the bet of " +
+               std::to_string(bet);
     out += engine.activeSceneName() == "Menu" ? "; back at the menu" : "; still on " + engine.activeSceneName();
     return out;
 }

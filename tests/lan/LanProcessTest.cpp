@@ -265,6 +265,10 @@ TEST_F(LanProcessTest, WholeGamesAgreeOnBothMachinesAndTheCoinsAddUp) {
     // A few games here; VANTOR_LAN_GAMES=200 for the long run.
     const char* env = std::getenv("VANTOR_LAN_GAMES");
     const int games = env ? std::max(1, std::atoi(env)) : 4;
+    // Coins enough for every game lost: a long run must not stop at the
+    // menu because one side ran dry.
+    store("host", {"Ann", 1, 500 * games + 10000, 0, 0, 0});
+    store("join", {"Bob", 2, 500 * games + 10000, 0, 0, 0});
     const std::string port = std::to_string(freePort());
     const std::string discovery = std::to_string(freePort());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 3 * games);
@@ -346,6 +350,33 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
     }
 }
 
+
+// Both with only one bet: the first game won by either leaves the other
+// without the coins to play again; it goes to the menu saying so, and the
+// winner sees the other leave.
+TEST_F(LanProcessTest, ASideWithoutTheCoinsForTheNextGameStopsSayingSo) {
+    store("host", {"Ann", 1, 500, 0, 0, 0});
+    store("join", {"Bob", 2, 500, 0, 0, 0});
+    const std::string port = std::to_string(freePort());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    Process host({"--lan", "host", "--games", "30", "--seed", "5", "--data-dir", (root_ / "host").string(), "--port",
+                  port, "--discovery-port", std::to_string(freePort()), "--broadcast", "127.255.255.255",
+                  "--timeout", "80"},
+                 root_ / "host.out", root_ / "host.err");
+    Process join({"--lan", "join", "--games", "30", "--data-dir", (root_ / "join").string(), "--port", port,
+                  "--address", "127.0.0.1", "--discovery-port", std::to_string(freePort()), "--timeout", "80"},
+                 root_ / "join.out", root_ / "join.err");
+    EXPECT_EQ(join.wait(deadline), std::optional<int>(1)) << join.err();
+    EXPECT_EQ(host.wait(deadline), std::optional<int>(1)) << host.err();
+    const std::string dry = "0 coins here, less than the bet of 500";
+    const bool hostDry = host.err().find(dry) != std::string::npos;
+    const bool joinDry = join.err().find(dry) != std::string::npos;
+    EXPECT_NE(hostDry, joinDry) << "exactly one side ran dry\n" << host.err() << join.err();
+    const std::string& other = hostDry ? join.err() : host.err();
+    EXPECT_NE(other.find("lan: the match ended before its games did: \""), std::string::npos) << other;
+    EXPECT_EQ(storedInt(root_ / (hostDry ? "host" : "join"), "coins"), 0);
+    EXPECT_EQ(storedInt(root_ / (hostDry ? "join" : "host"), "coins"), 1000);
+}
 
 // ---- a hostile joining machine against a real hosting process ----------------
 
