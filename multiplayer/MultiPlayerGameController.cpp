@@ -305,7 +305,10 @@ Routine Self::SetupPlayerProfiles() {
         PlayerTwoImage->sprite = UserDP::instance->getSprite(std::max(0, other->playerImage()));
 }
 
-void Self::DisplayCoins(int varbetCoins) { TableTexts::displayCoins(myCoin, betCoin, varbetCoins); }
+void Self::DisplayCoins(int varbetCoins) {
+    TableTexts::displayCoins(myCoin, betCoin, varbetCoins);
+    for (const Ptr<Text>& caption : coinCaptions) setVisible(caption, true);
+}
 
 bool Self::CollectCoins(int bet) { return TableTexts::collectCoins(bet, myCoin, betCoin); }
 

@@ -62,6 +62,9 @@ public:
     // "to play" under whoseTurnText: the name there is the turn, not a
     // third player label.
     Ptr<Text> whoseTurnCaption;
+    // "your balance", "in the pot": shown with the first coins, so the lobby
+    // before the match has no captions without numbers.
+    std::vector<Ptr<Text>> coinCaptions;
     std::int32_t myPosition = 0;
     Ptr<Text> playerOneScoreText;
     Ptr<Text> playerTwoScoreText;

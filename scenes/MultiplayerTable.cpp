@@ -105,7 +105,11 @@ void MultiplayerTable::build(Scene& scene) {
     gc->CardLisSpawnPoint = UiParts::child(*board, "CardListSpawnPoint", {0, 0, 0}, {0, 0});
     gc->CardListTemplate = &makeCardList;
     // This machine's player on the bottom lines, the opponent on the top ones.
-    TableLayout::wireMiddle(*board, *gc, *tsm, &MPTrumpSelectionManager::trumpsuit, true);
+    const TableLayout::Texts texts = TableLayout::wireMiddle(*board, *gc, *tsm, &MPTrumpSelectionManager::trumpsuit, true);
+    for (Text* caption : {texts.balanceCaption, texts.potCaption}) {
+        caption->setVisible(false);
+        gc->coinCaptions.push_back(caption);
+    }
     Text* turnCaption = TableLayout::addText(*board, "WhoseTurnCaptionText", {150, 350, 0}, {280, 24}, 17);
     turnCaption->text = "to play";
     turnCaption->color = Color::rgb(200, 225, 205);

@@ -5,6 +5,7 @@
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
+#include "engine/Text.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/NetManager.h"
 #include "multiplayer/Player.h"
@@ -99,6 +100,11 @@ protected:
 
 TEST_F(LobbyTest, HostIsPlayerOneTheJoinerTwoAndTheSetUpAsksForTheProfile) {
     UserProfileManager::setCoins(10000);  // enough for the first game
+    // Before the match the coin captions have no numbers to explain.
+    for (const char* caption : {"BalanceCaptionText", "PotCaptionText"}) {
+        ASSERT_NE(driver_->findComponent<Text>(caption), nullptr) << caption;
+        EXPECT_FALSE(driver_->findComponent<Text>(caption)->visible()) << caption;
+    }
     RawPeer peer;
     ASSERT_TRUE(hostAndJoin(peer));
     EXPECT_EQ(lobby_->statusText(), "Starting Game in Few Moment...");
@@ -130,6 +136,8 @@ TEST_F(LobbyTest, HostIsPlayerOneTheJoinerTwoAndTheSetUpAsksForTheProfile) {
     ASSERT_TRUE(driver_->runUntil([&] { return gc->betsPaid() > 0; }, 20)) << "no game started";
     EXPECT_EQ(lobby_->statusText(), "");
     EXPECT_EQ(driver_->find("StatusText"), nullptr) << "the status line is hidden";
+    for (const char* caption : {"BalanceCaptionText", "PotCaptionText"})
+        EXPECT_TRUE(driver_->findComponent<Text>(caption)->visible()) << caption;
 
     // A second answer nobody asked for changes nothing.
     log_->clear();
