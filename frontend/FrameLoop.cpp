@@ -106,12 +106,19 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         if (first) StartTrace::mark("draw list built");
         const bool drew = redraw || list_.signature() != shownSignature;
         if (drew) {
-            window_.beginFrame();
-            renderer_.draw(list_);
-            window_.finishFrame();
+            if (first && options.firstPicture) {
+                // What the first frame showed; if the list has changed
+                // since (the pointer over a button), the next frame redraws.
+                window_.showPicture(options.firstPicture);
+                shownSignature = options.firstPictureSignature;
+            } else {
+                window_.beginFrame();
+                renderer_.draw(list_);
+                window_.finishFrame();
+                shownSignature = list_.signature();
+            }
             if (first) StartTrace::mark("frame drawn");
             window_.present();
-            shownSignature = list_.signature();
             redraw = false;
             if (++stats.presents == 1) {
                 if (options.onFirstPresent) options.onFirstPresent();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace vantor {
 
 class DesktopVibrator;
@@ -29,6 +31,10 @@ public:
         // runFirstFrame has run the engine's first frame already: the loop
         // starts with drawing it.
         bool firstFrameRun = false;
+        // The first frame already drawn into a canvas-sized picture (on
+        // another thread, see drawPicture): shown as it is, instead of drawn.
+        SDL_Surface* firstPicture = nullptr;
+        std::uint64_t firstPictureSignature = 0;  // of the list it shows
     };
     struct Stats {
         std::uint64_t frames = 0;    // engine frames

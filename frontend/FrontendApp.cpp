@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace vantor {
 
@@ -168,9 +169,14 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     // Still on one thread: the environment may change here.
     std::optional<ComposeCache> composeCache;
     composeCache.emplace(options.dataDir);
+    // In software the whole first frame is drawn there too, into a picture
+    // the window then only scales in; the texts are rendered once, for both.
     std::exception_ptr firstFrameFailure;
     std::vector<TextCache::Ahead> firstTexts;
+    SDL_Surface* firstPicture = nullptr;
+    std::uint64_t firstSignature = 0;
     std::thread firstFrame;
+    Window::setHints(windowOptions);  // before two threads use SDL
     if (!options.screenshot)
         firstFrame = std::thread([&] {
             try {
@@ -180,6 +186,12 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
                 StartTrace::mark("its pictures drawn");
                 firstTexts = SceneRenderer::renderTextsAhead(shown, *fonts);
                 StartTrace::mark("its texts rendered");
+                if (!options.gpu) {
+                    // The window's usual format; any other is converted once.
+                    firstPicture = SceneRenderer::drawPicture(shown, *fonts, firstTexts, SDL_PIXELFORMAT_RGB888);
+                    firstSignature = shown.signature();
+                    StartTrace::mark("its picture drawn");
+                }
             } catch (...) {
                 firstFrameFailure = std::current_exception();
             }
@@ -189,6 +201,14 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     if (firstFrame.joinable()) firstFrame.join();
     composeCache.reset();
     StartTrace::mark("first frame made");
+    // Whatever of it is not handed over goes with this function.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture(firstPicture, SDL_FreeSurface);
+    struct TextsLeft {
+        std::vector<TextCache::Ahead>& texts;
+        ~TextsLeft() {
+            for (TextCache::Ahead& t : texts) SDL_FreeSurface(t.surface);
+        }
+    } textsLeft{firstTexts};
     if (firstFrameFailure) std::rethrow_exception(firstFrameFailure);
     if (!window) {
         std::cerr << "vantor: " << error << "\n";
@@ -200,7 +220,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
 
     SceneRenderer renderer(window->renderer(), *fonts);
     renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) { art.fill(missing); });
-    for (TextCache::Ahead& text : firstTexts) renderer.texts().keepAhead(std::move(text));
+    for (TextCache::Ahead& text : firstTexts) renderer.texts().keepAhead(std::exchange(text, {}));
     InputRouter input(engine);
 
     if (options.screenshot) {
@@ -220,9 +240,12 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     loopOptions.quitAfter = options.quitAfter;
     loopOptions.stopAtFirstPresent = options.benchmarkStartup;
     loopOptions.firstFrameRun = !options.screenshot;
+    loopOptions.firstPicture = picture.get();
+    loopOptions.firstPictureSignature = firstSignature;
     double cpuAtFirstPresent = 0;
     loopOptions.onFirstPresent = [&] {
         StartTrace::mark("first frame presented");
+        picture.reset();
         if (!options.benchmarkStartup) services.openSound();
         cpuAtFirstPresent = cpuSeconds();
         if (options.benchmarkStartup || options.stats) {

@@ -1,5 +1,6 @@
 #include "frontend/SceneRenderer.h"
 
+#include "engine/Log.h"
 #include "engine/StartTrace.h"
 #include "engine/TextAlignment.h"
 #include "frontend/DrawList.h"
@@ -304,6 +305,27 @@ std::vector<TextCache::Ahead> SceneRenderer::renderTextsAhead(const DrawList& li
     for (const DrawItem& item : list.items())
         if (item.kind == DrawItem::Kind::Text) texts.push_back(TextCache::renderAhead(fonts, textKey(item, 1)));
     return texts;
+}
+
+SDL_Surface* SceneRenderer::drawPicture(const DrawList& list, FontLibrary& fonts,
+                                        const std::vector<TextCache::Ahead>& texts, Uint32 format) {
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, format);
+    SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+    if (!renderer) {
+        Log::warning(std::string("Can't draw the first frame ahead: ") + SDL_GetError());
+        if (canvas) SDL_FreeSurface(canvas);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    {
+        SceneRenderer scene(renderer, fonts);
+        for (const TextCache::Ahead& text : texts)
+            if (text.surface) scene.texts().keepAhead({text.key, SDL_DuplicateSurface(text.surface)});
+        scene.draw(list);
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    return canvas;
 }
 
 void SceneRenderer::drawText(const DrawItem& item) {

@@ -50,6 +50,13 @@ public:
     // size), for texts().keepAhead.
     static std::vector<TextCache::Ahead> renderTextsAhead(const DrawList& list, FontLibrary& fonts);
 
+    // A list drawn without a window: into a new canvas-sized surface in
+    // `format`, by SDL's software renderer, with the texts rendered ahead
+    // (copies are taken; the texts stay the caller's). Null, logged, when
+    // SDL cannot make it. The caller frees the surface.
+    static SDL_Surface* drawPicture(const DrawList& list, FontLibrary& fonts,
+                                    const std::vector<TextCache::Ahead>& texts, Uint32 format);
+
     SpriteTextures& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
 

@@ -50,13 +50,17 @@ void setIcon(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+void Window::setHints(const WindowOptions& options) {
     // The software renderer draws into the window's own framebuffer; without
     // this hint SDL would load a GL driver just to show that framebuffer.
     if (!options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // A touch must not also click through its made-up mouse events.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+    setHints(options);  // again: unchanged values change nothing
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string first = SDL_GetError();
@@ -194,6 +198,23 @@ void Window::beginFrame(bool intoCanvas) {
         canvasLost();
         canvasFailed_ = true;
     }
+}
+
+void Window::showPicture(SDL_Surface* picture) {
+    drawingIntoCanvas_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    if (!texture) {
+        Log::warning(std::string("Can't show the first frame: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // With the logical size set, "all of it" is the letterboxed canvas area,
+    // as for the canvas itself.
+    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+    SDL_DestroyTexture(texture);  // SDL draws the copy first
 }
 
 void Window::finishFrame() {

@@ -46,6 +46,8 @@ public:
     // Starts SDL's video and opens the window; null with a message for the
     // player in `error` when there is no display to open it on.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    // The hints open() sets, for setting them before other threads use SDL.
+    static void setHints(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -65,6 +67,9 @@ public:
     // ... and is scaled into the window here (not yet shown).
     void finishFrame();
     void present() { SDL_RenderPresent(renderer_); }
+    // Instead of beginFrame/draw/finishFrame: a whole canvas-sized frame
+    // drawn elsewhere, scaled into the window like the canvas.
+    void showPicture(SDL_Surface* picture);
     // After the renderer lost its textures: the canvas is made again.
     void canvasLost();
     // Whether this frame is being drawn into the canvas texture.

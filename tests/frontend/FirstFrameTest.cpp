@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,10 +28,23 @@ namespace vantor {
 namespace {
 
 // A canvas-sized surface with SDL's software renderer: the window's drawing
-// code without a display.
+// code without a display, in the format the window's canvas has on X11.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGB888;
+
+// The colour bytes of a surface in kFormat (its fourth byte means nothing).
+std::vector<std::uint8_t> colours(const SDL_Surface* s) {
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(s->h) * s->w * 3);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) out.insert(out.end(), row + x * 4, row + x * 4 + 3);
+    }
+    return out;
+}
+
 struct Canvas {
     Canvas() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, kFormat);
         if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
         if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
@@ -40,14 +52,7 @@ struct Canvas {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
-    std::vector<std::uint8_t> pixels() const {
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(surface->h) * surface->w * 4);
-        for (int y = 0; y < surface->h; ++y)
-            std::memcpy(&out[static_cast<std::size_t>(y) * surface->w * 4],
-                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
-                        static_cast<std::size_t>(surface->w) * 4);
-        return out;
-    }
+    std::vector<std::uint8_t> pixels() const { return colours(surface); }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
@@ -59,6 +64,7 @@ struct Drawn {
     std::size_t textsAhead = 0;        // texts rendered on the other thread
     std::uint64_t aheadUsed = 0;       // of them, drawn
     std::vector<std::string> offered;  // pictures the drawing asked for
+    std::vector<std::uint8_t> picture; // drawn on the other thread too
 };
 
 class FirstFrameTest : public ::testing::Test {
@@ -94,6 +100,10 @@ protected:
                 art.fill(FrameLoop::missingPictures(shown));
                 d.missingAfter = FrameLoop::missingPictures(shown).size();
                 texts = SceneRenderer::renderTextsAhead(shown, *fonts_);
+                SDL_Surface* picture = SceneRenderer::drawPicture(shown, *fonts_, texts, kFormat);
+                if (!picture) return;
+                d.picture = colours(picture);
+                SDL_FreeSurface(picture);
             });
             other.join();
         } else {
@@ -135,10 +145,17 @@ TEST_F(FirstFrameTest, TheHomeSceneMadeAheadOnAnotherThreadIsDrawnAsTheLoopWould
     const Drawn ordinary = drawHome(false);
     EXPECT_EQ(ordinary.aheadUsed, 0u);
     ASSERT_EQ(ahead.pixels.size(), ordinary.pixels.size());
+    // The whole frame drawn on the other thread, into a picture without a
+    // window (what the window shows first), is the same frame too.
+    ASSERT_EQ(ahead.picture.size(), ordinary.pixels.size());
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < ahead.pixels.size(); ++i)
+    std::size_t pictureDiffering = 0;
+    for (std::size_t i = 0; i < ahead.pixels.size(); ++i) {
         if (ahead.pixels[i] != ordinary.pixels[i]) ++differing;
+        if (ahead.picture[i] != ordinary.pixels[i]) ++pictureDiffering;
+    }
     EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(pictureDiffering, 0u);
 }
 
 TEST_F(FirstFrameTest, TextsHandedOverAheadAreUsedOnceAndTheRestGoAfterTheNextDrawnFrame) {
