@@ -60,6 +60,28 @@ long long realtimeNanoseconds() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+// The first frame drawn before the window is up: a canvas-sized picture in
+// the window's usual format (any other is converted once) and the software
+// renderer drawing it. Made on the first frame's thread, destroyed on the
+// window's.
+struct FirstPicture {
+    FirstPicture() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, Window::kCanvasWidth, Window::kCanvasHeight, 32,
+                                                 SDL_PIXELFORMAT_RGB888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) Log::warning(std::string("The first frame is drawn in the window: ") + SDL_GetError());
+    }
+    ~FirstPicture() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    FirstPicture(const FirstPicture&) = delete;
+    FirstPicture& operator=(const FirstPicture&) = delete;
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
 // Installed for the life of the window, taken out before it closes.
 class DesktopServices {
 public:
@@ -173,7 +195,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     // the window then only scales in; the texts are rendered once, for both.
     std::exception_ptr firstFrameFailure;
     std::vector<TextCache::Ahead> firstTexts;
-    SDL_Surface* firstPicture = nullptr;
+    std::optional<FirstPicture> firstPicture;
     std::uint64_t firstSignature = 0;
     std::thread firstFrame;
     Window::setHints(windowOptions);  // before two threads use SDL
@@ -187,9 +209,11 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
                 firstTexts = SceneRenderer::renderTextsAhead(shown, *fonts);
                 StartTrace::mark("its texts rendered");
                 if (!options.gpu) {
-                    // The window's usual format; any other is converted once.
-                    firstPicture = SceneRenderer::drawPicture(shown, *fonts, firstTexts, SDL_PIXELFORMAT_RGB888);
-                    firstSignature = shown.signature();
+                    firstPicture.emplace();
+                    if (firstPicture->renderer) {
+                        SceneRenderer::drawPicture(firstPicture->renderer, shown, *fonts, firstTexts);
+                        firstSignature = shown.signature();
+                    }
                     StartTrace::mark("its picture drawn");
                 }
             } catch (...) {
@@ -202,7 +226,6 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     composeCache.reset();
     StartTrace::mark("first frame made");
     // Whatever of it is not handed over goes with this function.
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture(firstPicture, SDL_FreeSurface);
     struct TextsLeft {
         std::vector<TextCache::Ahead>& texts;
         ~TextsLeft() {
@@ -240,12 +263,12 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     loopOptions.quitAfter = options.quitAfter;
     loopOptions.stopAtFirstPresent = options.benchmarkStartup;
     loopOptions.firstFrameRun = !options.screenshot;
-    loopOptions.firstPicture = picture.get();
+    loopOptions.firstPicture = firstPicture && firstPicture->renderer ? firstPicture->surface : nullptr;
     loopOptions.firstPictureSignature = firstSignature;
     double cpuAtFirstPresent = 0;
     loopOptions.onFirstPresent = [&] {
         StartTrace::mark("first frame presented");
-        picture.reset();
+        firstPicture.reset();
         if (!options.benchmarkStartup) services.openSound();
         cpuAtFirstPresent = cpuSeconds();
         if (options.benchmarkStartup || options.stats) {

@@ -307,25 +307,14 @@ std::vector<TextCache::Ahead> SceneRenderer::renderTextsAhead(const DrawList& li
     return texts;
 }
 
-SDL_Surface* SceneRenderer::drawPicture(const DrawList& list, FontLibrary& fonts,
-                                        const std::vector<TextCache::Ahead>& texts, Uint32 format) {
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, format);
-    SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
-    if (!renderer) {
-        Log::warning(std::string("Can't draw the first frame ahead: ") + SDL_GetError());
-        if (canvas) SDL_FreeSurface(canvas);
-        return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    {
-        SceneRenderer scene(renderer, fonts);
-        for (const TextCache::Ahead& text : texts)
-            if (text.surface) scene.texts().keepAhead({text.key, SDL_DuplicateSurface(text.surface)});
-        scene.draw(list);
-        SDL_RenderFlush(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
-    return canvas;
+void SceneRenderer::drawPicture(SDL_Renderer* canvas, const DrawList& list, FontLibrary& fonts,
+                                const std::vector<TextCache::Ahead>& texts) {
+    SDL_SetRenderDrawBlendMode(canvas, SDL_BLENDMODE_BLEND);
+    SceneRenderer scene(canvas, fonts);
+    for (const TextCache::Ahead& text : texts)
+        if (text.surface) scene.texts().keepAhead({text.key, SDL_DuplicateSurface(text.surface)});
+    scene.draw(list);
+    SDL_RenderFlush(canvas);
 }
 
 void SceneRenderer::drawText(const DrawItem& item) {

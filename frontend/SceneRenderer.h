@@ -50,12 +50,14 @@ public:
     // size), for texts().keepAhead.
     static std::vector<TextCache::Ahead> renderTextsAhead(const DrawList& list, FontLibrary& fonts);
 
-    // A list drawn without a window: into a new canvas-sized surface in
-    // `format`, by SDL's software renderer, with the texts rendered ahead
-    // (copies are taken; the texts stay the caller's). Null, logged, when
-    // SDL cannot make it. The caller frees the surface.
-    static SDL_Surface* drawPicture(const DrawList& list, FontLibrary& fonts,
-                                    const std::vector<TextCache::Ahead>& texts, Uint32 format);
+    // A list drawn without a window, by a software renderer of a
+    // canvas-sized surface (SDL_CreateSoftwareRenderer), with the texts
+    // rendered ahead (copies are taken; the texts stay the caller's). May
+    // run on another thread while SDL opens the window; the renderer is
+    // then destroyed on the window's thread (SDL_DestroyRenderer touches
+    // the event watchers that SDL's start makes).
+    static void drawPicture(SDL_Renderer* canvas, const DrawList& list, FontLibrary& fonts,
+                            const std::vector<TextCache::Ahead>& texts);
 
     SpriteTextures& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }

@@ -57,6 +57,10 @@ void Window::setHints(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // A touch must not also click through its made-up mouse events.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Both renderers are made with vsync. Set here, SDL's software renderer
+    // leaves the hint alone instead of setting and clearing it, so that no
+    // hint changes while another thread reads hints.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {

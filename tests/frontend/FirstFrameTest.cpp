@@ -93,6 +93,8 @@ protected:
         SceneCatalog::openAtStart(engine, SceneCatalog::homeScene());
         ArtOnDemand art;
         std::vector<TextCache::Ahead> texts;
+        Canvas picture;  // the whole frame drawn on the other thread too
+        EXPECT_NE(picture.renderer, nullptr) << SDL_GetError();
         if (ahead) {
             std::thread other([&] {
                 const DrawList shown = FrameLoop::runFirstFrame(engine);
@@ -100,12 +102,10 @@ protected:
                 art.fill(FrameLoop::missingPictures(shown));
                 d.missingAfter = FrameLoop::missingPictures(shown).size();
                 texts = SceneRenderer::renderTextsAhead(shown, *fonts_);
-                SDL_Surface* picture = SceneRenderer::drawPicture(shown, *fonts_, texts, kFormat);
-                if (!picture) return;
-                d.picture = colours(picture);
-                SDL_FreeSurface(picture);
+                if (picture.renderer) SceneRenderer::drawPicture(picture.renderer, shown, *fonts_, texts);
             });
             other.join();
+            d.picture = picture.pixels();
         } else {
             engine.frame(0);
         }
