@@ -84,32 +84,44 @@ TEST(AutoPlayerTest, DoesNothingWhereThereIsNothingToPlay) {
 // nothing, and the next game could not start), closes it, collects the day's
 // reward over the menu, and plays.
 TEST(AutoPlayerTest, OutOfCoinsItWatchesTheVideoForCoinsAndPlaysOn) {
-    HeadlessDriver driver;
-    SceneCatalog::registerAll(driver.engine());
-    Engine& engine = driver.engine();
-    std::vector<std::string> pressed;
-    auto player = GameObject::create("AutoPlayer");
-    player->addComponent<AutoPlayer>(
-        [&](Vector2 point) {
-            if (const Selectable* s = EventSystem::selectableAt(engine, point)) pressed.push_back(s->gameObject().name());
-            EventSystem::click(engine, point);
-        },
-        1);
-    engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
-    UserProfileManager::loadProfile();
-    UserProfileManager::setCoins(0);
-    driver.loadScene("Scorecard");  // "Play Again" with too few coins leads to the menu's notice
+    for (const bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "by keys" : "by clicks");
+        HeadlessDriver driver;
+        SceneCatalog::registerAll(driver.engine());
+        Engine& engine = driver.engine();
+        std::vector<std::string> pressed;  // clicks: the control under the pointer
+        auto player = GameObject::create("AutoPlayer");
+        AutoPlayer* autoPlayer = player->addComponent<AutoPlayer>(
+            [&](Vector2 point) {
+                if (const Selectable* s = EventSystem::selectableAt(engine, point))
+                    pressed.push_back(s->gameObject().name());
+                EventSystem::click(engine, point);
+            },
+            1);
+        if (keys) autoPlayer->useKeys([&](Key key, unsigned mods) { engine.input().pressKey(key, mods); });
+        engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
+        UserProfileManager::loadProfile();
+        UserProfileManager::setCoins(0);
+        driver.loadScene("Scorecard");  // "Play Again" with too few coins leads to the menu's notice
 
-    bool started = false;
-    GameRecord::setListener([&](const nlohmann::json& e) { started = started || e.value("event", "") == "start"; });
-    const bool played = driver.runUntil([&] { return started; }, 300);
-    GameRecord::setListener(nullptr);
-    ASSERT_TRUE(played) << "pressed: " << ::testing::PrintToString(pressed) << " in " << engine.activeSceneName();
-
-    auto at = [&](const std::string& name) { return std::find(pressed.begin(), pressed.end(), name) - pressed.begin(); };
-    ASSERT_LT(at("NoticeVideoButton"), static_cast<std::ptrdiff_t>(pressed.size()));
-    EXPECT_EQ(pressed.front(), "PlayAgainButton");
-    EXPECT_LT(at("NoticeVideoButton"), at("AdCloseButton"));
+        bool started = false;
+        bool videoShown = false;
+        GameRecord::setListener([&](const nlohmann::json& e) { started = started || e.value("event", "") == "start"; });
+        const bool played = driver.runUntil(
+            [&] {
+                if (GameObject* v = engine.find("HouseRewardedVideo/AdScreen")) videoShown = videoShown || v->activeInHierarchy();
+                return started;
+            },
+            300);
+        GameRecord::setListener(nullptr);
+        ASSERT_TRUE(played) << "pressed: " << ::testing::PrintToString(pressed) << " in " << engine.activeSceneName();
+        EXPECT_TRUE(videoShown);
+        if (keys) continue;
+        auto at = [&](const std::string& name) { return std::find(pressed.begin(), pressed.end(), name) - pressed.begin(); };
+        ASSERT_LT(at("NoticeVideoButton"), static_cast<std::ptrdiff_t>(pressed.size()));
+        EXPECT_EQ(pressed.front(), "PlayAgainButton");
+        EXPECT_LT(at("NoticeVideoButton"), at("AdCloseButton"));
+    }
 }
 
 }  // namespace
