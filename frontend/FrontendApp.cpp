@@ -245,6 +245,15 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) { art.fill(missing); });
     for (TextCache::Ahead& text : firstTexts) renderer.texts().keepAhead(std::exchange(text, {}));
     InputRouter input(engine);
+#ifdef __GLIBC__
+    // A scene change frees a whole scene and the pictures and texts drawn
+    // for it; hand the free pages back, so a long session's resident memory
+    // does not creep up with the heap's holes. Not at the first scene, which
+    // the first frame waits for.
+    engine.onSceneLoaded([loads = 0](const std::string&) mutable {
+        if (++loads > 1) malloc_trim(0);
+    });
+#endif
 
     if (options.screenshot) {
         ScreenshotRun::Options run;
