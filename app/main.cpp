@@ -343,11 +343,13 @@ int main(int argc, char** argv) {
             if (!v || !parseNumber(*v, window.seconds) || !(window.seconds >= 0) || window.seconds > 3600)
                 return fail("--seconds needs a number of seconds from 0 to 3600");
             windowOptionGiven = true;
-        } else if (arg == "--click") {
+        } else if (arg == "--click" || arg == "--move") {
             auto v = value(arg);
-            auto click = v ? vantor::ScriptedClick::parse(*v) : std::nullopt;
-            if (!click) return fail("--click needs X,Y@S: a canvas point (0-1280, 0-720) and seconds of game time");
-            window.clicks.push_back(*click);
+            auto point = v ? vantor::ScriptedClick::parse(*v) : std::nullopt;
+            if (!point)
+                return fail(std::string(arg) +
+                            " needs X,Y@S: a canvas point (0-1280, 0-720) and seconds of game time");
+            (arg == "--click" ? window.clicks : window.moves).push_back(*point);
             windowOptionGiven = true;
         } else if (arg == "--type") {
             auto v = value(arg);
@@ -357,12 +359,6 @@ int main(int argc, char** argv) {
                 at > 1000)
                 return fail("--type needs TEXT@S: up to 1000 bytes of text and seconds of game time");
             window.typed.emplace_back(std::string(v->substr(0, at)), s);
-            windowOptionGiven = true;
-        } else if (arg == "--move") {
-            auto v = value(arg);
-            auto move = v ? vantor::ScriptedClick::parse(*v) : std::nullopt;
-            if (!move) return fail("--move needs X,Y@S: a canvas point (0-1280, 0-720) and seconds of game time");
-            window.moves.push_back(*move);
             windowOptionGiven = true;
         } else if (arg == "--wheel") {
             // X,Y,N@S: the notches are the last number before the '@'.

@@ -16,9 +16,10 @@ namespace vantor {
 // person's turn, a random suit (or the automatic choice) when the person
 // calls trump, "Play Again" on the score card and "Play vs Computer" on the
 // menu, after collecting the day's reward; out of coins, the menu notice's
-// video for coins, closed once it has run to its end. It clicks only controls that nothing covers, and only through the
-// function it is given (in the window: made-up SDL mouse events), so every
-// move takes the same path as a person's. Lives on an object that survives
+// video for coins, closed once it has run to its end. It clicks only
+// controls that nothing covers, and only through the function it is given
+// (in the window: made-up SDL mouse events), so every move takes the same
+// path as a person's. Lives on an object that survives
 // scene loads; the pause is a timed routine, so the window's loop still
 // sleeps while it thinks.
 class AutoPlayer : public Component {

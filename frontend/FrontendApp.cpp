@@ -163,17 +163,16 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     if (options.autoplay) {
         auto player = GameObject::create("AutoPlayer");
         // The window is not open yet; nothing is clicked before it is.
-        const std::unique_ptr<Window>& w = window;
         auto* autoPlayer = player->addComponent<AutoPlayer>(
-            [&w](Vector2 point) {
-                if (w) w->pushClick(point);
+            [&window](Vector2 point) {
+                if (window) window->pushClick(point);
             },
             options.seed.value_or(1));
         autoPlayer->matchGames = options.autoplayGames;
         if (options.autoplayKeys)
-            autoPlayer->useKeys([&w](Key key, unsigned mods) {
-                if (!w) return;
-                ScriptedKey::push(w->sdlWindow(), ScriptedKey::scancodeOf(key),
+            autoPlayer->useKeys([&window](Key key, unsigned mods) {
+                if (!window) return;
+                ScriptedKey::push(window->sdlWindow(), ScriptedKey::scancodeOf(key),
                                   static_cast<Uint16>((mods & kModShift ? KMOD_LSHIFT : 0) |
                                                       (mods & kModCtrl ? KMOD_LCTRL : 0)));
             });

@@ -53,13 +53,19 @@ bool playRandomLegalCard(HeadlessDriver& driver, GameController& gc) {
     return driver.click(personSlotName(n));
 }
 
-// The person's card at a level, from the person's own view of the table.
-bool playLevelCard(HeadlessDriver& driver, GameController& gc, ComputerLevel::Value level, int decision) {
+// The search a searching level does, as the stored settings size it.
+ai::SearchOptions levelSearch(std::uint64_t seed) {
     ai::SearchOptions hard;
     hard.samples = ComputerLevel::samples();
     hard.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
-    hard.seed = static_cast<std::uint64_t>(decision) + 1;
-    const int n = LevelPlayer::chooseCard(level, gc.informationSet(2), *Random::source(), hard);
+    hard.seed = seed;
+    return hard;
+}
+
+// The person's card at a level, from the person's own view of the table.
+bool playLevelCard(HeadlessDriver& driver, GameController& gc, ComputerLevel::Value level, int decision) {
+    const int n = LevelPlayer::chooseCard(level, gc.informationSet(2), *Random::source(),
+                                          levelSearch(static_cast<std::uint64_t>(decision) + 1));
     if (n == 0 || !gc.isValidPlayerMove(n)) return playRandomLegalCard(driver, gc);
     return driver.click(personSlotName(n));
 }
@@ -153,11 +159,8 @@ Simulator::Report Simulator::run(const Options& options) {
             if (trump->isPlayerTrumpSelector) {
                 std::size_t choice = 0;
                 if (personLevel) {
-                    ai::SearchOptions hard;
-                    hard.samples = ComputerLevel::samples();
-                    hard.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
-                    hard.seed = static_cast<std::uint64_t>(++decisions);
-                    const int suite = LevelPlayer::chooseTrump(*personLevel, gc->informationSet(2), hard);
+                    const int suite = LevelPlayer::chooseTrump(*personLevel, gc->informationSet(2),
+                                                               levelSearch(static_cast<std::uint64_t>(++decisions)));
                     choice = suite >= 1 && suite <= 4 ? static_cast<std::size_t>(suite - 1) : 4;
                 } else {
                     choice = static_cast<std::size_t>(Random::Range(0, 5));
