@@ -1,12 +1,12 @@
 #include "engine/SqliteSettingsStore.h"
 
+#include "engine/CaseInsensitive.h"
 #include "engine/Log.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <limits>
 #include <system_error>
 
@@ -35,12 +35,6 @@ constexpr std::array<ColumnShape, 5> kPrefsShape{{
     {"rval", "REAL", 0, 0},
     {"sval", "TEXT", 0, 0},
 }};
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string_view columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -279,11 +273,8 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem, 
         !prepare("PRAGMA data_version", dataVersion_)) {
         return fail(sqlite3_errcode(db_));
     }
-    rows_.clear();
-    {
-        StatementUse use(dataVersion_);
-        if (sqlite3_step(dataVersion_) == SQLITE_ROW) seenDataVersion_ = sqlite3_column_int64(dataVersion_, 0);
-    }
+    // Nothing is remembered yet: rows_ is filled only while the file is open.
+    if (const std::optional<std::int64_t> version = dataVersion()) seenDataVersion_ = *version;
     nextDataVersionCheck_ = now() + kOtherWritersCheck;
     return OpenStatus::Ok;
 }
@@ -476,14 +467,10 @@ void SqliteSettingsStore::keepInMemory(bool clearFirst, const std::vector<Change
 }
 
 void SqliteSettingsStore::forget(bool clearFirst, const std::vector<Change>& changes) {
-    if (clearFirst) {
+    if (clearFirst)
         rows_.clear();
-        return;
-    }
-    for (const Change& change : changes) {
-        const auto it = rows_.find(change.key);
-        if (it != rows_.end()) rows_.erase(it);
-    }
+    else
+        for (const Change& change : changes) rows_.erase(change.key);
 }
 
 void SqliteSettingsStore::commit(bool clearFirst, const std::vector<Change>& changes) {
@@ -507,14 +494,18 @@ void SqliteSettingsStore::noticeOtherWriters() const {
     const auto at = now();
     if (at < nextDataVersionCheck_) return;
     nextDataVersionCheck_ = at + kOtherWritersCheck;
-    StatementUse use(dataVersion_);
     // A file locked by a writer cannot be checked now; what was read stays
     // until the next check.
-    if (sqlite3_step(dataVersion_) != SQLITE_ROW) return;
-    const std::int64_t version = sqlite3_column_int64(dataVersion_, 0);
-    if (version == seenDataVersion_) return;
-    seenDataVersion_ = version;
+    const std::optional<std::int64_t> version = dataVersion();
+    if (!version || *version == seenDataVersion_) return;
+    seenDataVersion_ = *version;
     rows_.clear();
+}
+
+std::optional<std::int64_t> SqliteSettingsStore::dataVersion() const {
+    StatementUse use(dataVersion_);
+    if (sqlite3_step(dataVersion_) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(dataVersion_, 0);
 }
 
 const SqliteSettingsStore::Row* SqliteSettingsStore::row(std::string_view key) const {

@@ -109,6 +109,9 @@ private:
     // the file cannot be read now (nothing is remembered then).
     const Row* row(std::string_view key) const;
     void noticeOtherWriters() const;
+    // SQLite's data version of the file, which changes when another
+    // connection commits; none when the file cannot be read now.
+    std::optional<std::int64_t> dataVersion() const;
     void forget(bool clearFirst, const std::vector<Change>& changes);
 
     bool writeRow(std::string_view key, const std::optional<Value>& value, std::string& error);

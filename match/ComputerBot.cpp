@@ -126,13 +126,8 @@ int ComputerBot::chooseCard(bool second) {
         // Only wrong bookkeeping gets here; play something the rules allow so
         // the round can go on.
         Log::error("ComputerBot: card " + std::to_string(card) + " may not be played now");
-        card = 0;
-        for (int s = 1; s <= 4 && card == 0; ++s)
-            for (const auto& [rank, number] : myCards[at(s)])
-                if (mayPlay(number, suitLed)) {
-                    card = number;
-                    break;
-                }
+        const std::vector<int> legal = legalCards(second);
+        card = legal.empty() ? 0 : legal.front();
     }
     return card;
 }
@@ -171,22 +166,10 @@ std::uint64_t ComputerBot::searchSeed() {
     return seed_;
 }
 
-namespace {
-
-ai::SearchOptions hardOptions(std::uint64_t seed) {
-    ai::SearchOptions o;
-    o.samples = ComputerLevel::samples();
-    o.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
-    o.seed = seed;
-    return o;
-}
-
-}  // namespace
-
 Routine ComputerBot::searchTurn(bool second) {
     std::optional<ai::InformationSet> view = host_ ? host_->seatView() : std::nullopt;
     if (!view) co_return;
-    ai::SearchOptions options = hardOptions(searchSeed());
+    ai::SearchOptions options = ComputerLevel::searchOptions(searchSeed());
     // Should the clock run out before one deal is solved, Normal's card.
     options.fallbackCard = chooseCard(second);
     search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Card, *view, options);
@@ -206,7 +189,7 @@ Routine ComputerBot::searchTurn(bool second) {
 Routine ComputerBot::searchTrump() {
     std::optional<ai::InformationSet> view = host_ ? host_->seatView() : std::nullopt;
     if (!view) co_return;
-    ai::SearchOptions options = hardOptions(searchSeed());
+    ai::SearchOptions options = ComputerLevel::searchOptions(searchSeed());
     // Once a round, and worth more thought than a card.
     options.budgetSeconds *= 10;
     search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Trump, *view, options);

@@ -1,10 +1,11 @@
 #include "match/ComputerLevel.h"
 
+#include "ai/SearchPlayer.h"
+#include "engine/CaseInsensitive.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace vantor {
 
@@ -18,12 +19,8 @@ const char* ComputerLevel::name(Value level) {
 }
 
 std::optional<ComputerLevel::Value> ComputerLevel::parse(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower == "easy") return Easy;
-    if (lower == "normal") return Normal;
-    if (lower == "hard") return Hard;
+    for (Value level : {Easy, Normal, Hard})
+        if (equalsIgnoringCase(text, name(level))) return level;
     return std::nullopt;
 }
 
@@ -57,6 +54,14 @@ int ComputerLevel::samples() {
     Engine* engine = Engine::currentOrNull();
     const int n = engine ? engine->settings().getInt(kSamplesKey, 0) : 0;
     return std::clamp(n, 0, 1000);
+}
+
+ai::SearchOptions ComputerLevel::searchOptions(std::uint64_t seed) {
+    ai::SearchOptions options;
+    options.samples = samples();
+    options.budgetSeconds = thinkMs() / 1000.0;
+    options.seed = seed;
+    return options;
 }
 
 }  // namespace vantor

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vantor {
+
+namespace ai {
+struct SearchOptions;
+}
 
 // How strongly the computer plays: Normal is the rule-based player; Easy
 // is that player with a chance of any legal card instead; Hard is the
@@ -35,6 +40,8 @@ public:
 
     static int thinkMs();
     static int samples();
+    // A Hard search as stored: thinkMs() of time or samples() deals.
+    static ai::SearchOptions searchOptions(std::uint64_t seed);
 
     ComputerLevel() = delete;
 };

@@ -31,11 +31,8 @@ void HintManager::OnClickHint() {
 Routine HintManager::hint() {
     GameController* gc = gameObject().getComponent<GameController>();
     if (!gc) co_return;
-    ai::SearchOptions options;
-    options.samples = ComputerLevel::samples();
-    options.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
-    options.seed = static_cast<std::uint64_t>(++asked_);
-    search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Card, gc->informationSet(2), options);
+    search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Card, gc->informationSet(2),
+                                               ComputerLevel::searchOptions(static_cast<std::uint64_t>(++asked_)));
     co_await WaitUntil([this] { return search_->ready(); });
     const int card = search_->card().cardNumber;
     search_.reset();

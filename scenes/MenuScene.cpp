@@ -489,11 +489,9 @@ void MenuScene::build(Scene& scene) {
     auto* vibration = vibrationObject->addComponent<VibrationManager>();
     vibration->VibSprite = {SpriteRegistry::get("icon/vibrate_off"), SpriteRegistry::get("icon/vibrate_on")};
     Ptr<Image> vibrationIcon;
-    Button* vibrationButton =
-        cornerSwitch(*canvas, "VibrationButton", {-585, 250, 0},
-                     on(vibration, [](VibrationManager& m) { m.OnCliclVibrate(); }), vibrationIcon);
+    cornerSwitch(*canvas, "VibrationButton", {-585, 250, 0},
+                 on(vibration, [](VibrationManager& m) { m.OnCliclVibrate(); }), vibrationIcon);
     vibration->VibIcon = &vibrationIcon->gameObject();
-    (void)vibrationButton;
 
     auto chooser = makeAvatarChooser();
     ProfileParts profile = makeProfile(*chooser->getComponent<UserDP>(), *menuPicture, *menuName, *menuCoins);

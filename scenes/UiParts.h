@@ -49,12 +49,12 @@ public:
     static Image* box(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
                       Color color = kBoxColor);
 
-    // A root covering the canvas, its rectangle centred, that dims what lies
-    // under it and swallows the clicks meant for it.
     // "LevelEasy", "LevelNormal" and "LevelHard" side by side around
     // position, choosing and storing the computer's level.
     static LevelChooser* levelChooser(GameObject& parent, Vector3 position, Vector2 buttonSize, float gap);
 
+    // A root covering the canvas, its rectangle centred, that dims what lies
+    // under it and swallows the clicks meant for it.
     static std::unique_ptr<GameObject> overlay(const std::string& name, int sortingOrder, float dim = 0.55f);
 
     // A yes/no dialog box on an overlay: the question and two buttons.

@@ -1,10 +1,10 @@
 #include "services/GamePreferences.h"
 
+#include "engine/CaseInsensitive.h"
 #include "engine/Engine.h"
 #include "engine/SettingsStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace vantor {
@@ -56,13 +56,8 @@ const char* GamePreferences::nameOf(AnimationSpeed speed) {
 }
 
 std::optional<AnimationSpeed> GamePreferences::speedNamed(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (AnimationSpeed s : {AnimationSpeed::Normal, AnimationSpeed::Fast, AnimationSpeed::Instant}) {
-        std::string n = nameOf(s);
-        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (n == lower) return s;
-    }
+    for (AnimationSpeed s : {AnimationSpeed::Normal, AnimationSpeed::Fast, AnimationSpeed::Instant})
+        if (equalsIgnoringCase(name, nameOf(s))) return s;
     return std::nullopt;
 }
 

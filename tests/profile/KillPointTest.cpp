@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,10 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Changes to a store made the way a previous run would have made them.
-void seedWith(const fs::path& database, const std::function<void(SettingsStore&)>& fill) {
+// A returning player named Mira with `coins`, saved the way a previous run
+// would have saved them.
+void seedPlayer(const fs::path& database, int coins) {
     SqliteSettingsStore store(database);
-    fill(store);
+    store.setInt("isFirstGameLaunch", 1);
+    store.setInt("coins", coins);
+    store.setString("UeserName", "Mira");
 }
 
 class KillPointTest : public ::testing::Test {
@@ -81,13 +83,7 @@ TEST_F(KillPointTest, ARewardClaimPaysAndMarksTheDayTogether) {
     int before = 0, after = 0;
     const int kills = test::forEachKillPoint(
         database(),
-        [&] {
-            seedWith(database(), [](SettingsStore& s) {
-                s.setInt("isFirstGameLaunch", 1);
-                s.setInt("coins", 1000);
-                s.setString("UeserName", "Mira");
-            });
-        },
+        [&] { seedPlayer(database(), 1000); },
         [&](std::unique_ptr<SqliteSettingsStore> store) {
             HeadlessDriver driver(EngineOptions{std::move(store), std::nullopt});
             testsupport::ProfileScene scene;
@@ -120,13 +116,7 @@ TEST_F(KillPointTest, APurchaseTakesThePriceAndGivesTheItemTogether) {
     int before = 0, after = 0;
     const int kills = test::forEachKillPoint(
         database(),
-        [&] {
-            seedWith(database(), [](SettingsStore& s) {
-                s.setInt("isFirstGameLaunch", 1);
-                s.setInt("coins", 5000);
-                s.setString("UeserName", "Mira");
-            });
-        },
+        [&] { seedPlayer(database(), 5000); },
         [&](std::unique_ptr<SqliteSettingsStore> store) {
             HeadlessDriver driver(EngineOptions{std::move(store), std::nullopt});
             driver.registerScene("Menu", [](Scene& s) { s.add(ThemeScreen::build()); });
