@@ -13,6 +13,11 @@ std::atomic<int> g_running{0};
 
 int SearchTask::running() { return g_running.load(std::memory_order_acquire); }
 
+void SearchTask::waitWhileRunning(std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (running() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
+
 SearchTask::SearchTask(Kind kind, InformationSet view, SearchOptions options) {
     options.stop = &stop_;
     g_running.fetch_add(1, std::memory_order_acq_rel);

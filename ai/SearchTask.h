@@ -4,6 +4,7 @@
 #include "ai/SearchPlayer.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -31,6 +32,9 @@ public:
     // that steps game time faster than the clock (a screenshot run) waits
     // for them, so it shows what a player would see.
     static int running();
+    // Waits (on the clock, at most `limit`) until no search is running: what
+    // a run that steps game time ahead of the clock does before each frame.
+    static void waitWhileRunning(std::chrono::seconds limit);
 
 private:
     void run(Kind kind, InformationSet view, SearchOptions options);

@@ -104,9 +104,7 @@ int ScreenshotRun::run(const Options& options) {
         if (outcome.toggleFullscreen) window_.toggleFullscreen();
         // Game time runs here far faster than the clock; a search on its own
         // thread gets the time it would have had (within a bound).
-        const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (ai::SearchTask::running() > 0 && std::chrono::steady_clock::now() < waitUntil)
-            std::this_thread::yield();
+        ai::SearchTask::waitWhileRunning(std::chrono::seconds(5));
         // A network session or discovery talks to another process in real
         // time: while one runs, game time keeps to the clock.
         if (engine_.frameHooksKeepAwake())

@@ -53,19 +53,10 @@ bool playRandomLegalCard(HeadlessDriver& driver, GameController& gc) {
     return driver.click(personSlotName(n));
 }
 
-// The search a searching level does, as the stored settings size it.
-ai::SearchOptions levelSearch(std::uint64_t seed) {
-    ai::SearchOptions hard;
-    hard.samples = ComputerLevel::samples();
-    hard.budgetSeconds = ComputerLevel::thinkMs() / 1000.0;
-    hard.seed = seed;
-    return hard;
-}
-
 // The person's card at a level, from the person's own view of the table.
 bool playLevelCard(HeadlessDriver& driver, GameController& gc, ComputerLevel::Value level, int decision) {
     const int n = LevelPlayer::chooseCard(level, gc.informationSet(2), *Random::source(),
-                                          levelSearch(static_cast<std::uint64_t>(decision) + 1));
+                                          ComputerLevel::searchOptions(static_cast<std::uint64_t>(decision) + 1));
     if (n == 0 || !gc.isValidPlayerMove(n)) return playRandomLegalCard(driver, gc);
     return driver.click(personSlotName(n));
 }
@@ -143,9 +134,7 @@ Simulator::Report Simulator::run(const Options& options) {
         while (driver.engine().time().unscaledTime() < deadline) {
             // The injected clock runs far ahead of the real one; a search on
             // its own thread gets the time it would have had at the table.
-            const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (ai::SearchTask::running() > 0 && std::chrono::steady_clock::now() < waitUntil)
-                std::this_thread::yield();
+            ai::SearchTask::waitWhileRunning(std::chrono::seconds(5));
             driver.step();
             Engine& engine = driver.engine();
             if (engine.activeSceneName() == "Scorecard") {
@@ -160,7 +149,7 @@ Simulator::Report Simulator::run(const Options& options) {
                 std::size_t choice = 0;
                 if (personLevel) {
                     const int suite = LevelPlayer::chooseTrump(*personLevel, gc->informationSet(2),
-                                                               levelSearch(static_cast<std::uint64_t>(++decisions)));
+                                                               ComputerLevel::searchOptions(static_cast<std::uint64_t>(++decisions)));
                     choice = suite >= 1 && suite <= 4 ? static_cast<std::size_t>(suite - 1) : 4;
                 } else {
                     choice = static_cast<std::size_t>(Random::Range(0, 5));
