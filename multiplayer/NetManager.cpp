@@ -119,11 +119,15 @@ void NetManager::showIdle() {
     state_ = State::Idle;
     if (title) title->setActive(true);
     show(cancle.get(), false);
-    show(host.get(), true);
-    show(join.get(), true);
-    show(joinAddress.get(), true);
-    if (addressField) addressField->gameObject().setActive(true);
-    show(wifiButtons.get(), true);
+    showChoices(true);
+}
+
+void NetManager::showChoices(bool shown) {
+    show(host.get(), shown);
+    show(join.get(), shown);
+    show(joinAddress.get(), shown);
+    if (addressField) addressField->gameObject().setActive(shown);
+    show(wifiButtons.get(), shown);
 }
 
 void NetManager::SetPortAndAddress() {
@@ -150,11 +154,7 @@ void NetManager::HostGame() {
         d->StartBrodasting();
     }
     state_ = State::Hosting;
-    show(host.get(), false);
-    show(join.get(), false);
-    show(joinAddress.get(), false);
-    if (addressField) addressField->gameObject().setActive(false);
-    show(wifiButtons.get(), false);
+    showChoices(false);
     setStatus("Waiting for player...");
 }
 
@@ -174,11 +174,7 @@ void NetManager::Join() {
         }
     }
     state_ = State::Looking;
-    show(host.get(), false);
-    show(join.get(), false);
-    show(joinAddress.get(), false);
-    if (addressField) addressField->gameObject().setActive(false);
-    show(wifiButtons.get(), false);
+    showChoices(false);
     setStatus("Connecting ...");
 }
 
@@ -192,11 +188,7 @@ void NetManager::JoinAddress(const std::string& address) {
     show(cancle.get(), true);
     stopSession();
     networkPort = sessionPort;
-    show(host.get(), false);
-    show(join.get(), false);
-    show(joinAddress.get(), false);
-    if (addressField) addressField->gameObject().setActive(false);
-    show(wifiButtons.get(), false);
+    showChoices(false);
     connectTo(address);
 }
 
@@ -218,10 +210,7 @@ void NetManager::Cancle() {
         if (NetDiscovery* d = discovery()) d->StopBroadcast();
         StopHost();
         StopClient();
-        if (SceneController* loader = SceneController::instance.get())
-            loader->LoadLevel(SceneController::MAINMENU);
-        else
-            Engine::current().loadScene(SceneController::MAINMENU);
+        toMenu();
     } catch (const std::exception& e) {
         Log::info(std::string("Cancle Exception ") + e.what());
     }
@@ -229,12 +218,8 @@ void NetManager::Cancle() {
 }
 
 void NetManager::DisableAllButtons() {
-    show(host.get(), false);
-    show(join.get(), false);
+    showChoices(false);
     show(cancle.get(), false);
-    show(joinAddress.get(), false);
-    if (addressField) addressField->gameObject().setActive(false);
-    show(wifiButtons.get(), false);
 }
 
 // ---- the session's events ----------------------------------------------------------
@@ -326,6 +311,10 @@ void NetManager::connectionLost(const std::string& message) {
     if (auto* gc = MultiPlayerGameController::instance.get()) gc->connectionLost();
     // Said on the way to the menu, and read there.
     Toast::ShowToastOverSceneChange(message, Toast::BOTTOM, Toast::MEDIUM);
+    toMenu();
+}
+
+void NetManager::toMenu() {
     if (SceneController* loader = SceneController::instance.get())
         loader->LoadLevel(SceneController::MAINMENU);
     else

@@ -83,6 +83,10 @@ private:
     void stopSession();
     void showIdle();
     void show(GameObject* object, bool shown);
+    // Host, Join, join by address and the Wi-Fi buttons: the lobby's choices.
+    void showChoices(bool shown);
+    // To the menu, through the scene loader when there is one.
+    void toMenu();
     // The other machine is gone: a toast, and the lobby (or, once the match
     // has begun, the menu).
     void connectionLost(const std::string& message);
