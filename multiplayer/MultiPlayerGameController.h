@@ -260,7 +260,7 @@ private:
     RoutineHandle statusBlink_;
     std::array<RoutineHandle, 3> nameBlink_{};
     int trickWinner_ = 0;
-    bool betTaken_ = false;
+    bool betTaken_ = false;  // this device paid the bet of a game not yet settled
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
     int lastWinner_ = -1;
@@ -268,7 +268,7 @@ private:
     long long betsPaid_ = 0;
     long long payoutsReceived_ = 0;
     bool paidOut_ = false;
-    std::array<int, 2> lastResults_{0, 0};  // this device paid the bet of a game not yet settled
+    std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
 };
 
 }  // namespace vantor

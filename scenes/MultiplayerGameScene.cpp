@@ -15,7 +15,6 @@
 #include "profile/UserDP.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/MultiplayerTable.h"
-#include "scenes/MultiplayerTable.h"
 #include "scenes/QuitDialogObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
@@ -42,10 +41,9 @@ void MultiplayerGameScene::build(Scene& scene) {
     title->bold = true;
 
     auto lobbyObject = GameObject::create(NetManager::kObjectName);
-    auto* discovery = lobbyObject->addComponent<NetDiscovery>();
+    lobbyObject->addComponent<NetDiscovery>();
     auto* lobby = lobbyObject->addComponent<NetManager>();
     auto* wifi = lobbyObject->addComponent<WiFiManager>();
-    (void)discovery;
     lobby->playerPrefab = &makePlayerObject;
     Ptr<NetManager> manager(lobby);
 
