@@ -77,13 +77,8 @@ void NetManager::start() {
 }
 
 void NetManager::handPlayersToMatch() {
-    Player* one = nullptr;
-    Player* two = nullptr;
-    for (GameObject* o : Engine::current().findGameObjectsWithTag(Player::kTag)) {
-        auto* p = o->getComponent<Player>();
-        if (p && p->PlayerID() == 1 && !one) one = p;
-        if (p && p->PlayerID() == 2 && !two) two = p;
-    }
+    Player* one = Player::numbered(1);
+    Player* two = Player::numbered(2);
     if (!one || !two) return;
     if (auto* gc = MultiPlayerGameController::instance.get()) gc->setPlayers(one, two);
 }

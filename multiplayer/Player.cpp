@@ -25,13 +25,6 @@ MultiPlayerGameController* controller() { return MultiPlayerGameController::inst
 
 const char* const kNoMatch = "no match is being played on this table";
 
-// The other player object's number n, found by tag as the match does.
-Player* playerNumbered(std::int32_t n) {
-    for (GameObject* o : Engine::current().findGameObjectsWithTag(Player::kTag))
-        if (auto* p = o->getComponent<Player>(); p && p->ClientId == n) return p;
-    return nullptr;
-}
-
 }  // namespace
 
 void Player::registerNetworkClass() {
@@ -68,6 +61,12 @@ void Player::registerNetworkClass() {
                              &InvokeRpcTargetSendVibrate);
     NetRegistry::registerSyncVars(kClass, {A::Int, A::Int, A::Text, A::Int, A::Int, A::Int, A::Int});
     NetRegistry::registerClass(kClass, 0);
+}
+
+Player* Player::numbered(std::int32_t n) {
+    for (GameObject* o : Engine::current().findGameObjectsWithTag(kTag))
+        if (auto* p = o->getComponent<Player>(); p && p->ClientId == n) return p;
+    return nullptr;
 }
 
 void Player::start() { Log::info("Player Has Joined ID " + std::to_string(ClientId)); }
@@ -404,7 +403,7 @@ void Player::CmdSendVibrate() {
         return;
     }
     // The nudge needs no match: it goes to the host's own device.
-    Player* one = playerNumbered(1);
+    Player* one = numbered(1);
     if (!one || !one->NetCon) {
         Log::warning("CmdSendVibrate: no player one to nudge");
         return;

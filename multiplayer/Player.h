@@ -53,6 +53,8 @@ public:
     std::int32_t WinMatches = 0;      // sync bit 32
     std::int32_t WinCoins = 0;        // sync bit 64
 
+    // The player object numbered n in the loaded scene, found by tag.
+    static Player* numbered(std::int32_t n);
     std::int32_t getPlayerID() const { return ClientId; }
     void setPlayerID(std::int32_t id) { NetworkClientId(id); }
     void NetworkClientId(std::int32_t v) { setSyncVar(ClientId, v, 1u); }
