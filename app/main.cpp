@@ -8,6 +8,7 @@
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
 #include "shell/Arena.h"
+#include "net/Ipv4Address.h"
 #include "net/NetworkManager.h"
 #include "shell/LanRun.h"
 #include "shell/Simulator.h"
@@ -29,8 +30,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include <arpa/inet.h>
 
 namespace {
 
@@ -137,11 +136,6 @@ template <class T>
 bool parseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool isIpv4(std::string_view text) {
-    in_addr a{};
-    return ::inet_pton(AF_INET, std::string(text).c_str(), &a) == 1;
 }
 
 int fail(const std::string& message) {
@@ -272,7 +266,7 @@ int main(int argc, char** argv) {
             lanOptionGiven = true;
         } else if (arg == "--broadcast" || arg == "--address") {
             auto v = value(arg);
-            if (!v || !isIpv4(*v)) return fail(std::string(arg) + " needs an IPv4 address like 192.168.1.20");
+            if (!v || !vantor::isIpv4Address(*v)) return fail(std::string(arg) + " needs an IPv4 address like 192.168.1.20");
             (arg == "--broadcast" ? lanOptions.broadcast : lanOptions.address) = std::string(*v);
             lanOptionGiven = true;
         } else if (arg == "--timeout") {

@@ -8,12 +8,11 @@
 #include "multiplayer/NetDiscovery.h"
 #include "multiplayer/Player.h"
 #include "multiplayer/SetupScene.h"
+#include "net/Ipv4Address.h"
 #include "net/NetworkIdentity.h"
 #include "net/Session.h"
 #include "services/Toast.h"
 #include "shell/SceneController.h"
-
-#include <arpa/inet.h>
 
 #include <stdexcept>
 
@@ -31,11 +30,6 @@ std::uint16_t portSetting(std::string_view key, std::uint16_t fallback) {
     return static_cast<std::uint16_t>(v);
 }
 
-bool isIpv4(const std::string& address) {
-    in_addr a{};
-    return ::inet_pton(AF_INET, address.c_str(), &a) == 1;
-}
-
 }  // namespace
 
 void NetManager::awake() {
@@ -46,7 +40,7 @@ void NetManager::awake() {
     sessionPort = portSetting(kSessionPortKey, kDefaultSessionPort);
     discoveryPort = portSetting(kDiscoveryPortKey, kDefaultDiscoveryPort);
     const std::string b = Engine::current().settings().getString(kBroadcastAddressKey, "255.255.255.255");
-    if (isIpv4(b))
+    if (isIpv4Address(b))
         broadcastAddress = b;
     else
         Log::warning("network: setting " + std::string(kBroadcastAddressKey) + " is not an IPv4 address; using " +
@@ -176,7 +170,7 @@ void NetManager::Join() {
 void NetManager::JoinByAddress() { JoinAddress(addressField ? addressField->text() : std::string()); }
 
 void NetManager::JoinAddress(const std::string& address) {
-    if (!isIpv4(address)) {
+    if (!isIpv4Address(address)) {
         setStatus("Type the host's address, like 192.168.1.20");
         return;
     }
