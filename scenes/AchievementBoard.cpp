@@ -74,20 +74,10 @@ std::unique_ptr<GameObject> AchievementBoard::build() {
                                            {kPanelSize.x / 2 - 55, -kPanelSize.y / 2 + 45, 0}, {70, 60}, "X", 32,
                                            [self] { if (self) self->OnClose(); }, kCloseColor));
 
-    GameObject* list = UiParts::child(panel, "AchievementList", {0, 35, 0}, kListSize);
-    auto* listBack = list->addComponent<Image>();
-    listBack->color = Color(0, 0, 0, 0.35f);
-    auto* scroll = list->addComponent<ScrollRect>();
-    scroll->horizontal = false;
-
-    GameObject* content = UiParts::child(*list, "Content", {}, kListSize);
+    GameObject* content =
+        UiParts::scrollColumn(panel, "AchievementList", "Content", {0, 35, 0}, kListSize, 0.35f, 8, {20, 20, 10, 10})
+            .content;
     content->setTag("Achievement");
-    auto* column = content->addComponent<VerticalLayoutGroup>();
-    column->spacing = 8;
-    column->padding = {20, 20, 10, 10};
-    column->childAlignment = TextAlignment::UpperCenter;
-    content->addComponent<ContentHeightFitter>()->minHeight = kListSize.y;
-    scroll->content = content;
 
     // Last, so it lies over the list.
     auto rewardPanel = UiParts::overlay("RewardPanel", 0, 0.4f);

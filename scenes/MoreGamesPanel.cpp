@@ -70,18 +70,9 @@ std::unique_ptr<GameObject> MoreGamesPanel::build(int sortingOrder) {
     GameObject& box = UiParts::box(*root, "MoreGamesBox", {}, kBoxSize)->gameObject();
     UiParts::label(box, "MoreGamesTitle", {0, -245, 0}, {600, 60}, "More Games", 42)->bold = true;
 
-    GameObject* list = UiParts::child(box, "MoreGamesList", {0, -10, 0}, kListSize);
-    auto* listBack = list->addComponent<Image>();
-    listBack->color = Color(0, 0, 0, 0.25f);
-    auto* scroll = list->addComponent<ScrollRect>();
-    scroll->horizontal = false;
-    GameObject* content = UiParts::child(*list, "Content", {}, kListSize);
-    auto* column = content->addComponent<VerticalLayoutGroup>();
-    column->spacing = 10;
-    column->padding = {20, 20, 12, 12};
-    column->childAlignment = TextAlignment::UpperCenter;
-    content->addComponent<ContentHeightFitter>()->minHeight = kListSize.y;
-    scroll->content = content;
+    GameObject* content =
+        UiParts::scrollColumn(box, "MoreGamesList", "Content", {0, -10, 0}, kListSize, 0.25f, 10, {20, 20, 12, 12})
+            .content;
 
     GameObject* spinner = UiParts::child(box, "MoreGamesSpinner", {0, -10, 0}, {120, 120});
     auto* wheel = spinner->addComponent<Image>();

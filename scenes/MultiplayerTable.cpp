@@ -167,19 +167,12 @@ void MultiplayerTable::build(Scene& scene) {
     gc->scoreBoardHeading = UiParts::label(*scoreBoard, "ScoreBoardHeading", kScoreHeadingAt, {600, 80}, "", 32);
     UiParts::label(*scoreBoard, "ScoreTitle", {0, -160, 0}, {600, 40}, "Score Card", 30);
     // A long match has more rows than the panel: the list scrolls.
-    GameObject* listObject = UiParts::child(*scoreBoard, "ScoreList", kScoreListAt, kScoreListSize);
-    listObject->addComponent<Image>()->color = Color(0, 0, 0, 0.35f);
-    auto* scroll = listObject->addComponent<ScrollRect>();
-    scroll->horizontal = false;
-    GameObject* list = UiParts::child(*listObject, "ScoreRows", {}, kScoreListSize);
     // One row a game, top to bottom, instead of all on one spot.
-    auto* column = list->addComponent<VerticalLayoutGroup>();
-    column->spacing = 4;
-    column->padding = {0, 0, 4, 4};
-    column->childAlignment = TextAlignment::UpperCenter;
-    auto* fitter = list->addComponent<ContentHeightFitter>();
-    fitter->minHeight = kScoreListSize.y;
-    scroll->content = list;
+    const UiParts::ScrollColumn rows =
+        UiParts::scrollColumn(*scoreBoard, "ScoreList", "ScoreRows", kScoreListAt, kScoreListSize, 0.35f, 4, {0, 0, 4, 4});
+    GameObject* list = rows.content;
+    ScrollRect* scroll = rows.scroll;
+    ContentHeightFitter* fitter = rows.fitter;
     UiParts::button(*scoreBoard, "PlayAgainButton", {0, 220, 0}, {260, 64}, "Play Again", 30, [controller] {
         if (controller) controller->OnClickPlayAgain();
     });

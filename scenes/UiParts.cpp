@@ -5,8 +5,11 @@
 #include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/ScrollRect.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
+#include "engine/VerticalLayoutGroup.h"
+#include "scenes/ContentHeightFitter.h"
 
 #include <utility>
 
@@ -33,6 +36,25 @@ GameObject* UiParts::child(GameObject& parent, const std::string& name, Vector3 
     o->transform().localPosition = position;
     o->transform().size = size;
     return o;
+}
+
+UiParts::ScrollColumn UiParts::scrollColumn(GameObject& parent, const std::string& name,
+                                             const std::string& contentName, Vector3 position, Vector2 size,
+                                             float backAlpha, float spacing, RectOffset padding) {
+    GameObject* list = child(parent, name, position, size);
+    list->addComponent<Image>()->color = Color(0, 0, 0, backAlpha);
+    ScrollColumn made;
+    made.scroll = list->addComponent<ScrollRect>();
+    made.scroll->horizontal = false;
+    made.content = child(*list, contentName, {}, size);
+    auto* column = made.content->addComponent<VerticalLayoutGroup>();
+    column->spacing = spacing;
+    column->padding = padding;
+    column->childAlignment = TextAlignment::UpperCenter;
+    made.fitter = made.content->addComponent<ContentHeightFitter>();
+    made.fitter->minHeight = size.y;
+    made.scroll->content = made.content;
+    return made;
 }
 
 Text* UiParts::label(GameObject& parent, const std::string& name, Vector3 position, Vector2 size, std::string text,

@@ -2,6 +2,7 @@
 
 #include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/RectOffset.h"
 #include "engine/TextAlignment.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -13,8 +14,10 @@
 namespace vantor {
 
 class Button;
+class ContentHeightFitter;
 class Image;
 class LevelChooser;
+class ScrollRect;
 class Text;
 
 // The pieces the menu-like screens are made of, in one look: labels,
@@ -52,6 +55,18 @@ public:
     // "LevelEasy", "LevelNormal" and "LevelHard" side by side around
     // position, choosing and storing the computer's level.
     static LevelChooser* levelChooser(GameObject& parent, Vector3 position, Vector2 buttonSize, float gap);
+
+    // A list that scrolls up and down: a dimmed back (`name`) with a column
+    // of rows (`contentName`) that grows with them, never shorter than the
+    // list itself.
+    struct ScrollColumn {
+        ScrollRect* scroll = nullptr;
+        GameObject* content = nullptr;
+        ContentHeightFitter* fitter = nullptr;
+    };
+    static ScrollColumn scrollColumn(GameObject& parent, const std::string& name, const std::string& contentName,
+                                     Vector3 position, Vector2 size, float backAlpha, float spacing,
+                                     RectOffset padding);
 
     // A root covering the canvas, its rectangle centred, that dims what lies
     // under it and swallows the clicks meant for it.
