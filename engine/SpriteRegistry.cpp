@@ -36,4 +36,13 @@ std::vector<SpritePtr> SpriteRegistry::all() {
     return out;
 }
 
+std::vector<SpritePtr> SpriteRegistry::unheld() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<SpritePtr> out;
+    for (const auto& [name, sprite] : r.sprites)
+        if (sprite.use_count() == 1) out.push_back(sprite);
+    return out;
+}
+
 }  // namespace vantor

@@ -17,6 +17,9 @@ public:
     static SpritePtr get(const std::string& name);
     // All sprites asked for so far, in name order.
     static std::vector<SpritePtr> all();
+    // The sprites nothing outside the registry holds (no scene shows or
+    // keeps them), in name order.
+    static std::vector<SpritePtr> unheld();
 
     SpriteRegistry() = delete;
 };

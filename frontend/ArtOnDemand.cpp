@@ -1,5 +1,6 @@
 #include "frontend/ArtOnDemand.h"
 
+#include "engine/SpriteRegistry.h"
 #include "frontend/art/ArtworkGenerator.h"
 #include "frontend/slides/SlideArt.h"
 
@@ -61,6 +62,28 @@ void ArtOnDemand::fill(const std::vector<SpritePtr>& missing) {
     // Drawing leaves megabytes of freed working canvases in the worker
     // threads' heaps; give them back rather than carry them all game.
     malloc_trim(0);
+}
+
+std::size_t ArtOnDemand::frameDrawn() {
+    if (++frames_ % kCheckEvery != 0) return 0;
+    std::map<std::string, std::uint64_t, std::less<>> stillUnheld;
+    std::size_t dropped = 0;
+    for (const SpritePtr& sprite : SpriteRegistry::unheld()) {
+        if (!drawn_.count(sprite->name)) continue;  // not drawn here, or not yet
+        const auto it = unheldSince_.find(sprite->name);
+        const std::uint64_t since = it == unheldSince_.end() ? frames_ : it->second;
+        if (frames_ - since < kUnheldDraws) {
+            stillUnheld.emplace(sprite->name, since);
+            continue;
+        }
+        std::vector<std::uint8_t>().swap(sprite->pixels);
+        drawn_.erase(sprite->name);
+        ++dropped;
+    }
+    // A picture held again in between starts over.
+    unheldSince_ = std::move(stillUnheld);
+    if (dropped > 0) malloc_trim(0);
+    return dropped;
 }
 
 }  // namespace vantor

@@ -2,6 +2,8 @@
 
 #include "engine/Sprite.h"
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,10 +14,17 @@ namespace vantor {
 // at start-up: the whole catalogue is six card-face sets, six backgrounds and
 // more, over 50 MB of pixels and about 1.5 s of CPU, of which a game shows a
 // small part. A missing card face brings its whole set (the rest of the
-// deck follows within seconds), drawn in parallel batches.
+// deck follows within seconds), drawn in parallel batches. What it drew for
+// a screen gone for a while (the menu's pictures during a long run of games
+// at the table) is given back, and drawn again should the screen return.
 class ArtOnDemand {
 public:
     static constexpr std::size_t kBatch = 8;  // pictures drawn at once
+    // Drawn frames a picture may lie unheld before its pixels go: half a
+    // minute of busy frames, so that a short look at the menu between two
+    // games does not cost the deck's faces.
+    static constexpr std::uint64_t kUnheldDraws = 1800;
+    static constexpr std::uint64_t kCheckEvery = 60;  // drawn frames between looks
 
     ArtOnDemand();
 
@@ -27,11 +36,20 @@ public:
     // Whether the sprite is one the generator has not drawn yet.
     bool wanted(const Sprite& sprite) const;
 
+    // Ends a drawn frame. Pictures drawn here that nothing has held (no
+    // scene shows or keeps them) for kUnheldDraws drawn frames lose their
+    // pixels, and fill draws them again when they are next shown. Returns
+    // how many went.
+    std::size_t frameDrawn();
+
     std::size_t drawn() const { return drawn_.size(); }
 
 private:
     std::set<std::string, std::less<>> known_;
     std::set<std::string, std::less<>> drawn_;
+    std::uint64_t frames_ = 0;
+    // Drawn pictures found unheld at the last look, and since which frame.
+    std::map<std::string, std::uint64_t, std::less<>> unheldSince_;
 };
 
 }  // namespace vantor

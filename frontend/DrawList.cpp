@@ -97,6 +97,14 @@ bool hasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
 
 }  // namespace
 
+std::vector<SpritePtr> DrawList::missingPictures() const {
+    std::vector<SpritePtr> missing;
+    for (const DrawItem& item : items_)
+        if (item.kind == DrawItem::Kind::Image && item.sprite && item.sprite->pixels.empty())
+            missing.push_back(item.sprite);
+    return missing;
+}
+
 void DrawList::build(const Engine& engine) {
     items_.clear();
     for (const GameObject* root : engine.rootsInDrawOrder()) collect(*root, false);

@@ -61,6 +61,8 @@ public:
 
     const std::vector<DrawItem>& items() const { return items_; }
     std::uint64_t signature() const { return signature_; }
+    // The pictures it shows that have no pixels (yet, or any more).
+    std::vector<SpritePtr> missingPictures() const;
 
 private:
     void collect(const GameObject& object, bool masked);

@@ -50,14 +50,6 @@ DrawList FrameLoop::runFirstFrame(Engine& engine) {
     return list;
 }
 
-std::vector<SpritePtr> FrameLoop::missingPictures(const DrawList& list) {
-    std::vector<SpritePtr> missing;
-    for (const DrawItem& item : list.items())
-        if (item.kind == DrawItem::Kind::Image && item.sprite && item.sprite->pixels.empty())
-            missing.push_back(item.sprite);
-    return missing;
-}
-
 FrameLoop::Stats FrameLoop::run(const Options& options) {
     Stats stats;
     const Clock::time_point began = Clock::now();

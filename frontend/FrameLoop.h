@@ -51,8 +51,6 @@ public:
     // The engine's first frame, run before the loop (on another thread while
     // the window opens), and what it shows.
     static DrawList runFirstFrame(Engine& engine);
-    // The pictures a list shows that have no pixels yet.
-    static std::vector<SpritePtr> missingPictures(const DrawList& list);
 
 private:
     Engine& engine_;

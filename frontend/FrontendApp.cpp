@@ -203,7 +203,7 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
             try {
                 const DrawList shown = FrameLoop::runFirstFrame(engine);
                 StartTrace::mark("first engine frame run");
-                art.fill(FrameLoop::missingPictures(shown));
+                art.fill(shown.missingPictures());
                 StartTrace::mark("its pictures drawn");
                 firstTexts = SceneRenderer::renderTextsAhead(shown, *fonts);
                 StartTrace::mark("its texts rendered");
@@ -241,7 +241,10 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
     DesktopServices services(window->sdlWindow(), !options.screenshot);
 
     SceneRenderer renderer(window->renderer(), *fonts);
-    renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) { art.fill(missing); });
+    renderer.setPictureSource([&art](const std::vector<SpritePtr>& missing) {
+        if (!missing.empty()) art.fill(missing);
+        art.frameDrawn();
+    });
     for (TextCache::Ahead& text : firstTexts) renderer.texts().keepAhead(std::exchange(text, {}));
     InputRouter input(engine);
 #ifdef __GLIBC__

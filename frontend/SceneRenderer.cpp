@@ -75,16 +75,9 @@ float SceneRenderer::outputScale() const {
 
 void SceneRenderer::draw(const DrawList& list) {
     if (source_) {
-        std::vector<SpritePtr> missing;
-        for (const DrawItem& item : list.items()) {
-            const SpritePtr& sprite = item.sprite;
-            if (item.kind != DrawItem::Kind::Image || !sprite || !sprite->pixels.empty()) continue;
-            if (offered_.insert(sprite->name).second) missing.push_back(sprite);
-        }
-        if (!missing.empty()) {
-            source_(missing);
-            StartTrace::mark("pictures drawn: " + std::to_string(missing.size()));
-        }
+        const std::vector<SpritePtr> missing = list.missingPictures();
+        source_(missing);
+        if (!missing.empty()) StartTrace::mark("pictures drawn: " + std::to_string(missing.size()));
     }
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

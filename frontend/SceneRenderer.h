@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,9 @@ public:
     // After the renderer lost its textures (a device reset).
     void forgetTextures();
 
-    // Asked, before a list is drawn, to fill in the sprites it shows that
-    // have no pixels yet (each sprite name is offered once).
+    // Asked before each list is drawn, with the sprites it shows that have
+    // no pixels (usually none; the source may also give back the pixels of
+    // pictures no screen holds, and draw them again when they are shown).
     using PictureSource = std::function<void(const std::vector<SpritePtr>& missing)>;
     void setPictureSource(PictureSource source) { source_ = std::move(source); }
 
@@ -85,7 +85,6 @@ private:
     PictureSource source_;
     bool clipping_ = false;
     SDL_Rect clip_{};
-    std::set<std::string, std::less<>> offered_;
 };
 
 }  // namespace vantor

@@ -98,9 +98,9 @@ protected:
         if (ahead) {
             std::thread other([&] {
                 const DrawList shown = FrameLoop::runFirstFrame(engine);
-                d.missingBefore = FrameLoop::missingPictures(shown).size();
-                art.fill(FrameLoop::missingPictures(shown));
-                d.missingAfter = FrameLoop::missingPictures(shown).size();
+                d.missingBefore = shown.missingPictures().size();
+                art.fill(shown.missingPictures());
+                d.missingAfter = shown.missingPictures().size();
                 texts = SceneRenderer::renderTextsAhead(shown, *fonts_);
                 if (picture.renderer) SceneRenderer::drawPicture(picture.renderer, shown, *fonts_, texts);
             });

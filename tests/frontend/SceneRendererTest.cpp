@@ -192,23 +192,35 @@ TEST_F(SceneRendererTest, LongTextsWrapInsideTheirWidthAndAtLineBreaks) {
     EXPECT_GT(lightPixels(190, 450, 1090, 490), 20);
 }
 
-TEST_F(SceneRendererTest, PicturesWithoutPixelsAreOfferedToThePictureSourceOnce) {
+TEST_F(SceneRendererTest, PicturesWithoutPixelsAreOfferedToThePictureSourceWhileTheyHaveNone) {
     auto sprite = Sprite::named("test/late");
     GameObject* o = addImage(background_, "Late", {0, 0, 0}, {100, 100});
     o->getComponent<Image>()->sprite = sprite;
     std::vector<std::string> asked;
+    bool fill = true;
     scene_->setPictureSource([&](const std::vector<SpritePtr>& missing) {
         for (const auto& s : missing) asked.push_back(s->name);
+        if (!fill) return;
         sprite->width = sprite->height = 1;
         sprite->pixels = {0, 255, 0, 255};
     });
     draw();
     EXPECT_EQ(asked, (std::vector<std::string>{"test/late"}));
     EXPECT_EQ(at(640, 360).g, 255);  // drawn in the same frame
-    sprite->pixels.clear();
     draw();
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.size(), 1u) << "offered again with its pixels there";
+
+    // Pixels given back (a picture no screen held for a while): offered
+    // again, and while the source does not fill it, at every frame.
+    sprite->pixels.clear();
+    fill = false;
+    draw();
+    draw();
+    EXPECT_EQ(asked.size(), 3u);
     EXPECT_EQ(at(640, 360).r, 255);  // without pixels: a flat rectangle in its colour
+    fill = true;
+    draw();
+    EXPECT_EQ(at(640, 360).g, 255);
 }
 
 TEST(FontLibraryTest, MissingFontsNameThePackageThatBringsThem) {
