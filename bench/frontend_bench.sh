@@ -23,6 +23,7 @@
 #   BENCH_LONG_SECONDS=300  real seconds of the long autoplayed session whose
 #                           resident memory is sampled (goal: after the first
 #                           game, no more than 2 MiB more in 1800 s); 0 skips it
+#   BENCH_FIRST_GAME_SECONDS=120  when the first game of that session is over
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -162,15 +163,17 @@ still() {
     "still screen ($label):" "$used" "$(calc "$used / 100")" $((1000 / ticks))
 }
 # A long session: autoplay round after round; the resident memory once the
-# first game is over and at the end, sampled from the outside.
+# first game is over (with seed 4 its score card is up at about 95 s), its
+# highest after that, and at the end, sampled from the outside.
 long_session() {
   local seconds=$1
   "$binary" --data-dir "$work/long" --scene SetupGame --seed 4 --autoplay --quit-after "$seconds" >/dev/null 2>&1 &
-  local pid=$! first=60 t=0 rss at_first="" last=""
+  local pid=$! first=${BENCH_FIRST_GAME_SECONDS:-120} t=0 rss at_first="" last="" high=0
   while kill -0 "$pid" 2>/dev/null; do
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
     [[ -n "$rss" ]] && last=$rss
     if [[ -z "$at_first" && $t -ge $first && -n "$rss" ]]; then at_first=$rss; fi
+    if [[ -n "$at_first" && -n "$rss" ]] && ((rss > high)); then high=$rss; fi
     sleep 5
     t=$((t + 5))
   done
@@ -179,9 +182,9 @@ long_session() {
     echo "long session: too short to sample (BENCH_LONG_SECONDS=$seconds)"
     return
   fi
-  printf '%-34s %6.1f MiB after the first game, %6.1f MiB at %d s: %+.1f MiB (goal: at most +2 MiB in 1800 s)\n' \
+  printf '%-34s %6.1f MiB after the first game, %6.1f MiB at %d s: %+.1f MiB (goal: at most +2 MiB in 1800 s); highest %+.1f MiB\n' \
     "long autoplayed session:" "$(calc "$at_first/1024")" "$(calc "$last/1024")" "$seconds" \
-    "$(calc "($last - $at_first)/1024")"
+    "$(calc "($last - $at_first)/1024")" "$(calc "($high - $at_first)/1024")"
 }
 long_seconds=${BENCH_LONG_SECONDS:-300}
 if ((long_seconds > 0)); then long_session "$long_seconds"; fi

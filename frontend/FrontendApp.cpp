@@ -314,6 +314,14 @@ int FrontendApp::run(const Options& options) {
     // memory each drawing thread freed stays with that thread's heap for the
     // rest of the game (about 5 MB). Two heaps serve this program as well.
     mallopt(M_ARENA_MAX, 2);
+    // glibc raises its threshold for giving a large block its own mapping
+    // each time such a block is freed, so after the first freed picture the
+    // pictures, text surfaces and canvases of the session come from the
+    // heap, whose holes keep the resident size at its high-water mark (about
+    // 2 MB more after the first game's score card, never given back). A
+    // fixed threshold keeps each of them in a mapping of its own, returned
+    // whole when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
     const int code = runWindow(options, began);
     SDL_Quit();
