@@ -20,10 +20,11 @@ namespace vantor {
 class ArtOnDemand {
 public:
     static constexpr std::size_t kBatch = 8;  // pictures drawn at once
-    // Drawn frames a picture may lie unheld before its pixels go: half a
-    // minute of busy frames, so that a short look at the menu between two
-    // games does not cost the deck's faces.
-    static constexpr std::uint64_t kUnheldDraws = 1800;
+    // Drawn frames a picture may lie unheld before its pixels go: ten
+    // seconds of busy frames, as long as the renderer keeps an unused
+    // texture. A quick look at the menu between two games keeps the deck's
+    // faces; drawing the whole set again takes some 30 ms.
+    static constexpr std::uint64_t kUnheldDraws = 600;
     static constexpr std::uint64_t kCheckEvery = 60;  // drawn frames between looks
 
     ArtOnDemand();

@@ -40,7 +40,7 @@ TEST_F(ArtOnDemandTest, APictureNothingHoldsGoesAfterAWhileAndIsDrawnAgainTheSam
         before = s->pixels;
     }  // the screen that showed it is gone
 
-    // Half a minute of busy frames and no less.
+    // Its wait in drawn frames, and no less.
     EXPECT_EQ(frames(ArtOnDemand::kUnheldDraws), 0u);
     EXPECT_FALSE(SpriteRegistry::get("icon/sound_off")->pixels.empty());
     EXPECT_EQ(frames(ArtOnDemand::kCheckEvery), 1u);
