@@ -20,7 +20,7 @@
 #   BENCH_GAME_SECONDS=50   real seconds of the autoplayed game (a whole round
 #                           takes about 45)
 #   BENCH_RENDERER=gpu      also measure --gpu (GL with vsync) for comparison
-#   BENCH_LONG_SECONDS=300  real seconds of the long autoplayed session whose
+#   BENCH_LONG_SECONDS=360  real seconds of the long autoplayed session whose
 #                           resident memory is sampled (goal: after the first
 #                           game, no more than 2 MiB more in 1800 s); 0 skips it
 #   BENCH_FIRST_GAME_SECONDS=120  when the first game of that session is over
@@ -163,30 +163,37 @@ still() {
     "still screen ($label):" "$used" "$(calc "$used / 100")" $((1000 / ticks))
 }
 # A long session: autoplay round after round; the resident memory once the
-# first game is over (with seed 4 its score card is up at about 95 s), its
-# highest after that, and at the end, sampled from the outside.
+# first game is over (with seed 4 its score card is up at about 95 s) and at
+# the end, sampled from the outside every 5 s. Each is the median of two
+# minutes of samples: what is alive at one moment (the score card, the menu's
+# pictures just before they are let go) moves a single sample by a megabyte
+# or more. The highest sample after the first game is printed too.
 long_session() {
   local seconds=$1
   "$binary" --data-dir "$work/long" --scene SetupGame --seed 4 --autoplay --quit-after "$seconds" >/dev/null 2>&1 &
-  local pid=$! first=${BENCH_FIRST_GAME_SECONDS:-120} t=0 rss at_first="" last="" high=0
+  local pid=$! first=${BENCH_FIRST_GAME_SECONDS:-120} t=0 rss
+  local samples="$work/long-rss"
+  : >"$samples"
   while kill -0 "$pid" 2>/dev/null; do
     rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-    [[ -n "$rss" ]] && last=$rss
-    if [[ -z "$at_first" && $t -ge $first && -n "$rss" ]]; then at_first=$rss; fi
-    if [[ -n "$at_first" && -n "$rss" ]] && ((rss > high)); then high=$rss; fi
+    [[ -n "$rss" ]] && echo "$t $rss" >>"$samples"
     sleep 5
     t=$((t + 5))
   done
   wait "$pid" || true
-  if [[ -z "$at_first" || -z "$last" ]]; then
-    echo "long session: too short to sample (BENCH_LONG_SECONDS=$seconds)"
+  local at_first at_end high
+  at_first=$(awk -v a="$first" -v b=$((first + 120)) '$1 >= a && $1 < b {print $2}' "$samples" | median)
+  at_end=$(awk -v a=$((seconds - 120)) -v f=$((first + 120)) '$1 >= a && $1 >= f {print $2}' "$samples" | median)
+  high=$(awk -v a="$first" '$1 >= a && $2 > h {h = $2} END {print h + 0}' "$samples")
+  if [[ -z "$at_first" || -z "$at_end" ]]; then
+    echo "long session: too short to sample (BENCH_LONG_SECONDS=$seconds; at least $((first + 240)))"
     return
   fi
-  printf '%-34s %6.1f MiB after the first game, %6.1f MiB at %d s: %+.1f MiB (goal: at most +2 MiB in 1800 s); highest %+.1f MiB\n' \
-    "long autoplayed session:" "$(calc "$at_first/1024")" "$(calc "$last/1024")" "$seconds" \
-    "$(calc "($last - $at_first)/1024")" "$(calc "($high - $at_first)/1024")"
+  printf '%-34s %6.1f MiB after the first game, %6.1f MiB in the last two minutes of %d s: %+.1f MiB (goal: at most +2 MiB in 1800 s); highest sample %+.1f MiB\n' \
+    "long autoplayed session:" "$(calc "$at_first/1024")" "$(calc "$at_end/1024")" "$seconds" \
+    "$(calc "($at_end - $at_first)/1024")" "$(calc "($high - $at_first)/1024")"
 }
-long_seconds=${BENCH_LONG_SECONDS:-300}
+long_seconds=${BENCH_LONG_SECONDS:-360}
 if ((long_seconds > 0)); then long_session "$long_seconds"; fi
 
 still "table, waiting" 14 --scene SetupGame --seed 3

@@ -77,7 +77,8 @@ void SceneRenderer::draw(const DrawList& list) {
     if (source_) {
         const std::vector<SpritePtr> missing = list.missingPictures();
         source_(missing);
-        if (!missing.empty()) StartTrace::mark("pictures drawn: " + std::to_string(missing.size()));
+        if (!missing.empty() && StartTrace::enabled())
+            StartTrace::mark("pictures drawn: " + std::to_string(missing.size()));
     }
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
