@@ -288,6 +288,19 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
                         realtimeNanoseconds());
             std::fflush(stdout);
         }
+#ifdef __GLIBC__
+        // glibc raises its threshold for giving a block its own mapping each
+        // time such a block is freed, so after the first freed picture the
+        // pictures, text surfaces and canvases of the session come from the
+        // heap, where the holes a screen leaves, pinned by a few live bytes
+        // each, keep the resident size at its high-water mark (2 MB more
+        // after the first game's score card, 3 to 4 MB after a visit to the
+        // menu). A fixed low threshold keeps every block of 16 kB or more (a
+        // text's surface, a picture) in a mapping of its own, returned whole
+        // when freed; the frames cost the same CPU with it. Set once the
+        // first frame is up, which need not wait for a mapping per block.
+        mallopt(M_MMAP_THRESHOLD, 16 << 10);
+#endif
     };
     FrameLoop loop(engine, *window, renderer, input, services.vibrator());
     const FrameLoop::Stats stats = loop.run(loopOptions);
@@ -314,16 +327,6 @@ int FrontendApp::run(const Options& options) {
     // memory each drawing thread freed stays with that thread's heap for the
     // rest of the game (about 5 MB). Two heaps serve this program as well.
     mallopt(M_ARENA_MAX, 2);
-    // glibc raises its threshold for giving a block its own mapping each
-    // time such a block is freed, so after the first freed picture the
-    // pictures, text surfaces and canvases of the session come from the
-    // heap, where the holes a screen leaves, pinned by a few live bytes each,
-    // keep the resident size at its high-water mark (2 MB more after the
-    // first game's score card, 3 to 4 MB after a visit to the menu). A fixed
-    // low threshold keeps every block of 16 kB or more (a text's surface, a
-    // picture) in a mapping of its own, returned whole when freed; the
-    // frames cost the same CPU with it.
-    mallopt(M_MMAP_THRESHOLD, 16 << 10);
 #endif
     const int code = runWindow(options, began);
     SDL_Quit();
