@@ -20,9 +20,9 @@ namespace vantor {
 // change (the artwork is made after the scenes have asked for pictures by
 // name) is uploaded again too. Textures of sprites nobody holds any more are
 // dropped, and so are those not drawn for kIdleDraws drawn frames (the
-// generated artwork lives all session, the screens that show it do not); the
-// least recently drawn ones go when the cache holds too many bytes or too
-// many textures.
+// sprite registry keeps every sprite, the screens that show them come and
+// go); the least recently drawn ones go when the cache holds too many bytes
+// or too many textures.
 class SpriteTextures {
 public:
     // A screen draws a few dozen pictures (a full deck at most); the count

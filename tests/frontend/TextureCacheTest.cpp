@@ -143,7 +143,7 @@ TEST_F(TextureCacheTest, PicturesAreBoundedInNumberAndDroppedOnceNoLongerDrawn) 
     EXPECT_EQ(textures.get(b), alsoKept);
     textures.trim();
 
-    // Still held (the artwork lives all session) but no longer drawn: gone
+    // Still held (as the sprite registry holds it) but no longer drawn: gone
     // after kIdleDraws drawn frames; the one drawn every frame stays.
     for (std::uint64_t frame = 0; frame <= SpriteTextures::kIdleDraws; ++frame) {
         ASSERT_EQ(textures.get(b), alsoKept);
