@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "frontend/SpriteTextures.h"
 
 #include <cstdint>
 #include <map>
@@ -20,11 +21,11 @@ namespace vantor {
 class ArtOnDemand {
 public:
     static constexpr std::size_t kBatch = 8;  // pictures drawn at once
-    // Drawn frames a picture may lie unheld before its pixels go: ten
-    // seconds of busy frames, as long as the renderer keeps an unused
-    // texture. A quick look at the menu between two games keeps the deck's
-    // faces; drawing the whole set again takes some 30 ms.
-    static constexpr std::uint64_t kUnheldDraws = 600;
+    // Drawn frames a picture may lie unheld before its pixels go: as long
+    // as the renderer keeps an unused texture (ten seconds of busy frames).
+    // A quick look at the menu between two games keeps the deck's faces;
+    // drawing the whole set again takes some 30 ms.
+    static constexpr std::uint64_t kUnheldDraws = SpriteTextures::kIdleDraws;
     static constexpr std::uint64_t kCheckEvery = 60;  // drawn frames between looks
 
     ArtOnDemand();
