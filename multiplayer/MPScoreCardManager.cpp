@@ -51,6 +51,8 @@ void MPScoreCardManager::RpcAddScore(std::int32_t playerOne, std::int32_t player
                      " and " + std::to_string(playerTwo) + " are not one game's");
         return;
     }
+    // The joining machine adds only the row its own copy of the game gives.
+    if (auto* gc = MultiPlayerGameController::instance.get(); gc && !gc->scoreRowFromHost(playerOne, playerTwo)) return;
     ++Round;
     playerOneScore = playerOne;
     playerTwoScore = playerTwo;

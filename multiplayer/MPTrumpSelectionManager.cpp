@@ -85,8 +85,9 @@ void Self::onClick(int suite) {
         }
     } else {
         Log::info("Server else  False");
-        if (!gc->playerTwo) return;
-        gc->playerTwo->CallCmdsetTrump(suite);
+        MatchSeat* two = gc->seat(2);
+        if (!two) return;
+        two->CallCmdsetTrump(suite);
     }
     static constexpr int kAchievement[5] = {0, 105, 106, 104, 103};
     if (suite >= 1 && suite <= 4) AchievementInterface::Increment(kAchievement[suite]);
@@ -97,8 +98,9 @@ void Self::onClick(int suite) {
 void Self::CmdsetTrump(std::int32_t suite) {
     // Nobody sends this one; the host accepts it from the trump caller only.
     MultiPlayerGameController* gc = controller();
-    if (!gc || !gc->playerTwo) return;
-    if (auto refused = gc->hostCmdsetTrump(*gc->playerTwo, suite)) {
+    MatchSeat* two = gc ? gc->seat(2) : nullptr;
+    if (!two) return;
+    if (auto refused = gc->hostCmdsetTrump(*two, suite)) {
         Log::warning("MPTrumpSelectionManager: CmdsetTrump refused: " + *refused);
         if (session()) session()->reportRefusal(connectionToClient(), *refused);
     }
@@ -135,8 +137,10 @@ void Self::RpcshowTrumpSuite(std::int32_t TrumpSuite) {
         Log::warning("MPTrumpSelectionManager: RpcshowTrumpSuite from the host ignored: " + *v);
         return;
     }
+    MultiPlayerGameController* gc = controller();
+    if (gc && !gc->trumpAnnouncedFromHost(TrumpSuite)) return;
     changeSuiteSymbols(false);
-    if (MultiPlayerGameController* gc = controller()) {
+    if (gc) {
         if (gc->gameOverText) gc->gameOverText->setVisible(false);
         gc->recordTrump(TrumpSuite);
     }
@@ -157,7 +161,7 @@ void Self::RpcsetTrump(std::int32_t suite) {
         return;
     }
     MultiPlayerGameController* gc = controller();
-    if (!gc) return;
+    if (!gc || !gc->trumpChoiceFromHost(suite)) return;
     gc->TrumpSuite = suite;
     gc->checkSelectedTrump();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vantor {
@@ -23,7 +24,25 @@ class MatchSeat {
 public:
     using Row = std::array<Ptr<GameObject>, 5>;
 
+    MatchSeat() = default;
+    MatchSeat(const MatchSeat&) = delete;
+    MatchSeat& operator=(const MatchSeat&) = delete;
     virtual ~MatchSeat() = default;
+
+    // A handle on a player object that reads null once the object is gone
+    // (a peer may have the host destroy it at any time).
+    class Ref {
+    public:
+        Ref() = default;
+        explicit Ref(MatchSeat* seat) : seat_(seat), alive_(seat ? seat->alive_ : nullptr) {}
+        MatchSeat* get() const { return alive_.expired() ? nullptr : seat_; }
+        // Set once, and gone since.
+        bool lost() const { return seat_ && alive_.expired(); }
+
+    private:
+        MatchSeat* seat_ = nullptr;
+        std::weak_ptr<const int> alive_;
+    };
 
     Row Hand;
     Row HandOpen;
@@ -59,6 +78,9 @@ public:
     virtual void CallTargetSetName(const NetConnectionRef& connection) = 0;
     virtual void CallTargetUpdateProfile(const NetConnectionRef& connection, std::int32_t coins, bool win) = 0;
     virtual void CallTargetSendVibrate(const NetConnectionRef& connection) = 0;
+
+private:
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace vantor

@@ -198,8 +198,11 @@ void Self::OnDeserialize(NetReader& r, bool initialState) {
     const std::uint32_t mask = initialState ? 0xFu : r.readUInt();
     if (mask & 1u) {
         const std::int32_t t = r.readInt();
-        // A turn outside 1, 2 and -1 is not one this table knows.
-        if (!refusedFromHost(HostMessageChecks::turn(t), "whoseTurn")) whoseTurn = t;
+        // A turn outside 1, 2 and -1 is not one this table knows. Otherwise
+        // the joining machine takes its turn from its own copy of the table
+        // and the host's remote calls, never from this variable, which may
+        // arrive before or after them.
+        refusedFromHost(HostMessageChecks::turn(t), "whoseTurn");
     }
     if (mask & 2u) playerOnePlayed = r.readBool();
     if (mask & 4u) playerTwoPlayed = r.readBool();
@@ -228,8 +231,13 @@ Self::Row& Self::rowFor(int pid, int row) {
 }
 
 void Self::setPlayers(MatchSeat* one, MatchSeat* two) {
-    playerOne = one;
-    playerTwo = two;
+    one_ = MatchSeat::Ref(one);
+    two_ = MatchSeat::Ref(two);
+}
+
+const rules::TableState* Self::table() const {
+    if (joining()) return copy_.table();
+    return referee_.inGame() ? &referee_.table() : nullptr;
 }
 
 int Self::view(int pid) const {
@@ -260,6 +268,19 @@ void Self::awake() {
     };
 }
 
+void Self::update() {
+    // A player object destroyed during the match (a host may destroy any of
+    // its objects) ends it as a lost connection would.
+    if (!one_.lost() && !two_.lost()) return;
+    Log::warning("MultiPlayerGameController: a player object of the match is gone; the match ends");
+    one_ = {};
+    two_ = {};
+    if (onPlayerGone)
+        onPlayerGone();
+    else
+        connectionLost();
+}
+
 void Self::start() {
     if (!Sample) return;
     if (auto* image = Sample->getComponent<Image>(); image && CardModel::instance)
@@ -274,12 +295,13 @@ void Self::onDestroy() {
 // ---- set-up ------------------------------------------------------------------------
 
 void Self::RpcSetBet(std::int32_t bet) {
-    if (refusedFromHost(HostMessageChecks::bet(bet), "RpcSetBet")) return;
+    if (refusedFromHost(!joining() ? HostMessageChecks::bet(bet) : copy_.setBet(bet), "RpcSetBet")) return;
     setBetCoins(bet);
 }
 
 void Self::RpcSetTrumpCaller(std::int32_t i) {
-    if (refusedFromHost(HostMessageChecks::player(i), "RpcSetTrumpCaller")) return;
+    if (refusedFromHost(!joining() ? HostMessageChecks::player(i) : copy_.setTrumpCaller(i), "RpcSetTrumpCaller"))
+        return;
     TrumpCaller = i;
 }
 
@@ -287,11 +309,13 @@ void Self::GetPlayers() {
     if (isFistGamePlay) {
         Log::info("Getting Players");
         isFistGamePlay = false;
-        if (isServer() && playerOne && playerTwo) {
-            playerOne->CallTargetSetPosition(playerOne->netCon());
-            playerTwo->CallTargetSetPosition(playerTwo->netCon());
-            playerOne->CallTargetSetName(playerOne->netCon());
-            playerTwo->CallTargetSetName(playerTwo->netCon());
+        MatchSeat* one = seat(1);
+        MatchSeat* two = seat(2);
+        if (isServer() && one && two) {
+            one->CallTargetSetPosition(one->netCon());
+            two->CallTargetSetPosition(two->netCon());
+            one->CallTargetSetName(one->netCon());
+            two->CallTargetSetName(two->netCon());
         }
     }
     startRoutine(SetupPlayerProfiles());
@@ -349,25 +373,28 @@ void Self::hideAllCards() {
 }
 
 void Self::RpcStartTheGame() {
+    if (joining() && refusedFromHost(copy_.startGame(), "RpcStartTheGame")) return;
+    // The bet of this game is the one set before it started.
+    const int bet = joining() ? copy_.betTaken() : betCoins;
     if (onGameStarting) onGameStarting();
     if (scoreBoard) scoreBoard->setActive(false);
     setPicture(Sample, false);
     DisplayCoins(0);
     const int coinsBefore = UserProfileManager::Coins();
-    if (!CollectCoins(betCoins)) return;
-    betTaken_ = true;
-    betsPaid_ += betCoins;
+    if (!CollectCoins(bet)) return;
+    ledger_.betTaken(bet, TrumpCaller, myPosition);
     autoRevealed_.clear();
+    incoming_ = {};
     gameWinner_ = -1;
     paidOut_ = false;
-    GameRecord::start(view(TrumpCaller), betCoins, coinsBefore, 0);
-    payout_.startGame(betCoins, TrumpCaller, myPosition);
+    GameRecord::start(view(TrumpCaller), bet, coinsBefore, 0);
     SpawnNewCards();
     hideAllCards();
     initGame();
 }
 
 void Self::RpcReSetGame() {
+    if (joining() && refusedFromHost(copy_.resetGame(), "RpcReSetGame")) return;
     stopAllRoutines();
     DestroyAllCards();
     TrumpSuite = 0;
@@ -446,8 +473,10 @@ Routine Self::dealCardsInit() {
 void Self::RpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand) {
     if (refusedFromHost(HostMessageChecks::card(cardValue), "RpcAssignCard") ||
         refusedFromHost(HostMessageChecks::player(pid), "RpcAssignCard") ||
-        refusedFromHost(HostMessageChecks::slot(i), "RpcAssignCard"))
+        refusedFromHost(HostMessageChecks::slot(i), "RpcAssignCard") ||
+        refusedFromHost(HostMessageChecks::hand(hand), "RpcAssignCard"))
         return;
+    if (joining() && refusedFromHost(copy_.deal(pid, hand, i, cardValue), "RpcAssignCard")) return;
     if (hand == 1)
         startRoutine(AssignHandCard(cardValue, pid, i));
     else if (hand == 2)
@@ -485,6 +514,7 @@ void Self::RpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int
         refusedFromHost(HostMessageChecks::player(pid), "RpcAssignHandOpenCard") ||
         refusedFromHost(HostMessageChecks::slot(i), "RpcAssignHandOpenCard"))
         return;
+    if (joining() && refusedFromHost(copy_.deal(pid, 3, i, cardValue), "RpcAssignHandOpenCard")) return;
     const auto k = static_cast<std::size_t>(i);
     Ptr<GameObject> slot = rowFor(pid, 3)[k];
     Card* card = cardOf(slot.get());
@@ -517,10 +547,7 @@ void Self::checkSelectedTrump() {
         CallRpcshowOpenCards(true);
     } else {
         tsm->changeSuiteSymbols(false);
-        if (!suiteCards.empty() && suiteCards[0]) {
-            suiteCards[0]->transform().localPosition = Vector3(745, 20, 0);
-            setPicture(suiteCards[0], true);
-        }
+        if (!suiteCards.empty()) setPicture(suiteCards[0], true);
         isAutoTrumpSelect = true;
         startRoutine(automaticTrumpSelector());
     }
@@ -546,6 +573,8 @@ void Self::RpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
     if (refusedFromHost(HostMessageChecks::slot(i), "RpcShowCardForTrumSelection") ||
         refusedFromHost(HostMessageChecks::player(TrumpCaller), "RpcShowCardForTrumSelection"))
         return;
+    if (joining() && refusedFromHost(copy_.showForAutomaticTrump(i, faceUp), "RpcShowCardForTrumSelection"))
+        return;
     GameObject* g = rowFor(TrumpCaller, 3)[static_cast<std::size_t>(i)].get();
     Card* card = cardOf(g);
     if (!card) return;
@@ -556,6 +585,7 @@ void Self::RpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
 }
 
 void Self::RpcshowOpenCards(bool wait) {
+    if (joining() && refusedFromHost(copy_.beginPlay(), "RpcshowOpenCards")) return;
     setPicture(Sample, true);
     startRoutine(dealOpenCards(wait));
 }
@@ -584,21 +614,24 @@ void Self::BeginPlay() {
         if (referee_.inGame()) referee_.beginPlay();
         CallRpcsetTurn(TrumpCaller);
     } else {
-        whoseTurn = TrumpCaller;
+        // The host may have played while the open cards were still turning
+        // here: the copy knows whose turn it is by now.
+        whoseTurn = copy_.whoseTurn();
+        markPlayableCards();
     }
 }
 
 // ---- trick play -------------------------------------------------------------------
 
 void Self::RpcsetTurn(std::int32_t t) {
-    if (refusedFromHost(HostMessageChecks::turn(t), "RpcsetTurn")) return;
+    if (refusedFromHost(!joining() ? HostMessageChecks::turn(t) : copy_.turn(t), "RpcsetTurn")) return;
     if (isServer())
         NetworkwhoseTurn(t);
     else
         whoseTurn = t;
+    markPlayableCards();
     if (t != 1 && t != 2) return;
     if (t == myPosition) Vibrate(100);
-    EnableCardClick(t, true);
     if (MatchSeat* s = seat(t)) setText(whoseTurnText, s->shownName());
     stopNameBlinks();
     nameBlink_[static_cast<std::size_t>(t)] = startRoutine(BlinkPlayerName(t));
@@ -628,88 +661,129 @@ Routine Self::BlinkTurnStatus() {
 }
 
 void Self::EnableCardClick(int i, bool state) {
-    if (i != myPosition) return;
-    for (Row* row : {&playerOneHandClosed, &playerOneHandOpen, &playerOneHand})
-        for (const auto& slot : *row)
-            if (present(slot))
-                if (auto* button = slot->getComponent<Button>()) button->interactable = state;
+    // The cards stay clickable and in full colour whoever's turn it is (a
+    // click out of turn is simply not taken); only the dimming says which
+    // may be played.
+    (void)i;
+    (void)state;
+    markPlayableCards();
 }
 
 bool Self::isValidPlayerMove(int n) const {
-    const MatchSeat* me = localSeat();
-    if (!me) return false;
-    const GameObject* chosen = me->getPlayerSelectedCardObject(n);
-    const Card* card = chosen && !chosen->pendingDestroy() ? chosen->getComponent<Card>() : nullptr;
-    if (!card || !card->isFaceUp) return false;
-    if (isFirstPlayer) return true;
-    const GameObject* led = myPosition == 1 ? handTwo.get() : handOne.get();
-    const Card* ledCard = led ? led->getComponent<Card>() : nullptr;
-    if (!ledCard) return true;
-    std::vector<rules::HeldCard> held;
-    std::size_t index = 15;
-    for (int number = 1; number <= 15; ++number) {
-        const GameObject* g = me->getPlayerSelectedCardObject(number);
-        if (!g || g->pendingDestroy()) continue;
-        const Card* c = g->getComponent<Card>();
-        if (!c) continue;
-        if (number == n) index = held.size();
-        held.push_back({c->cardValue.suite, c->cardValue.rank, c->isFaceUp});
+    const rules::TableState* t = table();
+    return t && (myPosition == 1 || myPosition == 2) && t->mayPlay(myPosition, n);
+}
+
+std::string Self::illegalMoveReason(int n) const {
+    const rules::TableState* t = table();
+    if (!t || (myPosition != 1 && myPosition != 2)) return {};
+    const rules::Refusal refusal = t->checkPlay(myPosition, n);
+    const int led = t->ledCard().suite;
+    int faceUpOfLed = 0;
+    for (int k = 1; k <= 15; ++k) {
+        const rules::TableSlot& held = t->slot(myPosition, k);
+        if (held.present && held.faceUp && held.card.suite == led) ++faceUpOfLed;
     }
-    return rules::isLegalPlay(held, index, ledCard->cardValue.suite);
+    return TableTexts::refusalReason(refusal, led, faceUpOfLed);
+}
+
+void Self::markPlayableCards() {
+    const bool myTurn = whoseTurn == myPosition && (myPosition == 1 || myPosition == 2);
+    for (int n = 1; n <= 15; ++n) {
+        const MatchSeat* me = localSeat();
+        GameObject* slot = me ? me->getPlayerSelectedCardObject(n) : nullptr;
+        if (!slot || slot->pendingDestroy()) continue;
+        Image* image = slot->getComponent<Image>();
+        const Card* card = cardOf(slot);
+        if (!image || !card) continue;
+        // A face-down card is plainly not playable; only face-up ones are dimmed.
+        const bool dim = myTurn && card->isFaceUp && !isValidPlayerMove(n);
+        image->color = dim ? TableTexts::kDimmedCard : Color::white();
+    }
 }
 
 void Self::OnPlayerClickCard(int cardNumber) {
     if (whoseTurn != myPosition || (myPosition != 1 && myPosition != 2)) return;
     // Both cards of the last trick are still on the table.
-    if (trickWinner_ != 0) return;
+    if (trickWinner_ != 0 || settlingTrick_) return;
     if (cardNumber < 1 || cardNumber > 15) return;
     MatchSeat* me = localSeat();
-    bool legal = isValidPlayerMove(cardNumber);
-    // The host's own card also goes through the referee's table.
-    if (legal && isServer() && referee_.inGame() && !referee_.table().mayPlay(1, cardNumber)) {
-        Log::error("MultiPlayerGameController: the table refuses card " + std::to_string(cardNumber) +
-                   " of the host's player: " + rules::describe(referee_.table().checkPlay(1, cardNumber)));
-        legal = false;
-    }
-    if (!legal || !me) {
-        setText(turnStatusText, "Illegal Move");
-        setVisible(turnStatusText, true);
-        stopBlink = true;
-        if (statusBlink_) stopRoutine(statusBlink_);
-        statusBlink_ = startRoutine(BlinkTurnStatus());
+    const rules::TableState* t = table();
+    if (!me || !t) return;
+    if (!isValidPlayerMove(cardNumber)) {
+        showRefusal(cardNumber);
         return;
     }
-    EnableCardClick(whoseTurn, false);
-    const bool leads = isFirstPlayer;
-    if (leads) {
-        const int other = 3 - whoseTurn;
-        if (isServer()) {
-            NetworkwhoseTurn(other);
-        } else {
-            whoseTurn = other;
-            me->CallCmdSetTurn(other);
-        }
+    const bool leads = t->leading();
+    const CardValue value = t->slot(myPosition, cardNumber).card;
+    int turnedSlot = -1;
+    if (cardNumber >= 11) {
+        const rules::TableSlot& under = t->slot(myPosition, cardNumber - 5);
+        if (under.present && !under.faceUp) turnedSlot = cardNumber - 11;
     }
     setVisible(turnStatusText, false);
-    const CardValue value = cardOf(me->getPlayerSelectedCardObject(cardNumber))->cardValue;
+    setVisible(illegalReasonText, false);
+    stopBlink = false;
     if (isServer()) {
         const rules::PlayOutcome outcome = referee_.play(1, cardNumber);
         if (outcome.trickComplete) trickWinner_ = outcome.trickWinner;
-        if (leads) CallRpcsetTurn(whoseTurn);
-        if (cardNumber > 10 && present(me->HandClosed[static_cast<std::size_t>(cardNumber - 11)]))
-            me->CallRpcViewCard(cardNumber - 11);
+        if (turnedSlot >= 0) me->CallRpcViewCard(turnedSlot);
         me->CallRpcThrowCard(value);
         CallRpcAnimateMovePlayer(cardNumber, 1);
+        // The turn is announced after the card, so a joining machine's copy
+        // has the card when it is told the turn has passed.
+        if (leads) {
+            NetworkwhoseTurn(2);
+            CallRpcsetTurn(2);
+        }
     } else {
-        if (cardNumber > 10 && present(me->HandClosed[static_cast<std::size_t>(cardNumber - 11)]))
-            me->CallCmdViewCard(cardNumber - 11);
+        // Nobody's turn here until the host has taken the move: a second tap
+        // is not sent.
+        whoseTurn = -1;
+        markPlayableCards();
+        if (leads) me->CallCmdSetTurn(1);
+        if (turnedSlot >= 0) me->CallCmdViewCard(turnedSlot);
         me->CallCmdThrowCard(value);
         me->CallCmdAnimateMovePlayer(cardNumber, 2);
     }
 }
 
+void Self::showRefusal(int cardNumber) {
+    setText(turnStatusText, "Illegal Move");
+    setVisible(turnStatusText, true);
+    setText(illegalReasonText, illegalMoveReason(cardNumber));
+    setVisible(illegalReasonText, true);
+    stopBlink = true;
+    if (statusBlink_) stopRoutine(statusBlink_);
+    statusBlink_ = startRoutine(BlinkTurnStatus());
+}
+
+bool Self::incomingFor(int pid, const char* call) {
+    if (refusedFromHost(HostMessageChecks::player(pid), call)) return false;
+    if (incoming_.player != 0 && incoming_.player != pid) {
+        refusedFromHost("a part of player " + std::to_string(pid) + "'s card while player " +
+                            std::to_string(incoming_.player) + "'s is coming",
+                        call);
+        incoming_ = {};
+        return false;
+    }
+    incoming_.player = pid;
+    return true;
+}
+
 void Self::onRpcThrowCard(int pid, CardValue cardValue) {
     if (refusedFromHost(HostMessageChecks::card(cardValue), "RpcThrowCard")) return;
+    if (joining()) {
+        // Shown once the whole card has come and the copy takes it.
+        if (!incomingFor(pid, "RpcThrowCard")) return;
+        if (incoming_.card) {
+            refusedFromHost(std::string("a second card before the first one's flight"), "RpcThrowCard");
+            incoming_ = {};
+            return;
+        }
+        incoming_.card = cardValue;
+        return;
+    }
     GameObject* slot = pid == 2 ? handTwo.get() : pid == 1 ? handOne.get() : nullptr;
     if (!slot) return;
     if (Card* card = cardOf(slot)) {
@@ -727,6 +801,16 @@ void Self::onRpcThrowCard(int pid, CardValue cardValue) {
 
 void Self::onRpcViewCard(int pid, int i) {
     if (refusedFromHost(HostMessageChecks::slot(i), "RpcViewCard")) return;
+    if (joining()) {
+        if (!incomingFor(pid, "RpcViewCard")) return;
+        if (incoming_.card || incoming_.turnedSlot >= 0) {
+            refusedFromHost(std::string("a closed card turned out of order"), "RpcViewCard");
+            incoming_ = {};
+            return;
+        }
+        incoming_.turnedSlot = i;
+        return;
+    }
     MatchSeat* s = seat(pid);
     if (!s) return;
     if (Card* card = cardOf(s->HandClosed[static_cast<std::size_t>(i)].get())) {
@@ -740,7 +824,43 @@ void Self::RpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
     if (refusedFromHost(HostMessageChecks::cardNumber(i), "RpcAnimateMovePlayer") ||
         refusedFromHost(HostMessageChecks::player(pid), "RpcAnimateMovePlayer"))
         return;
+    if (joining()) {
+        applyIncomingPlay(i, pid);
+        return;
+    }
     startRoutine(animateMovePlayer(i, pid));
+}
+
+void Self::applyIncomingPlay(int cardNumber, int pid) {
+    const IncomingPlay play = incoming_;
+    incoming_ = {};
+    if (play.player != pid || !play.card) {
+        refusedFromHost("card " + std::to_string(cardNumber) + " of player " + std::to_string(pid) +
+                            " flies without its card",
+                        "RpcAnimateMovePlayer");
+        return;
+    }
+    if (refusedFromHost(copy_.play(pid, cardNumber, play.turnedSlot, *play.card), "RpcAnimateMovePlayer")) return;
+    // The copy has it: now the table shows it, as the host's does.
+    MatchSeat* s = seat(pid);
+    if (play.turnedSlot >= 0 && s) {
+        if (Card* card = cardOf(s->HandClosed[static_cast<std::size_t>(play.turnedSlot)].get())) {
+            card->isFaceUp = true;
+            card->viewCard();
+            GameRecord::reveal(view(pid), play.turnedSlot + 6, card->cardValue);
+        }
+    }
+    if (GameObject* trick = pid == 2 ? handTwo.get() : handOne.get()) {
+        if (Card* card = cardOf(trick)) {
+            card->cardValue = *play.card;
+            card->isFaceUp = true;
+            card->viewCard();
+        }
+        setPicture(Ptr<GameObject>(trick), true);
+    }
+    whoseTurn = copy_.whoseTurn();
+    markPlayableCards();
+    startRoutine(animateMovePlayer(cardNumber, pid));
 }
 
 Routine Self::animateMovePlayer(int cardNumber, int pid) {
@@ -766,8 +886,11 @@ Routine Self::EvaluateTrick() {
     const int winner = trickWinner_;
     if (winner != 1 && winner != 2) co_return;
     trickWinner_ = 0;
+    // Until the trick is off the table nobody plays to the next one.
+    settlingTrick_ = true;
     CallRpcUpdateScore(winner);
     co_await Wait(0.9f);
+    settlingTrick_ = false;
     CallRpchideTableCard();
     NetworkisFirstPlayer(true);
     if (isTerminal()) {
@@ -786,7 +909,7 @@ void Self::RpchideTableCard() {
 
 bool Self::isTerminal() const {
     if (referee_.inGame()) return referee_.table().phase() == rules::TablePhase::Over;
-    for (const MatchSeat* s : {playerOne, playerTwo}) {
+    for (const MatchSeat* s : {seat(1), seat(2)}) {
         if (!s) continue;
         for (const Row* row : {&s->HandClosed, &s->HandOpen, &s->Hand})
             for (const auto& g : *row)
@@ -796,13 +919,14 @@ bool Self::isTerminal() const {
 }
 
 void Self::RpcUpdateScore(std::int32_t winner) {
-    if (refusedFromHost(HostMessageChecks::player(winner), "RpcUpdateScore")) return;
+    if (refusedFromHost(!joining() ? HostMessageChecks::player(winner) : copy_.trickWon(winner), "RpcUpdateScore"))
+        return;
     PlaySound(winner == myPosition ? 0 : 1);
     if (winner == 2)
         ++playerTwoScore;
     else
         ++playerOneScore;
-    payout_.trickWon(winner);
+    ledger_.trickWon(winner);
     const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;
     const int theirs = myPosition == 1 ? playerTwoScore : playerOneScore;
     GameRecord::trick(view(winner), mine, theirs);
@@ -855,14 +979,14 @@ Routine Self::endGame() {
     const int w = ChooseWinner();
     CallRpcGameOver(w);
     if (w == 0) {
-        for (MatchSeat* s : {playerTwo, playerOne})
+        for (MatchSeat* s : {seat(2), seat(1)})
             if (s) s->CallTargetUpdateProfile(s->netCon(), betCoins, true);
     }
     co_await Wait(5.0f);
 }
 
 void Self::RpcGameOver(std::int32_t i) {
-    if (refusedFromHost(HostMessageChecks::winner(i), "RpcGameOver")) return;
+    if (refusedFromHost(!joining() ? HostMessageChecks::winner(i) : copy_.gameOver(i), "RpcGameOver")) return;
     DisplayCoins(0);
     stopNameBlinks();
     // Nobody is to play any more, on the joining machine either.
@@ -873,7 +997,8 @@ void Self::RpcGameOver(std::int32_t i) {
     Settlement::settle(Settlement::outcomeFor(i, myPosition), gameOverText);
     if (gameOverText) setText(scoreBoardHeading, gameOverText->text);
     // The game is settled: from here a lost connection returns nothing.
-    betTaken_ = false;
+    ledger_.settled();
+    whoseTurn = -1;
     gameWinner_ = i;
     lastWinner_ = i;
     ++gamesOver_;
@@ -894,7 +1019,7 @@ void Self::ShowFinalScore() {
 }
 
 void Self::onTargetUpdateProfile(int coins, bool win) {
-    if (refusedFromHost(payout_.check(coins, win), "TargetUpdateProfile")) return;
+    if (refusedFromHost(ledger_.checkPayout(coins, win), "TargetUpdateProfile")) return;
     // The coins and the counters in one commit, each stopping at its limit.
     Engine::current().settings().transaction([&] {
         UserProfileManager::addCoins(coins);
@@ -902,7 +1027,7 @@ void Self::onTargetUpdateProfile(int coins, bool win) {
         UserProfileManager::addWinCoin(coins);
         if (win) UserProfileManager::addMatchWin(1);
     });
-    payoutsReceived_ += coins;
+    ledger_.paid(coins);
     paidOut_ = true;
     recordEnd();
 }
@@ -916,6 +1041,18 @@ void Self::recordEnd() {
     GameRecord::end(view(gameWinner_), mine, theirs, UserProfileManager::Coins());
     paidOut_ = false;
     gameWinner_ = -1;
+}
+
+bool Self::trumpChoiceFromHost(int suite) {
+    return !joining() || !refusedFromHost(copy_.chooseTrump(suite), "RpcsetTrump");
+}
+
+bool Self::trumpAnnouncedFromHost(int suite) {
+    return !joining() || !refusedFromHost(copy_.announceTrump(suite), "RpcshowTrumpSuite");
+}
+
+bool Self::scoreRowFromHost(int playerOne, int playerTwo) {
+    return !joining() || !refusedFromHost(copy_.scoreRow(playerOne, playerTwo), "RpcAddScore");
 }
 
 void Self::recordTrump(int suite) { GameRecord::trump(suite, !autoRevealed_.empty(), autoRevealed_); }
@@ -939,8 +1076,8 @@ void Self::SendVibration() {
     if (myPosition == whoseTurn) return;
     if (isServer()) {
         if (MatchSeat* other = opponentSeat()) other->CallTargetSendVibrate(other->netCon());
-    } else if (playerTwo) {
-        playerTwo->CallCmdSendVibrate();
+    } else if (MatchSeat* two = seat(2)) {
+        two->CallCmdSendVibrate();
     }
 }
 
@@ -969,7 +1106,7 @@ void Self::resyncTurn() {
 
 Self::Verdict Self::hostCmdSetTurn(MatchSeat& from, int i) {
     if (from.PlayerID() != 2) return std::string("a turn command from the host's own player");
-    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
     if (auto v = referee_.onSetTurn(i)) {
         resyncTurn();
         return v;
@@ -979,7 +1116,7 @@ Self::Verdict Self::hostCmdSetTurn(MatchSeat& from, int i) {
 
 Self::Verdict Self::hostCmdViewCard(MatchSeat& from, int i) {
     if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
-    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
     if (auto v = referee_.onViewCard(i)) {
         resyncTurn();
         return v;
@@ -989,7 +1126,7 @@ Self::Verdict Self::hostCmdViewCard(MatchSeat& from, int i) {
 
 Self::Verdict Self::hostCmdThrowCard(MatchSeat& from, CardValue cardValue) {
     if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
-    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
     if (auto v = referee_.onThrowCard(cardValue)) {
         resyncTurn();
         return v;
@@ -999,7 +1136,7 @@ Self::Verdict Self::hostCmdThrowCard(MatchSeat& from, CardValue cardValue) {
 
 Self::Verdict Self::hostCmdAnimateMovePlayer(MatchSeat& from, int i, int pid) {
     if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
-    if (trickWinner_ != 0) return std::string("the trick on the table is still being settled");
+    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
     if (auto v = referee_.onAnimateMovePlayer(i, pid)) {
         resyncTurn();
         return v;
@@ -1011,15 +1148,16 @@ Self::Verdict Self::hostCmdAnimateMovePlayer(MatchSeat& from, int i, int pid) {
 void Self::applyJoinerMove() {
     const MatchReferee::Move& m = referee_.completedMove();
     if (m.outcome.trickComplete) trickWinner_ = m.outcome.trickWinner;
+    if (MatchSeat* two = seat(2)) {
+        if (m.viewCard >= 0) two->CallRpcViewCard(m.viewCard);
+        two->CallRpcThrowCard(m.card);
+    }
+    CallRpcAnimateMovePlayer(m.cardNumber, 2);
+    // After the card, as for the host's own lead.
     if (m.passesTurn) {
         NetworkwhoseTurn(1);
         CallRpcsetTurn(1);
     }
-    if (playerTwo) {
-        if (m.viewCard >= 0) playerTwo->CallRpcViewCard(m.viewCard);
-        playerTwo->CallRpcThrowCard(m.card);
-    }
-    CallRpcAnimateMovePlayer(m.cardNumber, 2);
 }
 
 Self::Verdict Self::hostCmdsetTrump(MatchSeat& from, int suite) {
@@ -1031,14 +1169,15 @@ Self::Verdict Self::hostCmdsetTrump(MatchSeat& from, int suite) {
 }
 
 Self::Verdict Self::hostOwnTrump(int suite) {
-    if (!playerOne) return std::string("no player one");
-    return hostCmdsetTrump(*playerOne, suite);
+    MatchSeat* one = seat(1);
+    if (!one) return std::string("no player one");
+    return hostCmdsetTrump(*one, suite);
 }
 
 Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) {
     if (from.PlayerID() != 2) return std::string("a vibration command from the host's own player");
     if (auto v = referee_.onVibrate(clock ? clock() : 0.0)) return v;
-    if (playerOne) from.CallTargetSendVibrate(playerOne->netCon());
+    if (MatchSeat* one = seat(1)) from.CallTargetSendVibrate(one->netCon());
     return std::nullopt;
 }
 
@@ -1046,15 +1185,10 @@ Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) {
 
 void Self::connectionLost() {
     stopAllRoutines();
-    if (betTaken_) {
-        betTaken_ = false;
-        // An unfinished game counts for nothing, not even as a game begun.
-        AchievementInterface::Decrement(1);
-        UserProfileManager::addCoins(betCoins);
-        betsPaid_ -= betCoins;
-        Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
-                  std::to_string(betCoins) + " is returned");
-    }
+    // The players are gone with the connection; nothing more is owed to them.
+    one_ = {};
+    two_ = {};
+    ledger_.refundUnfinished();
 }
 
 }  // namespace vantor

@@ -5,8 +5,10 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "multiplayer/HostMessageChecks.h"
+#include "multiplayer/MatchLedger.h"
 #include "multiplayer/MatchReferee.h"
 #include "multiplayer/MatchSeat.h"
+#include "multiplayer/TableCopy.h"
 #include "net/NetworkBehaviour.h"
 
 #include <array>
@@ -27,7 +29,8 @@ class Text;
 // player (MatchReferee) and decides each trick and the game from the shared
 // rules; both machines show what the host's remote calls say, each with its
 // own player in the player-one places (the bottom rows). The joining machine
-// checks every value it is told (HostMessageChecks) and ignores a bad one.
+// keeps its own copy of the table (TableCopy), fed only by the host's calls,
+// and ignores, with a log line, every call its copy does not allow.
 class MultiPlayerGameController : public NetworkBehaviour {
 public:
     using Row = MatchSeat::Row;
@@ -70,6 +73,8 @@ public:
     Ptr<Text> playerTwoScoreText;
     Ptr<Text> gameOverText;
     Ptr<Text> turnStatusText;
+    // Under "Illegal Move": why the card was refused.
+    Ptr<Text> illegalReasonText;
     Ptr<Image> PlayerOneImage;
     Ptr<Image> PlayerTwoImage;
     Ptr<Text> PlayerOneName;
@@ -80,8 +85,6 @@ public:
     static bool isFistGamePlay;
     Row playerOneHand, playerTwoHand, playerOneHandOpen, playerTwoHandOpen, playerOneHandClosed,
         playerTwoHandClosed;
-    MatchSeat* playerOne = nullptr;
-    MatchSeat* playerTwo = nullptr;
     std::int32_t playerOneScore = 0;
     std::int32_t playerTwoScore = 0;
     Ptr<GameObject> dealer;
@@ -102,6 +105,9 @@ public:
     // Called as each game starts on this machine: the lobby clears its
     // status line, which would lie over the cards.
     std::function<void()> onGameStarting;
+    // Called when a player object of the match is destroyed while it runs:
+    // the lobby ends the match as a lost connection.
+    std::function<void()> onPlayerGone;
     Ptr<GameObject> CardLisSpawnPoint;
     Ptr<Text> betCoin;
     Ptr<Text> myCoin;
@@ -121,7 +127,8 @@ public:
     // ---- the players ----
     // The two player objects by number (the lobby or a test gives them).
     void setPlayers(MatchSeat* one, MatchSeat* two);
-    MatchSeat* seat(int pid) const { return pid == 1 ? playerOne : pid == 2 ? playerTwo : nullptr; }
+    // Null for a number other than 1 or 2, and once the object is gone.
+    MatchSeat* seat(int pid) const { return pid == 1 ? one_.get() : pid == 2 ? two_.get() : nullptr; }
     MatchSeat* localSeat() const { return seat(myPosition); }
     MatchSeat* opponentSeat() const { return seat(3 - myPosition); }
 
@@ -146,6 +153,12 @@ public:
     // ---- trick play ----
     void OnPlayerClickCard(int cardNumber);
     bool isValidPlayerMove(int n) const;
+    // Why card n of this machine's player may not be played now, in words;
+    // empty when it may.
+    std::string illegalMoveReason(int n) const;
+    // Full colour for the cards this machine's player may play now, dimmed
+    // for its other face-up cards; all full colour while it is not his turn.
+    void markPlayableCards();
     void EnableCardClick(int i, bool state);
     Routine BlinkPlayerName(int turn);
     Routine BlinkTurnStatus();
@@ -219,6 +232,15 @@ public:
     void connectionLost();
     // The trump as both machines are told it, for this machine's record.
     void recordTrump(int suite);
+    // The trump panel's and the score card's calls from the host, asked of
+    // the joining machine's copy first: false (and a log line) when refused.
+    bool trumpChoiceFromHost(int suite);
+    bool trumpAnnouncedFromHost(int suite);
+    bool scoreRowFromHost(int playerOne, int playerTwo);
+    // The table as this machine knows it: the referee's on the host, the
+    // copy on the joining machine; null before a deal is complete.
+    const rules::TableState* table() const;
+    const TableCopy& tableCopy() const { return copy_; }
     // The winner of the last game over (0 even), -1 before the first.
     int lastWinner() const { return lastWinner_; }
     // Games over on this machine in this visit to the scene.
@@ -226,10 +248,10 @@ public:
     // What this machine paid in bets (less refunds) and was paid out in this
     // visit to the scene: its coins are its coins at the start minus the one
     // plus the other.
-    long long betsPaid() const { return betsPaid_; }
-    long long payoutsReceived() const { return payoutsReceived_; }
+    long long betsPaid() const { return ledger_.betsPaid(); }
+    long long payoutsReceived() const { return ledger_.payoutsReceived(); }
     // A game has started here and has not been settled.
-    bool gameInProgress() const { return betTaken_; }
+    bool gameInProgress() const { return ledger_.gameInProgress(); }
     const MatchReferee& referee() const { return referee_; }
     // The host's clock for the vibration limit (seconds); tests set it.
     std::function<double()> clock;
@@ -237,6 +259,7 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -254,19 +277,36 @@ private:
     void showWhoseTurn(bool shown);
     void resyncTurn();
 
+    // The joining machine's card play as the host's calls bring it: the
+    // closed card turned and the card, applied when its flight is called.
+    struct IncomingPlay {
+        int player = 0;
+        int turnedSlot = -1;
+        std::optional<CardValue> card;
+    };
+    // This machine has joined a host's session: what the host says is asked
+    // of the copy first.
+    bool joining() const { return isClient() && !isServer(); }
+    // Joining machine: the parts of a play so far are for player pid.
+    bool incomingFor(int pid, const char* call);
+    void applyIncomingPlay(int cardNumber, int pid);
+    void showRefusal(int cardNumber);
+
+    MatchSeat::Ref one_;
+    MatchSeat::Ref two_;
     MatchReferee referee_;
-    HostMessageChecks::Payout payout_;
+    TableCopy copy_;
+    MatchLedger ledger_;
+    IncomingPlay incoming_;
     GameObject* cardList_ = nullptr;
     RoutineHandle statusBlink_;
     std::array<RoutineHandle, 3> nameBlink_{};
     int trickWinner_ = 0;
-    bool betTaken_ = false;  // this device paid the bet of a game not yet settled
+    bool settlingTrick_ = false;  // the host: a trick's cards are still on the table
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
     int lastWinner_ = -1;
     int gamesOver_ = 0;
-    long long betsPaid_ = 0;
-    long long payoutsReceived_ = 0;
     bool paidOut_ = false;
     std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
 };

@@ -66,6 +66,9 @@ void NetManager::start() {
         gc->onGameStarting = [self = Ptr<NetManager>(this)] {
             if (self && self->state_ == State::SettingUp) self->setStatus("");
         };
+        gc->onPlayerGone = [self = Ptr<NetManager>(this)] {
+            if (self) self->connectionLost("A player left the table");
+        };
     }
     showIdle();
 }

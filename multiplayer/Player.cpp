@@ -100,7 +100,7 @@ void Player::OnDeserialize(NetReader& r, bool initialState) {
     // What the host sends about a player is shown, never trusted further:
     // a name is kept within the same bounds the host applies.
     if (initialState) {
-        ClientId = r.readInt();
+        takePlayerNumber(r.readInt());
         PlayerImage = r.readInt();
         PlayerName = cleanName(r.readText());
         Coins = r.readInt();
@@ -110,7 +110,7 @@ void Player::OnDeserialize(NetReader& r, bool initialState) {
         return;
     }
     const std::uint32_t bits = r.readUInt();
-    if (bits & 1u) ClientId = r.readInt();
+    if (bits & 1u) takePlayerNumber(r.readInt());
     if (bits & 2u) PlayerImage = r.readInt();
     if (bits & 4u) PlayerName = cleanName(r.readText());
     if (bits & 8u) Coins = r.readInt();
@@ -118,6 +118,23 @@ void Player::OnDeserialize(NetReader& r, bool initialState) {
     if (bits & 32u) WinMatches = r.readInt();
     if (bits & 64u) WinCoins = r.readInt();
     if (bits & ~1u) profileKnown_ = profileFromHost_ = true;
+}
+
+void Player::takePlayerNumber(std::int32_t n) {
+    // Player one is the host's, two the joining machine's: a number is one
+    // of those, belongs to one player object, and does not change.
+    std::string why;
+    if (n != 1 && n != 2)
+        why = "not 1 or 2";
+    else if (ClientId != 0 && ClientId != n)
+        why = "this player is already number " + std::to_string(ClientId);
+    else if (Player* other = numbered(n); other && other != this)
+        why = "another player already has it";
+    if (why.empty()) {
+        ClientId = n;
+        return;
+    }
+    Log::warning("Player: player number " + std::to_string(n) + " from the host ignored: " + why);
 }
 
 std::string Player::cleanName(const std::string& name) {

@@ -138,6 +138,8 @@ protected:
     void start() override;
 
 private:
+    // The joining machine's check of a player number the host sends.
+    void takePlayerNumber(std::int32_t n);
     void SetProfile();
     // Host: a refusal of the match is counted against the sending device.
     void report(const std::optional<std::string>& refusal, const char* call);

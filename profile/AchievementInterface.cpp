@@ -54,6 +54,21 @@ void AchievementInterface::Decrement(int id) {
     }
 }
 
+void AchievementInterface::TakeBack(int id) {
+    SettingsStore& settings = Engine::current().settings();
+    const std::string key = keyOf(id);
+    const std::string text = settings.readText(key, kMaxRecordBytes);
+    if (text.empty()) return;
+    try {
+        AchievementRecord record = AchievementRecord::parse(text);
+        if (record.progress <= 0) return;
+        --record.progress;
+        settings.setString(key, record.toText());
+    } catch (const std::exception& e) {
+        Log::error("Exception While TakeBack Achievement Id" + key + " " + e.what());
+    }
+}
+
 // ---- the board ----------------------------------------------------------------
 
 void AchievementInterface::start() {

@@ -27,6 +27,11 @@ public:
     // record is left alone; a damaged record is logged and left unchanged.
     static void Decrement(int id);
 
+    // One fewer (not below 0), the claimed flag as it was: an event counted
+    // by Increment that turned out not to have happened. A counter without a
+    // record is left alone; a damaged record is logged and left unchanged.
+    static void TakeBack(int id);
+
     // The settings key of a counter: its id in decimal.
     static std::string keyOf(int id) { return std::to_string(id); }
     // A record is a few dozen bytes; a longer stored text is damaged and

@@ -57,9 +57,14 @@ std::unique_ptr<GameObject> makeCardList() {
     const auto click = [self](int n) {
         if (self) self->OnClickCard(n);
     };
-    TableLayout::bindRow(script->playerOneHand, 1, click);
-    TableLayout::bindRow(script->playerOneHandClosed, 6, click);
-    TableLayout::bindRow(script->playerOneHandOpen, 11, click);
+    // Only cards that may be played now take the keyboard's focus.
+    const auto playable = [](int n) {
+        const MultiPlayerGameController* gc = MultiPlayerGameController::instance.get();
+        return gc && gc->whoseTurn == gc->myPosition && gc->isValidPlayerMove(n);
+    };
+    TableLayout::bindRow(script->playerOneHand, 1, click, playable);
+    TableLayout::bindRow(script->playerOneHandClosed, 6, click, playable);
+    TableLayout::bindRow(script->playerOneHandOpen, 11, click, playable);
     return list;
 }
 
@@ -106,6 +111,7 @@ void MultiplayerTable::build(Scene& scene) {
     gc->CardListTemplate = &makeCardList;
     // This machine's player on the bottom lines, the opponent on the top ones.
     const TableLayout::Texts texts = TableLayout::wireMiddle(*board, *gc, *tsm, &MPTrumpSelectionManager::trumpsuit, true);
+    gc->illegalReasonText = texts.illegalReason;
     for (Text* caption : {texts.balanceCaption, texts.potCaption}) {
         caption->setVisible(false);
         gc->coinCaptions.push_back(caption);

@@ -427,9 +427,9 @@ protected:
         }
         const bool leading = gc->isFirstPlayer;
         MatchAutoPlayer::update();
-        // Just led (the turn passed to the host's player as the card was
-        // chosen): the host reads the next messages in the same batch.
-        if (myTurn && leading && gc->whoseTurn == 1 && cardsLeft(*me) > 2) {
+        // Just led (this machine now waits for the host to take the card):
+        // the host reads the next messages in the same batch.
+        if (myTurn && leading && gc->whoseTurn != 2 && cardsLeft(*me) > 2) {
             if (once("a card out of turn")) throwCard(*me, firstFaceUp(*me), 2);
             if (once("a flood of vibrations"))
                 for (int i = 0; i < 20; ++i) me->CallCmdSendVibrate();

@@ -1,0 +1,32 @@
+#include "multiplayer/MatchLedger.h"
+
+#include "engine/Log.h"
+#include "profile/AchievementInterface.h"
+#include "profile/UserProfileManager.h"
+
+namespace vantor {
+
+void MatchLedger::betTaken(int bet, int trumpCaller, int myPosition) {
+    inProgress_ = true;
+    bet_ = bet;
+    betsPaid_ += bet;
+    payout_.startGame(bet, trumpCaller, myPosition);
+}
+
+void MatchLedger::trickWon(int winner) { payout_.trickWon(winner); }
+
+MatchLedger::Verdict MatchLedger::checkPayout(int coins, bool win) { return payout_.check(coins, win); }
+
+int MatchLedger::refundUnfinished() {
+    if (!inProgress_) return 0;
+    inProgress_ = false;
+    // An unfinished game counts for nothing, not even as a game begun.
+    AchievementInterface::TakeBack(1);
+    UserProfileManager::addCoins(bet_);
+    betsPaid_ -= bet_;
+    Log::info("MultiPlayerGameController: the connection ended before the game did; the bet of " +
+              std::to_string(bet_) + " is returned");
+    return bet_;
+}
+
+}  // namespace vantor

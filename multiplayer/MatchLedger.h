@@ -1,0 +1,49 @@
+#pragma once
+
+#include "multiplayer/HostMessageChecks.h"
+
+#include <optional>
+#include <string>
+
+namespace vantor {
+
+// This machine's coins in a two-device match: the bet each game takes, the
+// payout its end brings, and the refund when the connection ends a game
+// early. The bet that comes back is the one that was taken, once, whatever
+// bet is set meanwhile.
+class MatchLedger {
+public:
+    using Verdict = std::optional<std::string>;
+
+    // The bet was taken from the balance as a game starts here.
+    void betTaken(int bet, int trumpCaller, int myPosition);
+    // A trick of the running game, for the payout check.
+    void trickWon(int winner);
+    // The host's payout for the game just over: allowed only once, after the
+    // fifteenth trick, for what this machine's own trick count earns.
+    Verdict checkPayout(int coins, bool win);
+    void paid(int coins) { payoutsReceived_ += coins; }
+    // The result is in: from here a lost connection returns nothing.
+    void settled() { inProgress_ = false; }
+
+    // The connection ended: an unfinished game's bet goes back to the
+    // balance (the game begun is counted back by one); 0 when none was due.
+    int refundUnfinished();
+
+    bool gameInProgress() const { return inProgress_; }
+    int bet() const { return inProgress_ ? bet_ : 0; }
+    // Bets paid (less refunds) and payouts received in this visit to the
+    // table: this machine's coins are its coins at the start minus the one
+    // plus the other.
+    long long betsPaid() const { return betsPaid_; }
+    long long payoutsReceived() const { return payoutsReceived_; }
+
+private:
+    HostMessageChecks::Payout payout_;
+    bool inProgress_ = false;
+    int bet_ = 0;
+    long long betsPaid_ = 0;
+    long long payoutsReceived_ = 0;
+};
+
+}  // namespace vantor

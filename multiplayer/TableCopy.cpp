@@ -1,0 +1,233 @@
+#include "multiplayer/TableCopy.h"
+
+#include "multiplayer/HostMessageChecks.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace vantor {
+
+namespace {
+
+std::string cardText(CardValue c) {
+    std::ostringstream out;
+    out << c;
+    return out.str();
+}
+
+const char* rowName(int row) { return row == 1 ? "hand" : row == 2 ? "closed" : "open"; }
+
+}  // namespace
+
+// ---- between games ---------------------------------------------------------------
+
+TableCopy::Verdict TableCopy::setBet(int bet) {
+    if (auto v = HostMessageChecks::bet(bet)) return v;
+    if (running_) return "a new bet while a game is running (its bet of " + std::to_string(betTaken_) + " stands)";
+    bet_ = bet;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::setTrumpCaller(int caller) {
+    if (auto v = HostMessageChecks::player(caller)) return v;
+    if (running_) return std::string("a new trump caller while a game is running");
+    trumpCaller_ = caller;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::resetGame() {
+    if (running_) return std::string("the cards gathered up while a game is running");
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::startGame() {
+    if (running_) return std::string("a second start while a game is running");
+    if (trumpCaller_ != 1 && trumpCaller_ != 2) return std::string("a start with no trump caller");
+    running_ = true;
+    rowAdded_ = false;
+    betTaken_ = bet_;
+    deck_ = {};
+    dealtCount_ = 0;
+    table_.reset();
+    automatic_ = false;
+    shownSlots_.clear();
+    shown_.clear();
+    shownCount_ = 0;
+    trumpAnnounced_ = false;
+    winners_.clear();
+    announced_ = 0;
+    return std::nullopt;
+}
+
+// ---- the deal ----------------------------------------------------------------------
+
+TableCopy::Expected TableCopy::expectedDeal(std::size_t k) const {
+    const int caller = trumpCaller_;
+    const int other = 3 - caller;
+    // Runs of five in dealing order: both hands, both closed rows, both open
+    // rows, the caller first each time.
+    const Expected runs[6] = {{caller, 1, 0}, {other, 1, 0}, {caller, 2, 0},
+                              {other, 2, 0},  {caller, 3, 0}, {other, 3, 0}};
+    Expected e = runs[k / 5];
+    e.slot = static_cast<int>(k % 5);
+    return e;
+}
+
+TableCopy::Verdict TableCopy::deal(int player, int row, int slot, CardValue card) {
+    if (auto v = HostMessageChecks::card(card)) return v;
+    if (auto v = HostMessageChecks::player(player)) return v;
+    if (auto v = HostMessageChecks::slot(slot)) return v;
+    if (row < 1 || row > 3) return "row " + std::to_string(row) + " is outside 1 to 3";
+    if (!running_) return std::string("a card dealt with no game started");
+    if (dealtCount_ >= deck_.size()) return std::string("a card dealt after the deal is complete");
+    const Expected e = expectedDeal(dealtCount_);
+    if (e.player != player || e.row != row || e.slot != slot)
+        return "player " + std::to_string(player) + "'s " + rowName(row) + " slot " + std::to_string(slot) +
+               " dealt out of turn (next is player " + std::to_string(e.player) + "'s " + rowName(e.row) +
+               " slot " + std::to_string(e.slot) + ")";
+    const auto end = deck_.begin() + static_cast<std::ptrdiff_t>(dealtCount_);
+    if (std::find(deck_.begin(), end, card) != end) return "card " + cardText(card) + " dealt twice";
+    deck_[dealtCount_++] = card;
+    if (dealtCount_ == deck_.size()) {
+        table_ = rules::TableState::dealt(deck_, trumpCaller_);
+        table_->openTrumpChoice();
+    }
+    return std::nullopt;
+}
+
+// ---- the trump ---------------------------------------------------------------------
+
+TableCopy::Verdict TableCopy::chooseTrump(int suite) {
+    if (auto v = HostMessageChecks::suit(suite, true)) return v;
+    if (!table_) return std::string("a trump before the deal is complete");
+    const rules::Refusal r = table_->checkTrump(trumpCaller_, suite);
+    if (r != rules::Refusal::None) return "trump " + std::to_string(suite) + ": " + rules::describe(r);
+    table_->chooseTrump(trumpCaller_, suite);
+    automatic_ = suite == 0;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::showForAutomaticTrump(int slot, bool faceUp) {
+    if (auto v = HostMessageChecks::slot(slot)) return v;
+    if (!table_ || table_->phase() != rules::TablePhase::Revealing || !automatic_ || trumpAnnounced_)
+        return std::string("no automatic trump choice is being made");
+    if (slot != shownCount_) return "open card " + std::to_string(slot) + " shown out of turn";
+    ++shownCount_;
+    if (!faceUp) return std::nullopt;
+    // Two of the first four; the fifth is never shown.
+    if (slot > 3 || shown_.size() >= 2)
+        return "open card " + std::to_string(slot) + " is not one the automatic choice shows";
+    shown_.push_back(table_->slot(trumpCaller_, 11 + slot).card);
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::announceTrump(int suite) {
+    if (auto v = HostMessageChecks::suit(suite, false)) return v;
+    if (!table_ || table_->phase() != rules::TablePhase::Revealing) return std::string("no trump was chosen");
+    if (trumpAnnounced_) return std::string("the trump is already announced");
+    if (!automatic_) {
+        if (table_->trumpSuite() != suite)
+            return "trump " + std::to_string(suite) + " announced, " + std::to_string(table_->trumpSuite()) +
+                   " chosen";
+        trumpAnnounced_ = true;
+        return std::nullopt;
+    }
+    if (shown_.size() != 2) return std::string("an automatic trump before two cards were shown");
+    const CardValue a = shown_[0];
+    const CardValue b = shown_[1];
+    // The higher card's suit; equal ranks may give either.
+    const bool allowed = a.rank > b.rank   ? suite == a.suite
+                         : b.rank > a.rank ? suite == b.suite
+                                           : (suite == a.suite || suite == b.suite);
+    if (!allowed)
+        return "trump " + std::to_string(suite) + " is not what " + cardText(a) + " and " + cardText(b) + " make";
+    table_->settleAutomaticTrump(suite);
+    trumpAnnounced_ = true;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::beginPlay() {
+    if (!table_ || table_->phase() != rules::TablePhase::Revealing || !trumpAnnounced_)
+        return std::string("the open cards turned before the trump is known");
+    table_->beginPlay();
+    return std::nullopt;
+}
+
+// ---- play --------------------------------------------------------------------------
+
+int TableCopy::whoseTurn() const {
+    if (!table_ || table_->phase() != rules::TablePhase::Play) return -1;
+    // The trick on the table is settled by the host before the next lead.
+    if (announced_ < winners_.size()) return -1;
+    return table_->whoseTurn();
+}
+
+TableCopy::Verdict TableCopy::play(int player, int cardNumber, int turnedSlot, CardValue card) {
+    if (auto v = HostMessageChecks::player(player)) return v;
+    if (auto v = HostMessageChecks::cardNumber(cardNumber)) return v;
+    if (!table_) return std::string("a card played before the deal");
+    if (announced_ < winners_.size()) return std::string("a card played before the last trick was settled");
+    const rules::Refusal r = table_->checkPlay(player, cardNumber);
+    if (r != rules::Refusal::None)
+        return "card " + std::to_string(cardNumber) + " of player " + std::to_string(player) + ": " +
+               rules::describe(r);
+    const CardValue held = table_->slot(player, cardNumber).card;
+    if (card != held)
+        return "card " + std::to_string(cardNumber) + " of player " + std::to_string(player) + " is " +
+               cardText(held) + ", not " + cardText(card);
+    // An open card uncovers the closed card under it, and only that one.
+    int uncovers = -1;
+    if (cardNumber >= 11) {
+        const rules::TableSlot& under = table_->slot(player, cardNumber - 5);
+        if (under.present && !under.faceUp) uncovers = cardNumber - 11;
+    }
+    if (turnedSlot != uncovers)
+        return "closed card " + std::to_string(turnedSlot) + " turned with card " + std::to_string(cardNumber);
+    const rules::PlayOutcome out = table_->play(player, cardNumber);
+    if (out.trickComplete) winners_.push_back(out.trickWinner);
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::trickWon(int winner) {
+    if (auto v = HostMessageChecks::player(winner)) return v;
+    if (announced_ >= winners_.size()) return std::string("a trick won with no trick complete");
+    const int expected = winners_[announced_];
+    if (winner != expected)
+        return "trick " + std::to_string(announced_ + 1) + " won by player " + std::to_string(winner) +
+               ", the cards give it to player " + std::to_string(expected);
+    ++announced_;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::turn(int player) const {
+    if (auto v = HostMessageChecks::turn(player)) return v;
+    const int own = whoseTurn();
+    if (player == own) return std::nullopt;
+    return "turn " + std::to_string(player) + " where the table says " + std::to_string(own);
+}
+
+TableCopy::Verdict TableCopy::gameOver(int winner) {
+    if (auto v = HostMessageChecks::winner(winner)) return v;
+    if (!running_) return std::string("a game over with no game running");
+    if (!table_ || table_->phase() != rules::TablePhase::Over || announced_ != 15)
+        return "a game over after " + std::to_string(announced_) + " of 15 tricks";
+    const int expected = table_->result().winner;
+    if (winner != expected)
+        return "winner " + std::to_string(winner) + " where the tricks give " + std::to_string(expected);
+    running_ = false;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::scoreRow(int playerOne, int playerTwo) {
+    if (rowAdded_) return std::string("a second score-card row for one game");
+    if (!table_ || table_->phase() != rules::TablePhase::Over || announced_ != 15)
+        return std::string("a score-card row before the game is over");
+    const rules::RoundResult r = table_->result();
+    if (playerOne != r.playerOneScore || playerTwo != r.playerTwoScore)
+        return "results " + std::to_string(playerOne) + " and " + std::to_string(playerTwo) + " where the tricks give " +
+               std::to_string(r.playerOneScore) + " and " + std::to_string(r.playerTwoScore);
+    rowAdded_ = true;
+    return std::nullopt;
+}
+
+}  // namespace vantor
