@@ -237,7 +237,7 @@ void Self::setPlayers(MatchSeat* one, MatchSeat* two) {
 
 const rules::TableState* Self::table() const {
     if (joining()) return copy_.table();
-    return referee_.inGame() ? &referee_.table() : nullptr;
+    return host_.inGame() ? &host_.table() : nullptr;
 }
 
 int Self::view(int pid) const {
@@ -434,40 +434,9 @@ void Self::initGame() {
 Routine Self::dealCardsInit() {
     if (!isServer()) {
         Log::warning("dealCardsInit called on client");
-        co_return;
+        return {};
     }
-    const int c = TrumpCaller;
-    if (c != 1 && c != 2) {
-        Log::error("MultiPlayerGameController: no trump caller; nothing is dealt");
-        co_return;
-    }
-    const int o = 3 - c;
-    Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
-    if (!d) {
-        Log::error("MultiPlayerGameController: no dealer; nothing is dealt");
-        co_return;
-    }
-    // The whole deal in dealing order, so the referee knows every slot.
-    std::array<CardValue, rules::kDeckSize> deck{};
-    for (auto& card : deck) card = d->DealACard();
-    try {
-        referee_.startGame(deck, c);
-    } catch (const std::exception& e) {
-        Log::error(std::string("MultiPlayerGameController: the deal is not a deck: ") + e.what());
-        co_return;
-    }
-    std::size_t next = 0;
-    for (const auto& [pid, hand] : {std::pair{c, 1}, std::pair{o, 1}, std::pair{c, 2}, std::pair{o, 2}}) {
-        for (int i = 0; i < 5; ++i) {
-            const CardValue card = deck[next++];
-            co_await Wait(waitTime);
-            CallRpcAssignCard(card, pid, i, hand);
-        }
-    }
-    for (int pid : {c, o})
-        for (int i = 0; i < 5; ++i) CallRpcAssignHandOpenCard(deck[next++], pid, i);
-    referee_.dealEnded();
-    if (MatchSeat* caller = seat(c)) caller->CallTargettrumpSelection(caller->netCon());
+    return host_.deal();
 }
 
 void Self::RpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand) {
@@ -534,40 +503,10 @@ void Self::checkSelectedTrump() {
         Log::warning("checkSelectedTrump called on client");
         return;
     }
-    MPTrumpSelectionManager* tsm = trumpManager();
-    if (!tsm) {
-        Log::error("MultiPlayerGameController: no MPTrumpSelectionManager");
-        return;
-    }
-    if (isAutoTrumpSelect) {
-        CallRpcshowOpenCards(true);
-        tsm->CallRpcshowTrumpSuite(TrumpSuite);
-    } else if (TrumpSuite != 0) {
-        tsm->CallRpcshowTrumpSuite(TrumpSuite);
-        CallRpcshowOpenCards(true);
-    } else {
-        tsm->changeSuiteSymbols(false);
-        if (!suiteCards.empty()) setPicture(suiteCards[0], true);
-        isAutoTrumpSelect = true;
-        startRoutine(automaticTrumpSelector());
-    }
+    host_.trumpChosen();
 }
 
-Routine Self::automaticTrumpSelector() {
-    const int c = TrumpCaller;
-    if (!referee_.inGame() || (c != 1 && c != 2)) co_return;
-    // Two of the first four open cards; the fifth is never shown.
-    const auto [a, b] = AutomaticTrump::drawTwo();
-    setPicture(Sample, true);
-    for (int i = 0; i < 5; ++i) CallRpcShowCardForTrumSelection(i, i == a || i == b);
-    setPicture(Sample, false);
-    const CardValue first = referee_.table().slot(c, 11 + a).card;
-    const CardValue second = referee_.table().slot(c, 11 + b).card;
-    TrumpSuite = AutomaticTrump::suitOf(first, second);
-    referee_.settleAutomaticTrump(TrumpSuite);
-    if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->CallRpcshowTrumpSuite(TrumpSuite);
-    CallRpcshowOpenCards(false);
-}
+Routine Self::automaticTrumpSelector() { return host_.automaticTrump(); }
 
 void Self::RpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
     if (refusedFromHost(HostMessageChecks::slot(i), "RpcShowCardForTrumSelection") ||
@@ -610,9 +549,7 @@ Routine Self::dealOpenCards(bool wait) {
 void Self::BeginPlay() {
     showWhoseTurn(true);
     if (isServer()) {
-        NetworkwhoseTurn(TrumpCaller);
-        if (referee_.inGame()) referee_.beginPlay();
-        CallRpcsetTurn(TrumpCaller);
+        host_.beginPlay();
     } else {
         // The host may have played while the open cards were still turning
         // here: the copy knows whose turn it is by now.
@@ -705,7 +642,7 @@ void Self::markPlayableCards() {
 void Self::OnPlayerClickCard(int cardNumber) {
     if (whoseTurn != myPosition || (myPosition != 1 && myPosition != 2)) return;
     // Both cards of the last trick are still on the table.
-    if (trickWinner_ != 0 || settlingTrick_) return;
+    if (host_.trickOnTable()) return;
     if (cardNumber < 1 || cardNumber > 15) return;
     MatchSeat* me = localSeat();
     const rules::TableState* t = table();
@@ -714,29 +651,19 @@ void Self::OnPlayerClickCard(int cardNumber) {
         showRefusal(cardNumber);
         return;
     }
-    const bool leads = t->leading();
-    const CardValue value = t->slot(myPosition, cardNumber).card;
-    int turnedSlot = -1;
-    if (cardNumber >= 11) {
-        const rules::TableSlot& under = t->slot(myPosition, cardNumber - 5);
-        if (under.present && !under.faceUp) turnedSlot = cardNumber - 11;
-    }
     setVisible(turnStatusText, false);
     setVisible(illegalReasonText, false);
     stopBlink = false;
     if (isServer()) {
-        const rules::PlayOutcome outcome = referee_.play(1, cardNumber);
-        if (outcome.trickComplete) trickWinner_ = outcome.trickWinner;
-        if (turnedSlot >= 0) me->CallRpcViewCard(turnedSlot);
-        me->CallRpcThrowCard(value);
-        CallRpcAnimateMovePlayer(cardNumber, 1);
-        // The turn is announced after the card, so a joining machine's copy
-        // has the card when it is told the turn has passed.
-        if (leads) {
-            NetworkwhoseTurn(2);
-            CallRpcsetTurn(2);
-        }
+        host_.playOwn(cardNumber);
     } else {
+        const bool leads = t->leading();
+        const CardValue value = t->slot(myPosition, cardNumber).card;
+        int turnedSlot = -1;
+        if (cardNumber >= 11) {
+            const rules::TableSlot& under = t->slot(myPosition, cardNumber - 5);
+            if (under.present && !under.faceUp) turnedSlot = cardNumber - 11;
+        }
         // Nobody's turn here until the host has taken the move: a second tap
         // is not sent.
         whoseTurn = -1;
@@ -881,25 +808,9 @@ Routine Self::animateMovePlayer(int cardNumber, int pid) {
 Routine Self::EvaluateTrick() {
     if (!isServer()) {
         Log::warning("EvaluateTrick called on client");
-        co_return;
+        return {};
     }
-    const int winner = trickWinner_;
-    if (winner != 1 && winner != 2) co_return;
-    trickWinner_ = 0;
-    // Until the trick is off the table nobody plays to the next one.
-    settlingTrick_ = true;
-    CallRpcUpdateScore(winner);
-    co_await Wait(0.9f);
-    settlingTrick_ = false;
-    CallRpchideTableCard();
-    NetworkisFirstPlayer(true);
-    if (isTerminal()) {
-        startRoutine(endGame());
-        co_return;
-    }
-    NetworkplayerOnePlayed(false);
-    NetworkplayerTwoPlayed(false);
-    CallRpcsetTurn(winner);
+    return host_.evaluateTrick();
 }
 
 void Self::RpchideTableCard() {
@@ -908,7 +819,7 @@ void Self::RpchideTableCard() {
 }
 
 bool Self::isTerminal() const {
-    if (referee_.inGame()) return referee_.table().phase() == rules::TablePhase::Over;
+    if (host_.inGame()) return host_.table().phase() == rules::TablePhase::Over;
     for (const MatchSeat* s : {seat(1), seat(2)}) {
         if (!s) continue;
         for (const Row* row : {&s->HandClosed, &s->HandOpen, &s->Hand})
@@ -953,36 +864,15 @@ int Self::ChooseWinner() {
         Log::warning("ChooseWinner called on client");
         return 0;
     }
-    const rules::RoundResult result = referee_.table().result();
-    playerOneScore = result.playerOneScore;
-    playerTwoScore = result.playerTwoScore;
-    const int bet = betCoins;
-    if (result.winner == 1 || result.winner == 2) {
-        MatchSeat* winner = seat(result.winner);
-        MatchSeat* loser = seat(3 - result.winner);
-        if (winner) winner->CallTargetUpdateProfile(winner->netCon(), 2 * bet, true);
-        if (loser) loser->CallTargetUpdateProfile(loser->netCon(), 0, false);
-    }
-    if (MPScoreCardManager* card = ScorecardManager ? ScorecardManager->getComponent<MPScoreCardManager>() : nullptr)
-        card->CallRpcAddScore(playerOneScore, playerTwoScore);
-    else
-        Log::error("MultiPlayerGameController: no score card to add the game to");
-    return result.winner;
+    return host_.chooseWinner();
 }
 
 Routine Self::endGame() {
     if (!isServer()) {
         Log::warning("endGame called on client");
-        co_return;
+        return {};
     }
-    showWhoseTurn(false);
-    const int w = ChooseWinner();
-    CallRpcGameOver(w);
-    if (w == 0) {
-        for (MatchSeat* s : {seat(2), seat(1)})
-            if (s) s->CallTargetUpdateProfile(s->netCon(), betCoins, true);
-    }
-    co_await Wait(5.0f);
+    return host_.endGame();
 }
 
 void Self::RpcGameOver(std::int32_t i) {
@@ -1092,93 +982,29 @@ void Self::onTargettrumpSelection() {
 
 void Self::onTargetSetPosition(int pid) {
     if (refusedFromHost(HostMessageChecks::player(pid), "TargetSetPosition")) return;
+    // The joining machine's player is always player two.
+    if (joining() && pid != 2) {
+        refusedFromHost("position " + std::to_string(pid) + " for the joining machine's player", "TargetSetPosition");
+        return;
+    }
     myPosition = pid;
 }
 
 // ---- the host's referee of the joining player's commands ----------------------------
 
-void Self::resyncTurn() {
-    // The joining machine may have taken its card back from the table in its
-    // own view; the current turn puts its buttons back.
-    if (whoseTurn == 2 && referee_.inGame() && referee_.table().phase() == rules::TablePhase::Play)
-        CallRpcsetTurn(2);
-}
-
-Self::Verdict Self::hostCmdSetTurn(MatchSeat& from, int i) {
-    if (from.PlayerID() != 2) return std::string("a turn command from the host's own player");
-    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
-    if (auto v = referee_.onSetTurn(i)) {
-        resyncTurn();
-        return v;
-    }
-    return std::nullopt;
-}
-
-Self::Verdict Self::hostCmdViewCard(MatchSeat& from, int i) {
-    if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
-    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
-    if (auto v = referee_.onViewCard(i)) {
-        resyncTurn();
-        return v;
-    }
-    return std::nullopt;
-}
-
-Self::Verdict Self::hostCmdThrowCard(MatchSeat& from, CardValue cardValue) {
-    if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
-    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
-    if (auto v = referee_.onThrowCard(cardValue)) {
-        resyncTurn();
-        return v;
-    }
-    return std::nullopt;
-}
-
+Self::Verdict Self::hostCmdSetTurn(MatchSeat& from, int i) { return host_.cmdSetTurn(from, i); }
+Self::Verdict Self::hostCmdViewCard(MatchSeat& from, int i) { return host_.cmdViewCard(from, i); }
+Self::Verdict Self::hostCmdThrowCard(MatchSeat& from, CardValue c) { return host_.cmdThrowCard(from, c); }
 Self::Verdict Self::hostCmdAnimateMovePlayer(MatchSeat& from, int i, int pid) {
-    if (from.PlayerID() != 2) return std::string("a card command from the host's own player");
-    if (trickWinner_ != 0 || settlingTrick_) return std::string("the trick on the table is still being settled");
-    if (auto v = referee_.onAnimateMovePlayer(i, pid)) {
-        resyncTurn();
-        return v;
-    }
-    applyJoinerMove();
-    return std::nullopt;
+    return host_.cmdAnimateMovePlayer(from, i, pid);
 }
-
-void Self::applyJoinerMove() {
-    const MatchReferee::Move& m = referee_.completedMove();
-    if (m.outcome.trickComplete) trickWinner_ = m.outcome.trickWinner;
-    if (MatchSeat* two = seat(2)) {
-        if (m.viewCard >= 0) two->CallRpcViewCard(m.viewCard);
-        two->CallRpcThrowCard(m.card);
-    }
-    CallRpcAnimateMovePlayer(m.cardNumber, 2);
-    // After the card, as for the host's own lead.
-    if (m.passesTurn) {
-        NetworkwhoseTurn(1);
-        CallRpcsetTurn(1);
-    }
-}
-
-Self::Verdict Self::hostCmdsetTrump(MatchSeat& from, int suite) {
-    if (!referee_.inGame()) return std::string("no game is being played");
-    if (auto v = referee_.checkTrump(from.PlayerID(), suite)) return v;
-    referee_.chooseTrump(from.PlayerID(), suite);
-    if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->CallRpcsetTrump(suite);
-    return std::nullopt;
-}
+Self::Verdict Self::hostCmdsetTrump(MatchSeat& from, int suite) { return host_.cmdSetTrump(from, suite); }
+Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) { return host_.cmdSendVibrate(from, clock ? clock() : 0.0); }
 
 Self::Verdict Self::hostOwnTrump(int suite) {
     MatchSeat* one = seat(1);
     if (!one) return std::string("no player one");
-    return hostCmdsetTrump(*one, suite);
-}
-
-Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) {
-    if (from.PlayerID() != 2) return std::string("a vibration command from the host's own player");
-    if (auto v = referee_.onVibrate(clock ? clock() : 0.0)) return v;
-    if (MatchSeat* one = seat(1)) from.CallTargetSendVibrate(one->netCon());
-    return std::nullopt;
+    return host_.cmdSetTrump(*one, suite);
 }
 
 // ---- a lost connection ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "multiplayer/HostMessageChecks.h"
+#include "multiplayer/MatchHost.h"
 #include "multiplayer/MatchLedger.h"
 #include "multiplayer/MatchReferee.h"
 #include "multiplayer/MatchSeat.h"
@@ -252,7 +253,7 @@ public:
     long long payoutsReceived() const { return ledger_.payoutsReceived(); }
     // A game has started here and has not been settled.
     bool gameInProgress() const { return ledger_.gameInProgress(); }
-    const MatchReferee& referee() const { return referee_; }
+    const MatchReferee& referee() const { return host_.referee(); }
     // The host's clock for the vibration limit (seconds); tests set it.
     std::function<double()> clock;
 
@@ -272,10 +273,8 @@ private:
     Row& rowFor(int pid, int row);  // row 1 hand, 2 closed, 3 open
     // Logs a value from the host this device will not act on; true when bad.
     bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
-    void applyJoinerMove();
     void stopNameBlinks();
     void showWhoseTurn(bool shown);
-    void resyncTurn();
 
     // The joining machine's card play as the host's calls bring it: the
     // closed card turned and the card, applied when its flight is called.
@@ -294,15 +293,14 @@ private:
 
     MatchSeat::Ref one_;
     MatchSeat::Ref two_;
-    MatchReferee referee_;
+    friend class MatchHost;
+    MatchHost host_{*this};
     TableCopy copy_;
     MatchLedger ledger_;
     IncomingPlay incoming_;
     GameObject* cardList_ = nullptr;
     RoutineHandle statusBlink_;
     std::array<RoutineHandle, 3> nameBlink_{};
-    int trickWinner_ = 0;
-    bool settlingTrick_ = false;  // the host: a trick's cards are still on the table
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
     int lastWinner_ = -1;

@@ -554,6 +554,11 @@ TEST_F(JoiningMachineTest, PlayerNumbersOutOfRangeOrSwappedAreRefused) {
         EXPECT_EQ(a->PlayerID(), 1);
         EXPECT_EQ(b->PlayerID(), 2);
     }
+    // This machine's own seat is player two's, whatever the host says.
+    log_->clear();
+    gc_->onTargetSetPosition(1);
+    EXPECT_TRUE(logged("TargetSetPosition from the host ignored"));
+    EXPECT_EQ(gc_->myPosition, 2);
 }
 
 // The host may destroy a player object at any time: the match ends as a lost
