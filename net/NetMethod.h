@@ -11,10 +11,12 @@
 //   using SetBet = NetClientRpc<&Self::RpcSetBet, Self::kRpcRpcSetBet, "RpcSetBet", "bet">;
 //   using ThrowCard = NetCommand<&Player::CmdThrowCard, Player::kCmdCmdThrowCard, "CmdThrowCard", "cardValue">;
 //   // A targeted call's body takes the connection first; it is not sent.
-//   using Nudge = NetTargetRpc<&Player::TargetSendVibrate, Player::kTargetRpcTargetSendVibrate, "TargetSendVibrate">;
+//   using Nudge = NetTargetRpc<&Player::TargetSendVibrate, Player::kTargetRpcTargetSendVibrate,
+//                              "TargetSendVibrate">;
 //
 // Registration, in registerNetworkClass (the receiver is the call's own
-// unless a named one is given):
+// unless a named one is given; nothing checks that a named one is the same
+// call's):
 //
 //   SetBet::registerIn(kClass);
 //   ThrowCard::registerIn(kClass, &InvokeCmdCmdThrowCard);
@@ -90,7 +92,6 @@ class NetMethod<Kind, Body, void (C::*)(P...), Id, Name, ArgNames...> {
     using Sent = std::tuple_element_t<I + kFirstSent, Params>;
 
 public:
-    static constexpr std::uint32_t id = Id;
     static constexpr std::string_view name = Name.view();
 
     // The registered argument list: each sent parameter's type and name.

@@ -291,7 +291,8 @@ TEST(NetMethodSideTest, EachKindOnTheWrongSideIsRefusedWithItsLineAndRunsNothing
         std::function<bool()> send;
         const char* line;
     } senders[] = {
-        {"command", [&] { return All::call(loose, 1, "x", {1, 8}, false); }, "Command function CmdAll called on server."},
+        {"command", [&] { return All::call(loose, 1, "x", {1, 8}, false); },
+         "Command function CmdAll called on server."},
         {"client call", [&] { return AllEverywhere::call(loose, 1, "x", {1, 8}, false); },
          "RPC Function RpcAll called on client."},
         {"targeted call", [&] { return AllToOne::call(loose, nullptr, 1, "x", {1, 8}, false); },
