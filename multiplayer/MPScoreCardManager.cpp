@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "multiplayer/HostMessageChecks.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetMethod.h"
 #include "net/NetRegistry.h"
 
 #include <string>
@@ -22,27 +23,20 @@ const bool g_resetRegistered = StaticRegistry::add([] { MPScoreCardManager::Roun
 bool resultInRange(int r) { return r >= -8 && r <= 8; }
 
 std::string textOf(const Ptr<Text>& t) { return t ? t->text : std::string(); }
+
+using AddScore = NetClientRpc<&MPScoreCardManager::RpcAddScore, MPScoreCardManager::kRpcRpcAddScore, "RpcAddScore",
+                              "playerOne", "playerTwo">;
 }  // namespace
 
 void MPScoreCardManager::registerNetworkClass() {
     (void)g_resetRegistered;
-    NetRegistry::registerRpc("MPScoreCardManager", kRpcRpcAddScore, "RpcAddScore", NetCallKind::ClientRpc,
-                             {{NetArgType::Int, "playerOne"}, {NetArgType::Int, "playerTwo"}},
-                             [](NetworkBehaviour& o, NetReader& r) {
-                                 if (!rpcReceiverAllowed(o, "RpcAddScore")) return;
-                                 const std::int32_t one = r.readInt();
-                                 static_cast<MPScoreCardManager&>(o).RpcAddScore(one, r.readInt());
-                             });
+    AddScore::registerIn("MPScoreCardManager");
     NetRegistry::registerSyncVars("MPScoreCardManager", {});
     NetRegistry::registerClass("MPScoreCardManager", 0);
 }
 
 void MPScoreCardManager::CallRpcAddScore(std::int32_t playerOne, std::int32_t playerTwo) {
-    if (!rpcSenderAllowed("RpcAddScore")) return;
-    NetWriter w;
-    w.writeInt(playerOne);
-    w.writeInt(playerTwo);
-    sendRpc(kRpcRpcAddScore, w);
+    AddScore::call(*this, playerOne, playerTwo);
 }
 
 void MPScoreCardManager::RpcAddScore(std::int32_t playerOne, std::int32_t playerTwo) {

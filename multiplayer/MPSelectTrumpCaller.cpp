@@ -6,6 +6,7 @@
 #include "multiplayer/HostMessageChecks.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetMethod.h"
 #include "net/NetRegistry.h"
 
 namespace vantor {
@@ -13,39 +14,22 @@ namespace vantor {
 namespace {
 using Self = MPSelectTrumpCaller;
 constexpr const char* kClass = "MPSelectTrumpCaller";
+using ShowChosen = NetClientRpc<&Self::RpcShowChosen, Self::kRpcRpcShowChosen, "RpcShowChosen", "i">;
+using StartGame = NetClientRpc<&Self::RpcStartGame, Self::kRpcRpcStartGame, "RpcStartGame">;
+using SelectTrump = NetClientRpc<&Self::RpcSelectTrump, Self::kRpcRpcSelectTrump, "RpcSelectTrump">;
 }  // namespace
 
 void Self::registerNetworkClass() {
-    NetRegistry::registerRpc(kClass, kRpcRpcShowChosen, "RpcShowChosen", NetCallKind::ClientRpc,
-                             {{NetArgType::Int, "i"}}, [](NetworkBehaviour& o, NetReader& r) {
-                                 if (rpcReceiverAllowed(o, "RpcShowChosen")) static_cast<Self&>(o).RpcShowChosen(r.readInt());
-                             });
-    NetRegistry::registerRpc(kClass, kRpcRpcStartGame, "RpcStartGame", NetCallKind::ClientRpc, {},
-                             [](NetworkBehaviour& o, NetReader&) {
-                                 if (rpcReceiverAllowed(o, "RpcStartGame")) static_cast<Self&>(o).RpcStartGame();
-                             });
-    NetRegistry::registerRpc(kClass, kRpcRpcSelectTrump, "RpcSelectTrump", NetCallKind::ClientRpc, {},
-                             [](NetworkBehaviour& o, NetReader&) {
-                                 if (rpcReceiverAllowed(o, "RpcSelectTrump")) static_cast<Self&>(o).RpcSelectTrump();
-                             });
+    ShowChosen::registerIn(kClass);
+    StartGame::registerIn(kClass);
+    SelectTrump::registerIn(kClass);
     NetRegistry::registerSyncVars(kClass, {});
     NetRegistry::registerClass(kClass, 0);
 }
 
-void Self::CallRpcSelectTrump() {
-    if (rpcSenderAllowed("RpcSelectTrump")) sendRpc(kRpcRpcSelectTrump, NetWriter{});
-}
-
-void Self::CallRpcShowChosen(std::int32_t i) {
-    if (!rpcSenderAllowed("RpcShowChosen")) return;
-    NetWriter w;
-    w.writeInt(i);
-    sendRpc(kRpcRpcShowChosen, w);
-}
-
-void Self::CallRpcStartGame() {
-    if (rpcSenderAllowed("RpcStartGame")) sendRpc(kRpcRpcStartGame, NetWriter{});
-}
+void Self::CallRpcSelectTrump() { SelectTrump::call(*this); }
+void Self::CallRpcShowChosen(std::int32_t i) { ShowChosen::call(*this, i); }
+void Self::CallRpcStartGame() { StartGame::call(*this); }
 
 void Self::RpcSelectTrump() {
     Log::info("RpcSelectTrump");

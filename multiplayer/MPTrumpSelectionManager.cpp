@@ -5,6 +5,7 @@
 #include "engine/Text.h"
 #include "multiplayer/HostMessageChecks.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetMethod.h"
 #include "net/NetRegistry.h"
 #include "net/Session.h"
 #include "profile/AchievementInterface.h"
@@ -17,6 +18,13 @@ namespace {
 using Self = MPTrumpSelectionManager;
 constexpr const char* kClass = "MPTrumpSelectionManager";
 
+using SetTrump = NetCommand<&Self::CmdsetTrump, Self::kCmdCmdsetTrump, "CmdsetTrump", "suite">;
+using ShowSelectorName =
+    NetClientRpc<&Self::RpcshowTrumpSelectorName, Self::kRpcRpcshowTrumpSelectorName, "RpcshowTrumpSelectorName">;
+using ShowTrumpSuite =
+    NetClientRpc<&Self::RpcshowTrumpSuite, Self::kRpcRpcshowTrumpSuite, "RpcshowTrumpSuite", "TrumpSuite">;
+using SetTrumpEverywhere = NetClientRpc<&Self::RpcsetTrump, Self::kRpcRpcsetTrump, "RpcsetTrump", "suite">;
+
 void setImage(const Ptr<GameObject>& g, bool on) {
     if (!g) return;
     if (auto* image = g->getComponent<Image>()) image->setVisible(on);
@@ -24,26 +32,10 @@ void setImage(const Ptr<GameObject>& g, bool on) {
 }  // namespace
 
 void Self::registerNetworkClass() {
-    using A = NetArgType;
-    NetRegistry::registerCommand(kClass, kCmdCmdsetTrump, "CmdsetTrump", {{A::Int, "suite"}},
-                                 [](NetworkBehaviour& o, NetReader& r) {
-                                     if (commandReceiverAllowed(o, "CmdsetTrump"))
-                                         static_cast<Self&>(o).CmdsetTrump(r.readInt());
-                                 });
-    NetRegistry::registerRpc(kClass, kRpcRpcshowTrumpSelectorName, "RpcshowTrumpSelectorName", NetCallKind::ClientRpc,
-                             {}, [](NetworkBehaviour& o, NetReader&) {
-                                 if (rpcReceiverAllowed(o, "RpcshowTrumpSelectorName"))
-                                     static_cast<Self&>(o).RpcshowTrumpSelectorName();
-                             });
-    NetRegistry::registerRpc(kClass, kRpcRpcshowTrumpSuite, "RpcshowTrumpSuite", NetCallKind::ClientRpc,
-                             {{A::Int, "TrumpSuite"}}, [](NetworkBehaviour& o, NetReader& r) {
-                                 if (rpcReceiverAllowed(o, "RpcshowTrumpSuite"))
-                                     static_cast<Self&>(o).RpcshowTrumpSuite(r.readInt());
-                             });
-    NetRegistry::registerRpc(kClass, kRpcRpcsetTrump, "RpcsetTrump", NetCallKind::ClientRpc, {{A::Int, "suite"}},
-                             [](NetworkBehaviour& o, NetReader& r) {
-                                 if (rpcReceiverAllowed(o, "RpcsetTrump")) static_cast<Self&>(o).RpcsetTrump(r.readInt());
-                             });
+    SetTrump::registerIn(kClass);
+    ShowSelectorName::registerIn(kClass);
+    ShowTrumpSuite::registerIn(kClass);
+    SetTrumpEverywhere::registerIn(kClass);
     NetRegistry::registerSyncVars(kClass, {});
     NetRegistry::registerClass(kClass, 0);
 }
@@ -106,24 +98,9 @@ void Self::CmdsetTrump(std::int32_t suite) {
     }
 }
 
-void Self::CallRpcshowTrumpSelectorName() {
-    if (!rpcSenderAllowed("RpcshowTrumpSelectorName")) return;
-    sendRpc(kRpcRpcshowTrumpSelectorName, NetWriter{});
-}
-
-void Self::CallRpcshowTrumpSuite(std::int32_t TrumpSuite) {
-    if (!rpcSenderAllowed("RpcshowTrumpSuite")) return;
-    NetWriter w;
-    w.writeInt(TrumpSuite);
-    sendRpc(kRpcRpcshowTrumpSuite, w);
-}
-
-void Self::CallRpcsetTrump(std::int32_t suite) {
-    if (!rpcSenderAllowed("RpcsetTrump")) return;
-    NetWriter w;
-    w.writeInt(suite);
-    sendRpc(kRpcRpcsetTrump, w);
-}
+void Self::CallRpcshowTrumpSelectorName() { ShowSelectorName::call(*this); }
+void Self::CallRpcshowTrumpSuite(std::int32_t TrumpSuite) { ShowTrumpSuite::call(*this, TrumpSuite); }
+void Self::CallRpcsetTrump(std::int32_t suite) { SetTrumpEverywhere::call(*this, suite); }
 
 void Self::RpcshowTrumpSelectorName() {
     MultiPlayerGameController* gc = controller();

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "multiplayer/MatchReferee.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetMethod.h"
 #include "net/NetReader.h"
 #include "net/NetRegistry.h"
 #include "net/Session.h"
@@ -19,46 +20,50 @@ namespace {
 
 constexpr const char* kClass = "Player";
 
-Player& self(NetworkBehaviour& obj) { return static_cast<Player&>(obj); }
-
 MultiPlayerGameController* controller() { return MultiPlayerGameController::instance.get(); }
 
 const char* const kNoMatch = "no match is being played on this table";
 
+using SetTrump = NetCommand<&Player::CmdsetTrump, Player::kCmdCmdsetTrump, "CmdsetTrump", "suite">;
+using ThrowCard = NetCommand<&Player::CmdThrowCard, Player::kCmdCmdThrowCard, "CmdThrowCard", "cardValue">;
+using AnimateMove = NetCommand<&Player::CmdAnimateMovePlayer, Player::kCmdCmdAnimateMovePlayer,
+                               "CmdAnimateMovePlayer", "i", "pid">;
+using ViewCard = NetCommand<&Player::CmdViewCard, Player::kCmdCmdViewCard, "CmdViewCard", "i">;
+using SetTurn = NetCommand<&Player::CmdSetTurn, Player::kCmdCmdSetTurn, "CmdSetTurn", "i">;
+using SetName = NetCommand<&Player::CmdSetName, Player::kCmdCmdSetName, "CmdSetName", "dp", "playerName", "coins",
+                           "totalMatches", "winMatches", "winCoins">;
+using SendVibrate = NetCommand<&Player::CmdSendVibrate, Player::kCmdCmdSendVibrate, "CmdSendVibrate">;
+using ThrowCardEverywhere =
+    NetClientRpc<&Player::RpcThrowCard, Player::kRpcRpcThrowCard, "RpcThrowCard", "cardValue">;
+using ViewCardEverywhere = NetClientRpc<&Player::RpcViewCard, Player::kRpcRpcViewCard, "RpcViewCard", "i">;
+using TrumpSelection = NetTargetRpc<&Player::TargettrumpSelection, Player::kTargetRpcTargettrumpSelection,
+                                    "TargettrumpSelection">;
+using SetPosition =
+    NetTargetRpc<&Player::TargetSetPosition, Player::kTargetRpcTargetSetPosition, "TargetSetPosition">;
+using UpdateProfile = NetTargetRpc<&Player::TargetUpdateProfile, Player::kTargetRpcTargetUpdateProfile,
+                                   "TargetUpdateProfile", "coins", "win">;
+using AskName = NetTargetRpc<&Player::TargetSetName, Player::kTargetRpcTargetSetName, "TargetSetName">;
+using Vibrate =
+    NetTargetRpc<&Player::TargetSendVibrate, Player::kTargetRpcTargetSendVibrate, "TargetSendVibrate">;
+
 }  // namespace
 
 void Player::registerNetworkClass() {
+    SetTrump::registerIn(kClass, &InvokeCmdCmdsetTrump);
+    ThrowCard::registerIn(kClass, &InvokeCmdCmdThrowCard);
+    AnimateMove::registerIn(kClass, &InvokeCmdCmdAnimateMovePlayer);
+    ViewCard::registerIn(kClass, &InvokeCmdCmdViewCard);
+    SetTurn::registerIn(kClass, &InvokeCmdCmdSetTurn);
+    SetName::registerIn(kClass, &InvokeCmdCmdSetName);
+    SendVibrate::registerIn(kClass, &InvokeCmdCmdSendVibrate);
+    ThrowCardEverywhere::registerIn(kClass, &InvokeRpcRpcThrowCard);
+    ViewCardEverywhere::registerIn(kClass, &InvokeRpcRpcViewCard);
+    TrumpSelection::registerIn(kClass, &InvokeRpcTargettrumpSelection);
+    SetPosition::registerIn(kClass, &InvokeRpcTargetSetPosition);
+    UpdateProfile::registerIn(kClass, &InvokeRpcTargetUpdateProfile);
+    AskName::registerIn(kClass, &InvokeRpcTargetSetName);
+    Vibrate::registerIn(kClass, &InvokeRpcTargetSendVibrate);
     using A = NetArgType;
-    NetRegistry::registerCommand(kClass, kCmdCmdsetTrump, "CmdsetTrump", {{A::Int, "suite"}}, &InvokeCmdCmdsetTrump);
-    NetRegistry::registerCommand(kClass, kCmdCmdThrowCard, "CmdThrowCard", {{A::Card, "cardValue"}},
-                                 &InvokeCmdCmdThrowCard);
-    NetRegistry::registerCommand(kClass, kCmdCmdAnimateMovePlayer, "CmdAnimateMovePlayer",
-                                 {{A::Int, "i"}, {A::Int, "pid"}}, &InvokeCmdCmdAnimateMovePlayer);
-    NetRegistry::registerCommand(kClass, kCmdCmdViewCard, "CmdViewCard", {{A::Int, "i"}}, &InvokeCmdCmdViewCard);
-    NetRegistry::registerCommand(kClass, kCmdCmdSetTurn, "CmdSetTurn", {{A::Int, "i"}}, &InvokeCmdCmdSetTurn);
-    NetRegistry::registerCommand(kClass, kCmdCmdSetName, "CmdSetName",
-                                 {{A::Int, "dp"},
-                                  {A::Text, "playerName"},
-                                  {A::Int, "coins"},
-                                  {A::Int, "totalMatches"},
-                                  {A::Int, "winMatches"},
-                                  {A::Int, "winCoins"}},
-                                 &InvokeCmdCmdSetName);
-    NetRegistry::registerCommand(kClass, kCmdCmdSendVibrate, "CmdSendVibrate", {}, &InvokeCmdCmdSendVibrate);
-    NetRegistry::registerRpc(kClass, kRpcRpcThrowCard, "RpcThrowCard", NetCallKind::ClientRpc,
-                             {{A::Card, "cardValue"}}, &InvokeRpcRpcThrowCard);
-    NetRegistry::registerRpc(kClass, kRpcRpcViewCard, "RpcViewCard", NetCallKind::ClientRpc, {{A::Int, "i"}},
-                             &InvokeRpcRpcViewCard);
-    NetRegistry::registerRpc(kClass, kTargetRpcTargettrumpSelection, "TargettrumpSelection", NetCallKind::TargetRpc,
-                             {}, &InvokeRpcTargettrumpSelection);
-    NetRegistry::registerRpc(kClass, kTargetRpcTargetSetPosition, "TargetSetPosition", NetCallKind::TargetRpc, {},
-                             &InvokeRpcTargetSetPosition);
-    NetRegistry::registerRpc(kClass, kTargetRpcTargetUpdateProfile, "TargetUpdateProfile", NetCallKind::TargetRpc,
-                             {{A::Int, "coins"}, {A::Bool, "win"}}, &InvokeRpcTargetUpdateProfile);
-    NetRegistry::registerRpc(kClass, kTargetRpcTargetSetName, "TargetSetName", NetCallKind::TargetRpc, {},
-                             &InvokeRpcTargetSetName);
-    NetRegistry::registerRpc(kClass, kTargetRpcTargetSendVibrate, "TargetSendVibrate", NetCallKind::TargetRpc, {},
-                             &InvokeRpcTargetSendVibrate);
     NetRegistry::registerSyncVars(kClass, {A::Int, A::Int, A::Text, A::Int, A::Int, A::Int, A::Int});
     NetRegistry::registerClass(kClass, 0);
 }
@@ -170,201 +175,62 @@ void Player::report(const std::optional<std::string>& refusal, const char* call)
 
 // ---- senders ---------------------------------------------------------------------
 
-#define VANTOR_COMMAND_ROUTE(name, runHere)            \
-    switch (routeCommand(name)) {                      \
-    case CommandRoute::Refused: return;                \
-    case CommandRoute::RunHere: runHere; return;       \
-    case CommandRoute::Send: break;                    \
-    }
-
-void Player::CallCmdsetTrump(std::int32_t suite) {
-    VANTOR_COMMAND_ROUTE("CmdsetTrump", CmdsetTrump(suite))
-    NetWriter w;
-    w.writeInt(suite);
-    sendCommand(kCmdCmdsetTrump, w);
-}
-
-void Player::CallCmdThrowCard(CardValue cardValue) {
-    VANTOR_COMMAND_ROUTE("CmdThrowCard", CmdThrowCard(cardValue))
-    NetWriter w;
-    w.writeCard(cardValue);
-    sendCommand(kCmdCmdThrowCard, w);
-}
-
-void Player::CallCmdAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
-    VANTOR_COMMAND_ROUTE("CmdAnimateMovePlayer", CmdAnimateMovePlayer(i, pid))
-    NetWriter w;
-    w.writeInt(i);
-    w.writeInt(pid);
-    sendCommand(kCmdCmdAnimateMovePlayer, w);
-}
-
-void Player::CallCmdViewCard(std::int32_t i) {
-    VANTOR_COMMAND_ROUTE("CmdViewCard", CmdViewCard(i))
-    NetWriter w;
-    w.writeInt(i);
-    sendCommand(kCmdCmdViewCard, w);
-}
-
-void Player::CallCmdSetTurn(std::int32_t i) {
-    VANTOR_COMMAND_ROUTE("CmdSetTurn", CmdSetTurn(i))
-    NetWriter w;
-    w.writeInt(i);
-    sendCommand(kCmdCmdSetTurn, w);
-}
-
+void Player::CallCmdsetTrump(std::int32_t suite) { SetTrump::call(*this, suite); }
+void Player::CallCmdThrowCard(CardValue cardValue) { ThrowCard::call(*this, cardValue); }
+void Player::CallCmdAnimateMovePlayer(std::int32_t i, std::int32_t pid) { AnimateMove::call(*this, i, pid); }
+void Player::CallCmdViewCard(std::int32_t i) { ViewCard::call(*this, i); }
+void Player::CallCmdSetTurn(std::int32_t i) { SetTurn::call(*this, i); }
 void Player::CallCmdSetName(std::int32_t dp, const std::string& playerName, std::int32_t coins,
                             std::int32_t totalMatches, std::int32_t winMatches, std::int32_t winCoins) {
-    VANTOR_COMMAND_ROUTE("CmdSetName", CmdSetName(dp, playerName, coins, totalMatches, winMatches, winCoins))
-    NetWriter w;
-    w.writeInt(dp);
-    w.writeText(playerName);
-    w.writeInt(coins);
-    w.writeInt(totalMatches);
-    w.writeInt(winMatches);
-    w.writeInt(winCoins);
-    sendCommand(kCmdCmdSetName, w);
+    SetName::call(*this, dp, playerName, coins, totalMatches, winMatches, winCoins);
 }
-
-void Player::CallCmdSendVibrate() {
-    VANTOR_COMMAND_ROUTE("CmdSendVibrate", CmdSendVibrate())
-    sendCommand(kCmdCmdSendVibrate, NetWriter{});
-}
-
-#undef VANTOR_COMMAND_ROUTE
-
-void Player::CallRpcThrowCard(CardValue cardValue) {
-    if (!rpcSenderAllowed("RpcThrowCard")) return;
-    NetWriter w;
-    w.writeCard(cardValue);
-    sendRpc(kRpcRpcThrowCard, w);
-}
-
-void Player::CallRpcViewCard(std::int32_t i) {
-    if (!rpcSenderAllowed("RpcViewCard")) return;
-    NetWriter w;
-    w.writeInt(i);
-    sendRpc(kRpcRpcViewCard, w);
-}
-
-void Player::CallTargettrumpSelection(const NetConnectionRef& connection) {
-    if (!targetSenderAllowed(connection, "TargettrumpSelection")) return;
-    sendTargetRpc(connection, kTargetRpcTargettrumpSelection, NetWriter{});
-}
-
-void Player::CallTargetSetPosition(const NetConnectionRef& connection) {
-    if (!targetSenderAllowed(connection, "TargetSetPosition")) return;
-    sendTargetRpc(connection, kTargetRpcTargetSetPosition, NetWriter{});
-}
-
+void Player::CallCmdSendVibrate() { SendVibrate::call(*this); }
+void Player::CallRpcThrowCard(CardValue cardValue) { ThrowCardEverywhere::call(*this, cardValue); }
+void Player::CallRpcViewCard(std::int32_t i) { ViewCardEverywhere::call(*this, i); }
+void Player::CallTargettrumpSelection(const NetConnectionRef& connection) { TrumpSelection::call(*this, connection); }
+void Player::CallTargetSetPosition(const NetConnectionRef& connection) { SetPosition::call(*this, connection); }
 void Player::CallTargetUpdateProfile(const NetConnectionRef& connection, std::int32_t coins, bool win) {
-    if (!targetSenderAllowed(connection, "TargetUpdateProfile")) return;
-    NetWriter w;
-    w.writeInt(coins);
-    w.writeBool(win);
-    sendTargetRpc(connection, kTargetRpcTargetUpdateProfile, w);
+    UpdateProfile::call(*this, connection, coins, win);
 }
 
 void Player::CallTargetSetName(const NetConnectionRef& connection) {
-    if (!targetSenderAllowed(connection, "TargetSetName")) return;
-    // The device's answer is taken once per question.
-    if (connection && !connection->isLocal()) nameAsked_ = true;
-    sendTargetRpc(connection, kTargetRpcTargetSetName, NetWriter{});
+    // The device's answer is taken once per question. Its answer cannot
+    // arrive before this returns: a remote device's reply needs a frame.
+    if (AskName::call(*this, connection) && connection && !connection->isLocal()) nameAsked_ = true;
 }
 
-void Player::CallTargetSendVibrate(const NetConnectionRef& connection) {
-    if (!targetSenderAllowed(connection, "TargetSendVibrate")) return;
-    sendTargetRpc(connection, kTargetRpcTargetSendVibrate, NetWriter{});
-}
+void Player::CallTargetSendVibrate(const NetConnectionRef& connection) { Vibrate::call(*this, connection); }
 
 // ---- receivers -------------------------------------------------------------------
 
-void Player::InvokeCmdCmdsetTrump(NetworkBehaviour& obj, NetReader& r) {
-    if (!commandReceiverAllowed(obj, "CmdsetTrump")) return;
-    self(obj).CmdsetTrump(r.readInt());
-}
-
-void Player::InvokeCmdCmdThrowCard(NetworkBehaviour& obj, NetReader& r) {
-    if (!commandReceiverAllowed(obj, "CmdThrowCard")) return;
-    self(obj).CmdThrowCard(r.readCard());
-}
-
-void Player::InvokeCmdCmdAnimateMovePlayer(NetworkBehaviour& obj, NetReader& r) {
-    if (!commandReceiverAllowed(obj, "CmdAnimateMovePlayer")) return;
-    const std::int32_t i = r.readInt();
-    const std::int32_t pid = r.readInt();
-    self(obj).CmdAnimateMovePlayer(i, pid);
-}
-
-void Player::InvokeCmdCmdViewCard(NetworkBehaviour& obj, NetReader& r) {
-    if (!commandReceiverAllowed(obj, "CmdViewCard")) return;
-    self(obj).CmdViewCard(r.readInt());
-}
-
-void Player::InvokeCmdCmdSetTurn(NetworkBehaviour& obj, NetReader& r) {
-    if (!commandReceiverAllowed(obj, "CmdSetTurn")) return;
-    self(obj).CmdSetTurn(r.readInt());
-}
-
+void Player::InvokeCmdCmdsetTrump(NetworkBehaviour& obj, NetReader& r) { SetTrump::invoke(obj, r); }
+void Player::InvokeCmdCmdThrowCard(NetworkBehaviour& obj, NetReader& r) { ThrowCard::invoke(obj, r); }
+void Player::InvokeCmdCmdAnimateMovePlayer(NetworkBehaviour& obj, NetReader& r) { AnimateMove::invoke(obj, r); }
+void Player::InvokeCmdCmdViewCard(NetworkBehaviour& obj, NetReader& r) { ViewCard::invoke(obj, r); }
+void Player::InvokeCmdCmdSetTurn(NetworkBehaviour& obj, NetReader& r) { SetTurn::invoke(obj, r); }
 void Player::InvokeCmdCmdSetName(NetworkBehaviour& obj, NetReader& r) {
-    if (!commandReceiverAllowed(obj, "CmdSetName")) return;
-    Player& p = self(obj);
-    const std::int32_t dp = r.readInt();
-    const std::string name = r.readText();
-    const std::int32_t coins = r.readInt();
-    const std::int32_t totalMatches = r.readInt();
-    const std::int32_t winMatches = r.readInt();
-    const std::int32_t winCoins = r.readInt();
-    if (!p.nameAsked_) {
-        p.report(std::string("the profile was not asked for"), "CmdSetName");
+    SetName::invokeThrough<&Player::acceptName>(obj, r);
+}
+void Player::InvokeCmdCmdSendVibrate(NetworkBehaviour& obj, NetReader& r) { SendVibrate::invoke(obj, r); }
+void Player::InvokeRpcRpcThrowCard(NetworkBehaviour& obj, NetReader& r) { ThrowCardEverywhere::invoke(obj, r); }
+void Player::InvokeRpcRpcViewCard(NetworkBehaviour& obj, NetReader& r) { ViewCardEverywhere::invoke(obj, r); }
+void Player::InvokeRpcTargettrumpSelection(NetworkBehaviour& obj, NetReader& r) { TrumpSelection::invoke(obj, r); }
+void Player::InvokeRpcTargetSetPosition(NetworkBehaviour& obj, NetReader& r) { SetPosition::invoke(obj, r); }
+void Player::InvokeRpcTargetUpdateProfile(NetworkBehaviour& obj, NetReader& r) { UpdateProfile::invoke(obj, r); }
+void Player::InvokeRpcTargetSetName(NetworkBehaviour& obj, NetReader& r) { AskName::invoke(obj, r); }
+void Player::InvokeRpcTargetSendVibrate(NetworkBehaviour& obj, NetReader& r) { Vibrate::invoke(obj, r); }
+
+void Player::acceptName(std::int32_t dp, const std::string& playerName, std::int32_t coins,
+                        std::int32_t totalMatches, std::int32_t winMatches, std::int32_t winCoins) {
+    if (!nameAsked_) {
+        report(std::string("the profile was not asked for"), "CmdSetName");
         return;
     }
-    p.nameAsked_ = false;
-    const std::string clean = cleanName(name);
-    if (clean != name) Log::warning("CmdSetName: the name sent by player " + std::to_string(p.ClientId) + " was cut");
-    p.CmdSetName(dp, clean, coins, totalMatches, winMatches, winCoins);
-}
-
-void Player::InvokeCmdCmdSendVibrate(NetworkBehaviour& obj, NetReader&) {
-    if (!commandReceiverAllowed(obj, "CmdSendVibrate")) return;
-    self(obj).CmdSendVibrate();
-}
-
-void Player::InvokeRpcRpcThrowCard(NetworkBehaviour& obj, NetReader& r) {
-    if (!rpcReceiverAllowed(obj, "RpcThrowCard")) return;
-    self(obj).RpcThrowCard(r.readCard());
-}
-
-void Player::InvokeRpcRpcViewCard(NetworkBehaviour& obj, NetReader& r) {
-    if (!rpcReceiverAllowed(obj, "RpcViewCard")) return;
-    self(obj).RpcViewCard(r.readInt());
-}
-
-void Player::InvokeRpcTargettrumpSelection(NetworkBehaviour& obj, NetReader&) {
-    if (!targetReceiverAllowed(obj, "TargettrumpSelection")) return;
-    self(obj).TargettrumpSelection(obj.connectionToServer());
-}
-
-void Player::InvokeRpcTargetSetPosition(NetworkBehaviour& obj, NetReader&) {
-    if (!targetReceiverAllowed(obj, "TargetSetPosition")) return;
-    self(obj).TargetSetPosition(obj.connectionToServer());
-}
-
-void Player::InvokeRpcTargetUpdateProfile(NetworkBehaviour& obj, NetReader& r) {
-    if (!targetReceiverAllowed(obj, "TargetUpdateProfile")) return;
-    const std::int32_t coins = r.readInt();
-    const bool win = r.readBool();
-    self(obj).TargetUpdateProfile(obj.connectionToServer(), coins, win);
-}
-
-void Player::InvokeRpcTargetSetName(NetworkBehaviour& obj, NetReader&) {
-    if (!targetReceiverAllowed(obj, "TargetSetName")) return;
-    self(obj).TargetSetName(obj.connectionToServer());
-}
-
-void Player::InvokeRpcTargetSendVibrate(NetworkBehaviour& obj, NetReader&) {
-    if (!targetReceiverAllowed(obj, "TargetSendVibrate")) return;
-    self(obj).TargetSendVibrate(obj.connectionToServer());
+    nameAsked_ = false;
+    const std::string clean = cleanName(playerName);
+    if (clean != playerName)
+        Log::warning("CmdSetName: the name sent by player " + std::to_string(ClientId) + " was cut");
+    CmdSetName(dp, clean, coins, totalMatches, winMatches, winCoins);
 }
 
 // ---- bodies ----------------------------------------------------------------------

@@ -141,6 +141,10 @@ private:
     // The joining machine's check of a player number the host sends.
     void takePlayerNumber(std::int32_t n);
     void SetProfile();
+    // Host: a device's profile as it arrives, checked before CmdSetName: taken
+    // only as the answer to TargetSetName, and its name cut to the bound.
+    void acceptName(std::int32_t dp, const std::string& playerName, std::int32_t coins, std::int32_t totalMatches,
+                    std::int32_t winMatches, std::int32_t winCoins);
     // Host: a refusal of the match is counted against the sending device.
     void report(const std::optional<std::string>& refusal, const char* call);
 

@@ -5,15 +5,17 @@
 #include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetMethod.h"
 #include "net/NetRegistry.h"
 
 namespace vantor {
 
+namespace {
+using Setup = NetClientRpc<&SetupScene::RpcSetup, SetupScene::kRpcRpcSetup, "RpcSetup">;
+}  // namespace
+
 void SetupScene::registerNetworkClass() {
-    NetRegistry::registerRpc("SetupScene", kRpcRpcSetup, "RpcSetup", NetCallKind::ClientRpc, {},
-                             [](NetworkBehaviour& o, NetReader&) {
-                                 if (rpcReceiverAllowed(o, "RpcSetup")) static_cast<SetupScene&>(o).RpcSetup();
-                             });
+    Setup::registerIn("SetupScene");
     NetRegistry::registerSyncVars("SetupScene", {});
     NetRegistry::registerClass("SetupScene", 0);
     // The match's other networked classes of this scene.
@@ -23,9 +25,7 @@ void SetupScene::registerNetworkClass() {
     MPScoreCardManager::registerNetworkClass();
 }
 
-void SetupScene::CallRpcSetup() {
-    if (rpcSenderAllowed("RpcSetup")) sendRpc(kRpcRpcSetup, NetWriter{});
-}
+void SetupScene::CallRpcSetup() { Setup::call(*this); }
 
 void SetupScene::RpcSetup() {
     Log::info("Setting Up Game");

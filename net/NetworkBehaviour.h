@@ -2,7 +2,9 @@
 
 #include "engine/Component.h"
 #include "net/NetConnection.h"
+#include "net/NetName.h"
 #include "net/NetReader.h"
+#include "net/NetRegistry.h"
 #include "net/NetWriter.h"
 
 #include <cstdint>
@@ -22,8 +24,8 @@ enum class CommandRoute {
 
 // Base of every networked component: it sends and receives its class's
 // remote calls and carries its synchronised variables. The object needs a
-// NetworkIdentity. The guards below log the exact refusal lines, so each
-// class's senders and receivers stay a few lines each.
+// NetworkIdentity. The guards below log the exact refusal lines; a class's
+// senders and receivers are made from its bodies by NetMethod.
 class NetworkBehaviour : public Component {
 public:
     // The class name the command and call tables are registered under.
@@ -80,6 +82,10 @@ protected:
     void sendTargetRpc(const NetConnectionRef& connection, std::uint32_t id, const NetWriter& args);
 
 private:
+    // A call's generated sender and receiver use the guards and senders above.
+    template <NetCallKind Kind, auto Body, class BodyType, std::uint32_t Id, NetName Name, NetName... ArgNames>
+    friend class NetMethod;
+
     std::uint32_t syncVarDirtyBits_ = 0;
 };
 

@@ -1,64 +1,32 @@
 #include "tests/net/support/TestThing.h"
 
+#include "net/NetMethod.h"
+
 namespace vantor::test {
 
+namespace {
+using Poke = NetCommand<&TestThing::CmdPoke, TestThing::kCmdCmdPoke, "CmdPoke", "n", "word">;
+using Shout = NetClientRpc<&TestThing::RpcShout, TestThing::kRpcRpcShout, "RpcShout", "card", "loud">;
+using Whisper = NetTargetRpc<&TestThing::TargetWhisper, TestThing::kTargetRpcTargetWhisper, "TargetWhisper", "n">;
+}  // namespace
+
 void TestThing::registerNetworkClass() {
-    NetRegistry::registerCommand("TestThing", kCmdCmdPoke, "CmdPoke",
-                                 {{NetArgType::Int, "n"}, {NetArgType::Text, "word"}}, &InvokeCmdCmdPoke);
-    NetRegistry::registerRpc("TestThing", kRpcRpcShout, "RpcShout", NetCallKind::ClientRpc,
-                             {{NetArgType::Card, "card"}, {NetArgType::Bool, "loud"}}, &InvokeRpcRpcShout);
-    NetRegistry::registerRpc("TestThing", kTargetRpcTargetWhisper, "TargetWhisper", NetCallKind::TargetRpc,
-                             {{NetArgType::Int, "n"}}, &InvokeRpcTargetWhisper);
+    Poke::registerIn("TestThing", &InvokeCmdCmdPoke);
+    Shout::registerIn("TestThing", &InvokeRpcRpcShout);
+    Whisper::registerIn("TestThing", &InvokeRpcTargetWhisper);
     NetRegistry::registerSyncVars("TestThing", {NetArgType::Int, NetArgType::Text, NetArgType::Bool});
     NetRegistry::registerClass("TestThing", 0);
 }
 
-void TestThing::CallCmdPoke(std::int32_t n, const std::string& word) {
-    switch (routeCommand("CmdPoke")) {
-    case CommandRoute::Refused: return;
-    case CommandRoute::RunHere: CmdPoke(n, word); return;
-    case CommandRoute::Send: break;
-    }
-    NetWriter w;
-    w.writeInt(n);
-    w.writeText(word);
-    sendCommand(kCmdCmdPoke, w);
-}
-
-void TestThing::CallRpcShout(const CardValue& card, bool loud) {
-    if (!rpcSenderAllowed("RpcShout")) return;
-    NetWriter w;
-    w.writeCard(card);
-    w.writeBool(loud);
-    sendRpc(kRpcRpcShout, w);
-}
-
+void TestThing::CallCmdPoke(std::int32_t n, const std::string& word) { Poke::call(*this, n, word); }
+void TestThing::CallRpcShout(const CardValue& card, bool loud) { Shout::call(*this, card, loud); }
 void TestThing::CallTargetWhisper(const NetConnectionRef& connection, std::int32_t n) {
-    if (!targetSenderAllowed(connection, "TargetWhisper")) return;
-    NetWriter w;
-    w.writeInt(n);
-    sendTargetRpc(connection, kTargetRpcTargetWhisper, w);
+    Whisper::call(*this, connection, n);
 }
 
-void TestThing::InvokeCmdCmdPoke(NetworkBehaviour& obj, NetReader& reader) {
-    if (!commandReceiverAllowed(obj, "CmdPoke")) return;
-    const std::int32_t n = reader.readInt();
-    const std::string word = reader.readText();
-    static_cast<TestThing&>(obj).CmdPoke(n, word);
-}
-
-void TestThing::InvokeRpcRpcShout(NetworkBehaviour& obj, NetReader& reader) {
-    if (!rpcReceiverAllowed(obj, "RpcShout")) return;
-    const CardValue card = reader.readCard();
-    const bool loud = reader.readBool();
-    static_cast<TestThing&>(obj).RpcShout(card, loud);
-}
-
-void TestThing::InvokeRpcTargetWhisper(NetworkBehaviour& obj, NetReader& reader) {
-    if (!targetReceiverAllowed(obj, "TargetWhisper")) return;
-    auto& self = static_cast<TestThing&>(obj);
-    self.TargetWhisper(self.connectionToServer(), reader.readInt());
-}
+void TestThing::InvokeCmdCmdPoke(NetworkBehaviour& obj, NetReader& reader) { Poke::invoke(obj, reader); }
+void TestThing::InvokeRpcRpcShout(NetworkBehaviour& obj, NetReader& reader) { Shout::invoke(obj, reader); }
+void TestThing::InvokeRpcTargetWhisper(NetworkBehaviour& obj, NetReader& reader) { Whisper::invoke(obj, reader); }
 
 void TestThing::CmdPoke(std::int32_t n, const std::string& word) {
     ran.push_back("CmdPoke " + std::to_string(n) + " " + word);
