@@ -22,6 +22,7 @@
 #include "multiplayer/MPScoreCardManager.h"
 #include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
+#include "net/NetMethod.h"
 #include "net/NetRegistry.h"
 #include "profile/AchievementInterface.h"
 #include "profile/NotificationManager.h"
@@ -74,106 +75,67 @@ bool present(const Ptr<GameObject>& g) { return g && !g->pendingDestroy(); }
 
 // ---- the call table ------------------------------------------------------------
 
+namespace {
+using SetBet = NetClientRpc<&Self::RpcSetBet, Self::kRpcRpcSetBet, "RpcSetBet", "bet">;
+using ReSetGame = NetClientRpc<&Self::RpcReSetGame, Self::kRpcRpcReSetGame, "RpcReSetGame">;
+using SetTrumpCaller = NetClientRpc<&Self::RpcSetTrumpCaller, Self::kRpcRpcSetTrumpCaller, "RpcSetTrumpCaller", "i">;
+using StartTheGame = NetClientRpc<&Self::RpcStartTheGame, Self::kRpcRpcStartTheGame, "RpcStartTheGame">;
+using AssignCard =
+    NetClientRpc<&Self::RpcAssignCard, Self::kRpcRpcAssignCard, "RpcAssignCard", "cardValue", "pid", "i", "hand">;
+using AssignHandOpenCard = NetClientRpc<&Self::RpcAssignHandOpenCard, Self::kRpcRpcAssignHandOpenCard,
+                                        "RpcAssignHandOpenCard", "cardValue", "pid", "i">;
+using ShowOpenCards = NetClientRpc<&Self::RpcshowOpenCards, Self::kRpcRpcshowOpenCards, "RpcshowOpenCards", "wait">;
+using ShowCardForTrumSelection = NetClientRpc<&Self::RpcShowCardForTrumSelection, Self::kRpcRpcShowCardForTrumSelection,
+                                              "RpcShowCardForTrumSelection", "i", "faceUp">;
+using AnimateMovePlayer =
+    NetClientRpc<&Self::RpcAnimateMovePlayer, Self::kRpcRpcAnimateMovePlayer, "RpcAnimateMovePlayer", "i", "pid">;
+using SetTurn = NetClientRpc<&Self::RpcsetTurn, Self::kRpcRpcsetTurn, "RpcsetTurn", "t">;
+using HideTableCard = NetClientRpc<&Self::RpchideTableCard, Self::kRpcRpchideTableCard, "RpchideTableCard">;
+using UpdateScore = NetClientRpc<&Self::RpcUpdateScore, Self::kRpcRpcUpdateScore, "RpcUpdateScore", "winner">;
+using ShowScore = NetClientRpc<&Self::RpcShowScore, Self::kRpcRpcShowScore, "RpcShowScore">;
+using GameOver = NetClientRpc<&Self::RpcGameOver, Self::kRpcRpcGameOver, "RpcGameOver", "i">;
+}  // namespace
+
 void MultiPlayerGameController::registerNetworkClass() {
     (void)g_resetRegistered;
-    using A = NetArgType;
-    auto rpc = [](std::uint32_t id, const char* name, NetArgList args, NetInvoker invoker) {
-        NetRegistry::registerRpc(kClass, id, name, NetCallKind::ClientRpc, std::move(args), invoker);
-    };
-    rpc(kRpcRpcSetBet, "RpcSetBet", {{A::Int, "bet"}}, [](NetworkBehaviour& o, NetReader& r) {
-        if (rpcReceiverAllowed(o, "RpcSetBet")) static_cast<Self&>(o).RpcSetBet(r.readInt());
-    });
-    rpc(kRpcRpcReSetGame, "RpcReSetGame", {}, [](NetworkBehaviour& o, NetReader&) {
-        if (rpcReceiverAllowed(o, "RpcReSetGame")) static_cast<Self&>(o).RpcReSetGame();
-    });
-    rpc(kRpcRpcSetTrumpCaller, "RpcSetTrumpCaller", {{A::Int, "i"}}, [](NetworkBehaviour& o, NetReader& r) {
-        if (rpcReceiverAllowed(o, "RpcSetTrumpCaller")) static_cast<Self&>(o).RpcSetTrumpCaller(r.readInt());
-    });
-    rpc(kRpcRpcStartTheGame, "RpcStartTheGame", {}, [](NetworkBehaviour& o, NetReader&) {
-        if (rpcReceiverAllowed(o, "RpcStartTheGame")) static_cast<Self&>(o).RpcStartTheGame();
-    });
-    rpc(kRpcRpcAssignCard, "RpcAssignCard",
-        {{A::Card, "cardValue"}, {A::Int, "pid"}, {A::Int, "i"}, {A::Int, "hand"}},
-        [](NetworkBehaviour& o, NetReader& r) {
-            if (!rpcReceiverAllowed(o, "RpcAssignCard")) return;
-            const CardValue c = r.readCard();
-            const int pid = r.readInt();
-            const int i = r.readInt();
-            static_cast<Self&>(o).RpcAssignCard(c, pid, i, r.readInt());
-        });
-    rpc(kRpcRpcAssignHandOpenCard, "RpcAssignHandOpenCard", {{A::Card, "cardValue"}, {A::Int, "pid"}, {A::Int, "i"}},
-        [](NetworkBehaviour& o, NetReader& r) {
-            if (!rpcReceiverAllowed(o, "RpcAssignHandOpenCard")) return;
-            const CardValue c = r.readCard();
-            const int pid = r.readInt();
-            static_cast<Self&>(o).RpcAssignHandOpenCard(c, pid, r.readInt());
-        });
-    rpc(kRpcRpcshowOpenCards, "RpcshowOpenCards", {{A::Bool, "wait"}}, [](NetworkBehaviour& o, NetReader& r) {
-        if (rpcReceiverAllowed(o, "RpcshowOpenCards")) static_cast<Self&>(o).RpcshowOpenCards(r.readBool());
-    });
-    rpc(kRpcRpcShowCardForTrumSelection, "RpcShowCardForTrumSelection", {{A::Int, "i"}, {A::Bool, "faceUp"}},
-        [](NetworkBehaviour& o, NetReader& r) {
-            if (!rpcReceiverAllowed(o, "RpcShowCardForTrumSelection")) return;
-            const int i = r.readInt();
-            static_cast<Self&>(o).RpcShowCardForTrumSelection(i, r.readBool());
-        });
-    rpc(kRpcRpcAnimateMovePlayer, "RpcAnimateMovePlayer", {{A::Int, "i"}, {A::Int, "pid"}},
-        [](NetworkBehaviour& o, NetReader& r) {
-            if (!rpcReceiverAllowed(o, "RpcAnimateMovePlayer")) return;
-            const int i = r.readInt();
-            static_cast<Self&>(o).RpcAnimateMovePlayer(i, r.readInt());
-        });
-    rpc(kRpcRpcsetTurn, "RpcsetTurn", {{A::Int, "t"}}, [](NetworkBehaviour& o, NetReader& r) {
-        if (rpcReceiverAllowed(o, "RpcsetTurn")) static_cast<Self&>(o).RpcsetTurn(r.readInt());
-    });
-    rpc(kRpcRpchideTableCard, "RpchideTableCard", {}, [](NetworkBehaviour& o, NetReader&) {
-        if (rpcReceiverAllowed(o, "RpchideTableCard")) static_cast<Self&>(o).RpchideTableCard();
-    });
-    rpc(kRpcRpcUpdateScore, "RpcUpdateScore", {{A::Int, "winner"}}, [](NetworkBehaviour& o, NetReader& r) {
-        if (rpcReceiverAllowed(o, "RpcUpdateScore")) static_cast<Self&>(o).RpcUpdateScore(r.readInt());
-    });
-    rpc(kRpcRpcShowScore, "RpcShowScore", {}, [](NetworkBehaviour& o, NetReader&) {
-        if (rpcReceiverAllowed(o, "RpcShowScore")) static_cast<Self&>(o).RpcShowScore();
-    });
-    rpc(kRpcRpcGameOver, "RpcGameOver", {{A::Int, "i"}}, [](NetworkBehaviour& o, NetReader& r) {
-        if (rpcReceiverAllowed(o, "RpcGameOver")) static_cast<Self&>(o).RpcGameOver(r.readInt());
-    });
-    NetRegistry::registerSyncVars(kClass, {A::Int, A::Bool, A::Bool, A::Bool});
+    SetBet::registerIn(kClass);
+    ReSetGame::registerIn(kClass);
+    SetTrumpCaller::registerIn(kClass);
+    StartTheGame::registerIn(kClass);
+    AssignCard::registerIn(kClass);
+    AssignHandOpenCard::registerIn(kClass);
+    ShowOpenCards::registerIn(kClass);
+    ShowCardForTrumSelection::registerIn(kClass);
+    AnimateMovePlayer::registerIn(kClass);
+    SetTurn::registerIn(kClass);
+    HideTableCard::registerIn(kClass);
+    UpdateScore::registerIn(kClass);
+    ShowScore::registerIn(kClass);
+    GameOver::registerIn(kClass);
+    NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});
     NetRegistry::registerClass(kClass, 0);
 }
 
-// ---- senders ---------------------------------------------------------------------
-
-#define VANTOR_RPC_SENDER(Name, ...)              \
-    if (!rpcSenderAllowed(#Name)) return;        \
-    NetWriter w;                                 \
-    __VA_ARGS__;                                 \
-    sendRpc(kRpc##Name, w)
-
-void Self::CallRpcSetBet(std::int32_t bet) { VANTOR_RPC_SENDER(RpcSetBet, w.writeInt(bet)); }
-void Self::CallRpcReSetGame() { VANTOR_RPC_SENDER(RpcReSetGame, ); }
-void Self::CallRpcSetTrumpCaller(std::int32_t i) { VANTOR_RPC_SENDER(RpcSetTrumpCaller, w.writeInt(i)); }
-void Self::CallRpcStartTheGame() { VANTOR_RPC_SENDER(RpcStartTheGame, ); }
+void Self::CallRpcSetBet(std::int32_t bet) { SetBet::call(*this, bet); }
+void Self::CallRpcReSetGame() { ReSetGame::call(*this); }
+void Self::CallRpcSetTrumpCaller(std::int32_t i) { SetTrumpCaller::call(*this, i); }
+void Self::CallRpcStartTheGame() { StartTheGame::call(*this); }
 void Self::CallRpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand) {
-    VANTOR_RPC_SENDER(RpcAssignCard, w.writeCard(cardValue); w.writeInt(pid); w.writeInt(i); w.writeInt(hand));
+    AssignCard::call(*this, cardValue, pid, i, hand);
 }
 void Self::CallRpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int32_t i) {
-    VANTOR_RPC_SENDER(RpcAssignHandOpenCard, w.writeCard(cardValue); w.writeInt(pid); w.writeInt(i));
+    AssignHandOpenCard::call(*this, cardValue, pid, i);
 }
-void Self::CallRpcshowOpenCards(bool wait) { VANTOR_RPC_SENDER(RpcshowOpenCards, w.writeBool(wait)); }
+void Self::CallRpcshowOpenCards(bool wait) { ShowOpenCards::call(*this, wait); }
 void Self::CallRpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
-    VANTOR_RPC_SENDER(RpcShowCardForTrumSelection, w.writeInt(i); w.writeBool(faceUp));
+    ShowCardForTrumSelection::call(*this, i, faceUp);
 }
-void Self::CallRpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
-    VANTOR_RPC_SENDER(RpcAnimateMovePlayer, w.writeInt(i); w.writeInt(pid));
-}
-void Self::CallRpcsetTurn(std::int32_t t) { VANTOR_RPC_SENDER(RpcsetTurn, w.writeInt(t)); }
-void Self::CallRpchideTableCard() { VANTOR_RPC_SENDER(RpchideTableCard, ); }
-void Self::CallRpcUpdateScore(std::int32_t winner) { VANTOR_RPC_SENDER(RpcUpdateScore, w.writeInt(winner)); }
-void Self::CallRpcShowScore() { VANTOR_RPC_SENDER(RpcShowScore, ); }
-void Self::CallRpcGameOver(std::int32_t i) { VANTOR_RPC_SENDER(RpcGameOver, w.writeInt(i)); }
-
-#undef VANTOR_RPC_SENDER
+void Self::CallRpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) { AnimateMovePlayer::call(*this, i, pid); }
+void Self::CallRpcsetTurn(std::int32_t t) { SetTurn::call(*this, t); }
+void Self::CallRpchideTableCard() { HideTableCard::call(*this); }
+void Self::CallRpcUpdateScore(std::int32_t winner) { UpdateScore::call(*this, winner); }
+void Self::CallRpcShowScore() { ShowScore::call(*this); }
+void Self::CallRpcGameOver(std::int32_t i) { GameOver::call(*this, i); }
 
 // ---- synchronised variables ------------------------------------------------------
 
