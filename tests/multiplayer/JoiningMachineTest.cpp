@@ -621,8 +621,11 @@ TEST_F(JoiningMachineTest, CardsThatMayNotBePlayedAreDimmedAndARefusalSaysWhy) {
     }
     ASSERT_NE(lead, 0) << "this deal has no lead that restricts the follower";
     auto imageColor = [&](int n) { return two_->getPlayerSelectedCardObject(n)->getComponent<Image>()->color; };
-    for (int n = 1; n <= 15; ++n)
-        if (two_->getPlayerSelectedCardObject(n)) EXPECT_EQ(imageColor(n), Color::white()) << "not this machine's turn";
+    for (int n = 1; n <= 15; ++n) {
+        if (two_->getPlayerSelectedCardObject(n)) {
+            EXPECT_EQ(imageColor(n), Color::white()) << "not this machine's turn";
+        }
+    }
     play(1, lead);
     ASSERT_EQ(gc_->whoseTurn, 2);
     int refused = 0;
