@@ -5,6 +5,7 @@
 #include "cards/Dealer.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "ai/TableCut.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/StaticRegistry.h"
@@ -20,6 +21,7 @@
 #include "match/TrumpSelectionManager.h"
 #include "profile/AchievementInterface.h"
 #include "profile/UserProfileManager.h"
+#include "rules/CardNumbers.h"
 #include "rules/PlayRules.h"
 #include "services/AdManager.h"
 #include "services/GamePreferences.h"
@@ -65,13 +67,6 @@ CardValue GameController::valueOf(GameObject* slot) {
     return card ? card->cardValue : CardValue{};
 }
 
-int GameController::cardsLeft(const Row& row) {
-    int n = 0;
-    for (const auto& slot : row)
-        if (slot && !slot->pendingDestroy()) ++n;
-    return n;
-}
-
 void GameController::hidePicture(const Ptr<GameObject>& object) {
     if (!object) return;
     if (auto* image = object->getComponent<Image>()) image->setVisible(false);
@@ -89,10 +84,9 @@ TrumpSelectionManager* GameController::trumpSelectionManager() const {
 }
 
 GameObject* GameController::slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber) {
-    if (cardNumber >= 1 && cardNumber <= 5) return hand[static_cast<std::size_t>(cardNumber - 1)].get();
-    if (cardNumber >= 6 && cardNumber <= 10) return closed[static_cast<std::size_t>(cardNumber - 6)].get();
-    if (cardNumber >= 11 && cardNumber <= 15) return open[static_cast<std::size_t>(cardNumber - 11)].get();
-    return nullptr;
+    if (!rules::isCardNumber(cardNumber)) return nullptr;
+    const Row& row = rules::isHandCard(cardNumber) ? hand : rules::isClosedCard(cardNumber) ? closed : open;
+    return row[static_cast<std::size_t>(rules::placeInRow(cardNumber))].get();
 }
 
 GameObject* GameController::getPlayerSelectedCardObject(int cardNumber) const {
@@ -101,29 +95,6 @@ GameObject* GameController::getPlayerSelectedCardObject(int cardNumber) const {
 
 GameObject* GameController::getComputerSelectedCardObject(int cardNumber) const {
     return slotOf(playerOneHand, playerOneClosed, playerOneOpen, cardNumber);
-}
-
-std::vector<rules::HeldCard> GameController::heldCards(const Row& hand, const Row& closed, const Row& open, int n,
-                                                       bool handKnown, std::size_t& chosen) {
-    std::vector<rules::HeldCard> held;
-    chosen = 15;  // outside the list until the slot is found
-    for (int number = 1; number <= 15; ++number) {
-        GameObject* slot = slotOf(hand, closed, open, number);
-        if (!slot || slot->pendingDestroy()) continue;
-        Card* card = cardOf(slot);
-        if (!card) continue;
-        if (number == n) chosen = held.size();
-        const bool faceUp = card->isFaceUp || (handKnown && number <= 5);
-        held.push_back({card->cardValue.suite, card->cardValue.rank, faceUp});
-    }
-    return held;
-}
-
-bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
-                             bool handKnown) {
-    std::size_t chosen = 0;
-    const std::vector<rules::HeldCard> held = heldCards(hand, closed, open, n, handKnown, chosen);
-    return rules::isLegalPlay(held, chosen, ledSuite);
 }
 
 void GameController::PlaySound(int index) { CardFlight::playSound(index, "GameController"); }
@@ -169,6 +140,7 @@ void GameController::initGame() {
     hidePicture(handOne);
     hidePicture(handTwo);
 
+    table_.reset();
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins()) return;
 
@@ -219,16 +191,14 @@ void GameController::showScore() {
 
 // ---- the deal ----------------------------------------------------------------
 
-void GameController::reportDealt(int player, const char* rowName, int slot, CardValue value) {
-    GameRecord::deal(player, rowName, slot, value);
+void GameController::reportDealt(int player, int cardNumber, CardValue value) {
+    const int place = rules::placeInRow(cardNumber);
+    GameRecord::deal(player, rules::rowName(rules::rowOf(cardNumber)), place, value);
     ComputerBot* b = bot();
     if (!b) return;
-    const std::string row = rowName;
-    if (player == 1 && row == "hand")
-        b->cardAdded(value, slot + 1);
-    else if (player == 1 && row == "open")
-        b->cardAdded(value, slot + 11);
-    else if (player == 2 && row == "open")
+    if (player == 1 && !rules::isClosedCard(cardNumber))
+        b->cardAdded(value, cardNumber);
+    else if (player == 2 && rules::isOpenCard(cardNumber))
         b->addCardOwner(value, ComputerBot::kPersonSeen);
     else
         // The computer's own closed cards are as unknown to it as the person's
@@ -236,57 +206,44 @@ void GameController::reportDealt(int player, const char* rowName, int slot, Card
         b->addCardOwner(value, ComputerBot::kUnseen);
 }
 
-Routine GameController::dealDrawnRow(Row& row, int player, const char* rowName) {
+bool GameController::takeDeal() {
     Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
-    for (int i = 0; i < 5; ++i) {
-        GameObject* slot = row[static_cast<std::size_t>(i)].get();
-        Card* card = cardOf(slot);
-        if (!d || !card) {
-            Log::error("GameController: a slot or the dealer is missing; the deal stops");
-            co_return;
-        }
-        card->cardValue = d->DealACard();
-        reportDealt(player, rowName, i, card->cardValue);
-        card->viewCard();
-        co_await dealAnimation(slot);
+    if (!d || d->getCardValuesCount() < rules::kDeckSize) {
+        Log::error("GameController: the dealer or its 30 cards are missing; the deal stops");
+        return false;
     }
-}
-
-void GameController::dealRow(Row& row, int player, const char* rowName) {
-    Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
-    for (int i = 0; i < 5; ++i) {
-        Card* card = cardOf(row[static_cast<std::size_t>(i)].get());
-        if (!d || !card) {
-            Log::error("GameController: a slot or the dealer is missing; the deal stops");
-            return;
-        }
-        // Open cards take their values now and stay hidden until the trump is known.
-        card->cardValue = d->DealACard();
-        reportDealt(player, rowName, i, card->cardValue);
+    std::array<CardValue, rules::kDeckSize> deck;
+    for (CardValue& c : deck) c = d->DealACard();
+    try {
+        table_ = rules::TableState::dealt(deck, TrumpCaller, carriedScore_);
+    } catch (const std::exception& e) {
+        Log::error(std::string("GameController: the deal stops: ") + e.what());
+        return false;
     }
+    return true;
 }
 
 Routine GameController::dealCardsInit() {
     showPicture(Sample);
-    if (isCaller(TrumpCaller)) {
-        // The trump caller's rows come first.
-        const bool computerFirst = TrumpCaller == 1;
-        Row& firstHand = computerFirst ? playerOneHand : playerTwoHand;
-        Row& secondHand = computerFirst ? playerTwoHand : playerOneHand;
-        Row& firstClosed = computerFirst ? playerOneClosed : playerTwoClosed;
-        Row& secondClosed = computerFirst ? playerTwoClosed : playerOneClosed;
-        Row& firstOpen = computerFirst ? playerOneOpen : playerTwoOpen;
-        Row& secondOpen = computerFirst ? playerTwoOpen : playerOneOpen;
-        const int first = computerFirst ? 1 : 2;
-        const int second = computerFirst ? 2 : 1;
-
-        co_await dealDrawnRow(firstHand, first, "hand");
-        co_await dealDrawnRow(secondHand, second, "hand");
-        co_await dealDrawnRow(firstClosed, first, "closed");
-        co_await dealDrawnRow(secondClosed, second, "closed");
-        dealRow(firstOpen, first, "open");
-        dealRow(secondOpen, second, "open");
-        if (ComputerBot* b = bot()) b->personHandCount(cardsLeft(playerTwoHand));
+    if (isCaller(TrumpCaller) && takeDeal()) {
+        for (int i = 0; i < rules::kDeckSize; ++i) {
+            const auto [player, n] = rules::dealtSlot(TrumpCaller, i);
+            GameObject* slot = player == 1 ? getComputerSelectedCardObject(n) : getPlayerSelectedCardObject(n);
+            Card* card = cardOf(slot);
+            if (!card) {
+                Log::error("GameController: no slot for card " + std::to_string(n) + " of player " +
+                           std::to_string(player) + "; the deal stops");
+                co_return;
+            }
+            card->cardValue = table_->slot(player, n).card;
+            reportDealt(player, n, card->cardValue);
+            // Open cards take their values now and stay hidden until the trump is known.
+            if (rules::isOpenCard(n)) continue;
+            card->viewCard();
+            co_await dealAnimation(slot);
+        }
+        if (ComputerBot* b = bot()) b->personHandCount(table_->cardsLeft(2, rules::TableRow::Hand));
+        table_->openTrumpChoice();
     }
     hidePicture(Sample);
     if (TrumpSelectionManager* tsm = trumpSelectionManager())
@@ -324,6 +281,7 @@ Routine GameController::showOpenCards(bool wait) {
 }
 
 void GameController::beginPlay() {
+    if (table_ && table_->phase() == rules::TablePhase::Revealing && table_->trumpSuite() != 0) table_->beginPlay();
     setVisible(whoseTurnText, true);
     setTurn(TrumpCaller);
 }
@@ -373,25 +331,18 @@ void GameController::setTurn(int t) {
     }
 }
 
-int GameController::personLedSuite() const { return playerOnePlayed ? valueOf(handOne.get()).suite : 0; }
-
-bool GameController::isValidPlayerMove(int n) const {
-    return mayPlay(playerTwoHand, playerTwoClosed, playerTwoOpen, n, personLedSuite(), false);
-}
+bool GameController::isValidPlayerMove(int n) const { return table_ && table_->mayPlay(2, n); }
 
 std::vector<int> GameController::playableCards() const {
-    std::vector<int> out;
-    if (whoseTurn != 2) return out;
-    for (int n = 1; n <= 15; ++n)
-        if (isValidPlayerMove(n)) out.push_back(n);
-    return out;
+    if (whoseTurn != 2 || !table_) return {};
+    return table_->legalCards(2);
 }
 
 std::string GameController::illegalMoveReason(int n) const {
-    std::size_t chosen = 0;
-    const std::vector<rules::HeldCard> held = heldCards(playerTwoHand, playerTwoClosed, playerTwoOpen, n, false, chosen);
-    const int led = personLedSuite();
-    return TableTexts::refusalReason(rules::refusal(held, chosen, led), led, rules::faceUpOfSuite(held, led));
+    if (!table_) return {};
+    const rules::HeldCards held = table_->held(2);
+    const int led = table_->ledCard().suite;
+    return TableTexts::refusalReason(held.refusal(n, led), led, rules::faceUpOfSuite(held.cards, led));
 }
 
 void GameController::markPlayableCards() {
@@ -409,8 +360,8 @@ void GameController::markPlayableCards() {
 }
 
 void GameController::onClickPlayerCards(int cardNumber) {
-    if (whoseTurn != 2) return;
-    if (cardNumber < 1 || cardNumber > 15) {
+    if (whoseTurn != 2 || !table_) return;
+    if (!rules::isCardNumber(cardNumber)) {
         Log::warning("GameController: there is no card number " + std::to_string(cardNumber));
         return;
     }
@@ -429,60 +380,60 @@ void GameController::onClickPlayerCards(int cardNumber) {
     setVisible(illegalReasonText, false);
     markPlayableCards();
 
-    ComputerBot* b = bot();
-    if (cardNumber >= 11) {
-        GameObject* closed = getPlayerSelectedCardObject(cardNumber - 5);
-        if (Card* under = cardOf(closed)) {
-            under->isFaceUp = true;
-            under->viewCard();
-            if (b) b->setCardOwner(under->cardValue, ComputerBot::kPersonSeen);
-            GameRecord::reveal(2, cardNumber - 5, under->cardValue);
-        }
-    }
-    const CardValue played = valueOf(getPlayerSelectedCardObject(cardNumber));
+    const CardValue played = table_->slot(2, cardNumber).card;
+    const rules::PlayOutcome outcome = table_->play(2, cardNumber);
+    if (outcome.revealedClosed) revealClosed(2, outcome.revealedNumber);
     if (Card* trick = cardOf(handTwo.get())) trick->cardValue = played;
     GameRecord::play(2, cardNumber, played);
-    if (b) {
+    if (ComputerBot* b = bot()) {
         b->setCardOwner(played, ComputerBot::kPersonSeen);
         b->personPlayed(played);
-        const bool fromHand = cardNumber <= 5;
-        b->personHandCount(cardsLeft(playerTwoHand) - (fromHand ? 1 : 0));
+        b->personHandCount(table_->cardsLeft(2, rules::TableRow::Hand));
     }
     startRoutine(animateMovePlayer(cardNumber));
 }
 
 void GameController::onClickComputerCards(int cardNumber) {
-    if (whoseTurn != 1) return;
+    if (whoseTurn != 1 || !table_) return;
     GameObject* slot = getComputerSelectedCardObject(cardNumber);
     if (!slot || slot->pendingDestroy() || !cardOf(slot)) {
         Log::error("GameController: the computer has no card number " + std::to_string(cardNumber));
         return;
     }
-    const int ledSuite = playerTwoPlayed ? valueOf(handTwo.get()).suite : 0;
-    // The computer's hand may be drawn face down, but it knows its own cards.
-    if (!mayPlay(playerOneHand, playerOneClosed, playerOneOpen, cardNumber, ledSuite, true))
-        Log::warning("GameController: the computer plays card " + std::to_string(cardNumber) +
-                     ", which the rules do not allow");
+    if (const rules::Refusal r = table_->checkPlay(1, cardNumber); r != rules::Refusal::None) {
+        const std::vector<int> legal = table_->legalCards(1);
+        Log::warning("GameController: the computer chose card " + std::to_string(cardNumber) + ", refused (" +
+                     rules::describe(r) + ")" + (legal.empty() ? "" : "; it plays card " + std::to_string(legal.front())));
+        if (legal.empty()) return;
+        cardNumber = legal.front();
+        slot = getComputerSelectedCardObject(cardNumber);
+        if (!slot || slot->pendingDestroy() || !cardOf(slot)) return;
+    }
 
     setVisible(turnStatusText, false);
     setVisible(illegalReasonText, false);
-    const CardValue played = valueOf(slot);
+    const CardValue played = table_->slot(1, cardNumber).card;
+    const rules::PlayOutcome outcome = table_->play(1, cardNumber);
     if (Card* trick = cardOf(handOne.get())) trick->cardValue = played;
     Engine::current().destroy(slot);
 
-    ComputerBot* b = bot();
-    if (cardNumber >= 11) {
-        if (Card* under = cardOf(getComputerSelectedCardObject(cardNumber - 5))) {
-            under->isFaceUp = true;
-            if (b) b->cardAdded(under->cardValue, cardNumber - 5);
-            under->viewCard();
-            GameRecord::reveal(1, cardNumber - 5, under->cardValue);
-        }
-    }
+    if (outcome.revealedClosed) revealClosed(1, outcome.revealedNumber);
     playerOnePlayed = true;
-    if (b) b->cardRemoved(played);
+    if (ComputerBot* b = bot()) b->cardRemoved(played);
     GameRecord::play(1, cardNumber, played);
     startRoutine(animateMoveComputer(cardNumber));
+}
+
+void GameController::revealClosed(int player, int cardNumber) {
+    GameObject* slot = player == 1 ? getComputerSelectedCardObject(cardNumber) : getPlayerSelectedCardObject(cardNumber);
+    Card* under = cardOf(slot);
+    if (!under) return;
+    under->isFaceUp = true;
+    ComputerBot* b = bot();
+    if (b && player == 1) b->cardAdded(under->cardValue, cardNumber);
+    under->viewCard();
+    if (b && player == 2) b->setCardOwner(under->cardValue, ComputerBot::kPersonSeen);
+    GameRecord::reveal(player, cardNumber, under->cardValue);
 }
 
 Routine GameController::flyToTrick(int player, int cardNumber) {
@@ -516,19 +467,13 @@ Routine GameController::evaluateTrick() {
         setTurn(2);
         co_return;
     }
-    const CardValue computerCard = valueOf(handOne.get());
-    const CardValue personCard = valueOf(handTwo.get());
-    // whoseTurn 1: the computer played last, so the person led; -1: the
-    // person played last and the computer led.
-    const bool personLed = whoseTurn == 1;
-    const CardValue lead = personLed ? personCard : computerCard;
-    const CardValue follow = personLed ? computerCard : personCard;
-    const rules::TrickSide side = rules::trickWinner(lead, follow, TrumpSuite);
-    const int leader = personLed ? 2 : 1;
-    const int winner = side == rules::TrickSide::Leader ? leader : 3 - leader;
-
-    if (ComputerBot* b = bot()) b->setCardOwner(personCard, ComputerBot::kOutOfPlay);
-    tricks_.push_back({leader, lead, follow});
+    if (!table_ || table_->completedTricks().empty()) {
+        Log::error("GameController: both cards are in the trick, but the table has no trick");
+        co_return;
+    }
+    const rules::CompletedTrick trick = table_->completedTricks().back();
+    const int winner = trick.winner;
+    if (ComputerBot* b = bot()) b->setCardOwner(trick.leader == 2 ? trick.lead : trick.follow, ComputerBot::kOutOfPlay);
 
     if (whoseTurn == -1) {
         updateScore(winner);
@@ -550,12 +495,7 @@ Routine GameController::evaluateTrick() {
     setTurn(winner);
 }
 
-bool GameController::isTerminal() const {
-    for (const Row* row : {&playerOneHand, &playerTwoHand, &playerOneOpen, &playerTwoOpen, &playerOneClosed,
-                           &playerTwoClosed})
-        if (cardsLeft(*row) != 0) return false;
-    return true;
-}
+bool GameController::isTerminal() const { return table_ && table_->phase() == rules::TablePhase::Over; }
 
 void GameController::updateScore(int winner) {
     if (winner == 2)
@@ -564,11 +504,12 @@ void GameController::updateScore(int winner) {
         ++playerOneScore;
     PlaySound(winner % 2);
     showScore();
-    GameRecord::trick(winner, playerOneScore - carriedScore_, playerTwoScore + carriedScore_);
+    if (table_) GameRecord::trick(winner, table_->tricksWon(1), table_->tricksWon(2));
 }
 
 int GameController::chooseWinner() {
-    const rules::RoundResult result = rules::roundResult(playerOneScore, playerTwoScore, TrumpCaller);
+    const rules::RoundResult result =
+        table_ ? table_->result() : rules::roundResult(playerOneScore, playerTwoScore, TrumpCaller);
     playerOneScore = result.playerOneScore;
     playerTwoScore = result.playerTwoScore;
     TableTexts::showFinalScore(playerOneScoreText, playerOneScore);
@@ -613,6 +554,7 @@ void GameController::checkSelectedTrump() {
         startRoutine(showOpenCards(false));
         if (tsm) tsm->showTrumpSuite(TrumpSuite);
     } else if (TrumpSuite != 0) {
+        if (!chooseTableTrump(TrumpSuite)) return;
         GameRecord::trump(TrumpSuite, false, {});
         if (tsm) tsm->showTrumpSuite(TrumpSuite);
         startRoutine(showOpenCards(true));
@@ -625,6 +567,7 @@ void GameController::checkSelectedTrump() {
             suiteCards[0]->transform().localPosition = Vector3(745, 20, 0);
             showPicture(suiteCards[0]);
         }
+        if (!chooseTableTrump(0)) return;
         isAutoTrumpSelect = true;
         startRoutine(automaticTrumpSelector());
     }
@@ -655,6 +598,7 @@ Routine GameController::automaticTrumpSelector() {
     const CardValue first = valueOf((*row)[static_cast<std::size_t>(c1)].get());
     const CardValue second = valueOf((*row)[static_cast<std::size_t>(c2)].get());
     TrumpSuite = AutomaticTrump::suitOf(first, second);
+    if (table_) table_->settleAutomaticTrump(TrumpSuite);
     GameRecord::trump(TrumpSuite, true, {first, second});
 
     if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);
@@ -664,37 +608,65 @@ Routine GameController::automaticTrumpSelector() {
 
 // ---- what one seat may know ----------------------------------------------------
 
-ai::InformationSet GameController::informationSet(int seat) const {
-    ai::InformationSet view(seat, TrumpCaller, TrumpSuite);
-    const int other = 3 - seat;
-    auto present = [](GameObject* slot) { return slot && !slot->pendingDestroy() && cardOf(slot); };
-    auto slotFor = [this](int player, int n) {
-        return player == 1 ? getComputerSelectedCardObject(n) : getPlayerSelectedCardObject(n);
-    };
-    for (int n = 1; n <= 15; ++n) {
-        for (int player : {seat, other}) {
-            GameObject* slot = slotFor(player, n);
-            ai::SlotView shown = ai::SlotView::empty();
-            if (present(slot)) {
-                const bool closed = n >= 6 && n <= 10;
-                // A closed card is face up once the open card on it is gone;
-                // the hand is seen by its owner only; open cards by both.
-                const bool visible = closed ? !present(slotFor(player, n + 5)) : (n >= 11 || player == seat);
-                shown = visible ? ai::SlotView::shown(valueOf(slot)) : ai::SlotView::hidden();
+void GameController::resumeFrom(const rules::TableState& table) {
+    table_ = table;
+    TrumpCaller = table.trumpCaller();
+    TrumpSuite = table.trumpSuite();
+    carriedScore_ = table.carriedScore();
+    for (int player = 1; player <= 2; ++player)
+        for (int n = 1; n <= rules::kCardsEach; ++n) {
+            GameObject* slot = player == 1 ? getComputerSelectedCardObject(n) : getPlayerSelectedCardObject(n);
+            Card* card = cardOf(slot);
+            if (!card || slot->pendingDestroy()) continue;
+            const rules::TableSlot& s = table.slot(player, n);
+            if (!s.present) {
+                Engine::current().destroy(slot);
+                continue;
             }
-            if (player == seat)
-                view.setOwnSlot(n, shown);
-            else
-                view.setOtherSlot(n, shown);
+            card->cardValue = s.card;
+            // The computer's hand is drawn face down.
+            card->isFaceUp = s.faceUp && !(player == 1 && rules::isHandCard(n));
+            card->viewCard();
         }
+    playerOneScore = carriedScore_ + table.tricksWon(1);
+    playerTwoScore = -carriedScore_ + table.tricksWon(2);
+    showScore();
+    playerOnePlayed = playerTwoPlayed = false;
+    hidePicture(handOne);
+    hidePicture(handTwo);
+    if (!table.leading()) {
+        const bool computerLed = table.leader() == 1;
+        GameObject* trick = computerLed ? handOne.get() : handTwo.get();
+        if (Card* c = cardOf(trick)) {
+            c->cardValue = table.ledCard();
+            c->viewCard();
+        }
+        (computerLed ? playerOnePlayed : playerTwoPlayed) = true;
     }
-    for (const PlayedTrick& t : tricks_) view.addTrick(t.leader, t.lead, t.follow);
-    if (playerOnePlayed != playerTwoPlayed) {
-        const int leader = playerOnePlayed ? 1 : 2;
-        view.setTrickCard(valueOf(leader == 1 ? handOne.get() : handTwo.get()), leader);
+    if (table.phase() == rules::TablePhase::Play) {
+        setVisible(whoseTurnText, true);
+        setTurn(table.whoseTurn());
     }
-    view.setCarriedScore(carriedScore_);
-    return view;
+}
+
+bool GameController::chooseTableTrump(int suite) {
+    const rules::Refusal r = table_ ? table_->checkTrump(TrumpCaller, suite) : rules::Refusal::WrongPhase;
+    if (r != rules::Refusal::None) {
+        Log::warning("GameController: trump " + std::to_string(suite) + " refused: " + rules::describe(r));
+        return false;
+    }
+    table_->chooseTrump(TrumpCaller, suite);
+    return true;
+}
+
+ai::InformationSet GameController::informationSet(int seat) const {
+    if (!table_) return ai::InformationSet(seat, TrumpCaller, TrumpSuite);
+    return ai::informationSetOf(*table_, seat);
+}
+
+std::optional<ai::InformationSet> GameController::seatView() const {
+    if (!table_) return std::nullopt;
+    return informationSet(1);
 }
 
 }  // namespace vantor
