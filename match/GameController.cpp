@@ -17,6 +17,7 @@
 #include "match/GameRecord.h"
 #include "match/ScoreCardManager.h"
 #include "match/Settlement.h"
+#include "match/TablePresenter.h"
 #include "match/TableTexts.h"
 #include "match/TrumpSelectionManager.h"
 #include "profile/AchievementInterface.h"
@@ -43,8 +44,12 @@ const bool registered = StaticRegistry::add([] {
     GameController::betCoins = 500;
 });
 
-constexpr float kDealFlight = 0.09f;
-constexpr float kPlayFlight = 0.25f;
+// The game's own timings at the Normal speed.
+constexpr TableTimings kTimings{0.09f, 0.25f, 1.0f, 0.25f, 1.5f};
+// A finished trick stays on show this long (twice when the computer took it
+// last, so the person can see what it played).
+constexpr float kTrickShown = 1.0f;
+constexpr float kEndShown = 2.0f;
 
 void setText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -60,41 +65,18 @@ bool isCaller(int caller) { return caller == 1 || caller == 2; }
 
 // ---- helpers -----------------------------------------------------------------
 
-Card* GameController::cardOf(GameObject* slot) { return slot ? slot->getComponent<Card>() : nullptr; }
-
-CardValue GameController::valueOf(GameObject* slot) {
-    Card* card = cardOf(slot);
-    return card ? card->cardValue : CardValue{};
-}
-
-void GameController::hidePicture(const Ptr<GameObject>& object) {
-    if (!object) return;
-    if (auto* image = object->getComponent<Image>()) image->setVisible(false);
-}
-
-void GameController::showPicture(const Ptr<GameObject>& object) {
-    if (!object) return;
-    if (auto* image = object->getComponent<Image>()) image->setVisible(true);
-}
-
 ComputerBot* GameController::bot() const { return gameObject().getComponent<ComputerBot>(); }
 
 TrumpSelectionManager* GameController::trumpSelectionManager() const {
     return gameObject().getComponent<TrumpSelectionManager>();
 }
 
-GameObject* GameController::slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber) {
-    if (!rules::isCardNumber(cardNumber)) return nullptr;
-    const Row& row = rules::isHandCard(cardNumber) ? hand : rules::isClosedCard(cardNumber) ? closed : open;
-    return row[static_cast<std::size_t>(rules::placeInRow(cardNumber))].get();
-}
-
 GameObject* GameController::getPlayerSelectedCardObject(int cardNumber) const {
-    return slotOf(playerTwoHand, playerTwoClosed, playerTwoOpen, cardNumber);
+    return presenter_.slot(2, cardNumber);
 }
 
 GameObject* GameController::getComputerSelectedCardObject(int cardNumber) const {
-    return slotOf(playerOneHand, playerOneClosed, playerOneOpen, cardNumber);
+    return presenter_.slot(1, cardNumber);
 }
 
 void GameController::PlaySound(int index) { CardFlight::playSound(index, "GameController"); }
@@ -103,10 +85,27 @@ void GameController::PlaySound(int index) { CardFlight::playSound(index, "GameCo
 
 void GameController::awake() {
     (void)registered;
+    // The person is drawn at the bottom, the computer (its hand face down) at the top.
+    TablePresenter::Objects& o = presenter_.objects;
+    o.bottomPlayer = 2;
+    o.bottom = {playerTwoHand, playerTwoClosed, playerTwoOpen};
+    o.top = {playerOneHand, playerOneClosed, playerOneOpen};
+    o.bottomTrick = handTwo;
+    o.topTrick = handOne;
+    o.deck = Sample;
+    o.turnText = whoseTurnText;
+    o.statusText = turnStatusText;
+    o.reasonText = illegalReasonText;
+    o.bottomTricksText = playerTwoScoreText;
+    o.topTricksText = playerOneScoreText;
+    o.automaticPicture = suiteCards.empty() ? Ptr<GameObject>() : suiteCards[0];
+    o.automaticPosition = automaticChoicePosition;
+    o.topHandHidden = true;
+    presenter_.timings = kTimings;
     // The balance must be known even when the round is opened without the menu.
     UserProfileManager::loadProfile();
-    hideAllCards();
-    hidePicture(Sample);
+    presenter_.hideAll();
+    presenter_.showDeck(false);
 }
 
 void GameController::start() {
@@ -134,11 +133,9 @@ void GameController::initGame() {
     AchievementInterface::Increment(1);
     setVisible(gameOverText, false);
     setVisible(gameOverCoinsText, false);
-    setVisible(turnStatusText, false);
-    setVisible(illegalReasonText, false);
-    setVisible(whoseTurnText, false);
-    hidePicture(handOne);
-    hidePicture(handTwo);
+    presenter_.clearRefusal();
+    presenter_.hideTurn();
+    presenter_.hideTrick();
 
     table_.reset();
     const int coinsBefore = UserProfileManager::Coins();
@@ -173,27 +170,12 @@ bool GameController::CollectCoins() { return TableTexts::collectCoins(betCoins, 
 
 void GameController::DisplayCoins(int varbetCoins) { TableTexts::displayCoins(myCoin, betCoin, varbetCoins); }
 
-void GameController::showScore() {
-    int computerTarget = 0;
-    int personTarget = 0;
-    if (TrumpCaller == 1) {
-        computerTarget = 8;
-        personTarget = 7;
-    } else if (TrumpCaller == 2) {
-        computerTarget = 7;
-        personTarget = 8;
-    } else {
-        return;
-    }
-    TableTexts::showTricks(playerOneScoreText, playerOneScore, computerTarget);
-    TableTexts::showTricks(playerTwoScoreText, playerTwoScore, personTarget);
-}
+void GameController::showScore() { presenter_.showTrickCounts(playerOneScore, playerTwoScore, TrumpCaller); }
 
 // ---- the deal ----------------------------------------------------------------
 
 void GameController::reportDealt(int player, int cardNumber, CardValue value) {
-    const int place = rules::placeInRow(cardNumber);
-    GameRecord::deal(player, rules::rowName(rules::rowOf(cardNumber)), place, value);
+    GameRecord::deal(player, rules::rowName(rules::rowOf(cardNumber)), rules::placeInRow(cardNumber), value);
     ComputerBot* b = bot();
     if (!b) return;
     if (player == 1 && !rules::isClosedCard(cardNumber))
@@ -224,94 +206,37 @@ bool GameController::takeDeal() {
 }
 
 Routine GameController::dealCardsInit() {
-    showPicture(Sample);
+    presenter_.showDeck(true);
     if (isCaller(TrumpCaller) && takeDeal()) {
         for (int i = 0; i < rules::kDeckSize; ++i) {
             const auto [player, n] = rules::dealtSlot(TrumpCaller, i);
-            GameObject* slot = player == 1 ? getComputerSelectedCardObject(n) : getPlayerSelectedCardObject(n);
-            Card* card = cardOf(slot);
-            if (!card) {
+            if (!presenter_.card(player, n)) {
                 Log::error("GameController: no slot for card " + std::to_string(n) + " of player " +
                            std::to_string(player) + "; the deal stops");
                 co_return;
             }
-            card->cardValue = table_->slot(player, n).card;
-            reportDealt(player, n, card->cardValue);
-            // Open cards take their values now and stay hidden until the trump is known.
-            if (rules::isOpenCard(n)) continue;
-            card->viewCard();
-            co_await dealAnimation(slot);
+            const CardValue value = table_->slot(player, n).card;
+            reportDealt(player, n, value);
+            co_await presenter_.dealCard(player, n, value);
         }
         if (ComputerBot* b = bot()) b->personHandCount(table_->cardsLeft(2, rules::TableRow::Hand));
         table_->openTrumpChoice();
     }
-    hidePicture(Sample);
+    presenter_.showDeck(false);
     if (TrumpSelectionManager* tsm = trumpSelectionManager())
         tsm->trumpSelection();
     else
         Log::error("GameController: no TrumpSelectionManager on '" + gameObject().name() + "'");
 }
 
-Routine GameController::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), GamePreferences::paced(kDealFlight)); }
-
-Routine GameController::turnOpenRow(Row& row, bool skipFaceUp, bool wait) {
-    for (auto& slot : row) {
-        Card* card = cardOf(slot.get());
-        if (!card) continue;
-        if (skipFaceUp && card->isFaceUp) continue;
-        card->isFaceUp = true;
-        card->viewCard();
-        if (wait) co_await dealAnimation(slot.get());
-    }
-}
-
 Routine GameController::showOpenCards(bool wait) {
-    showPicture(Sample);
-    // The caller's row may already show the two cards of an automatic choice;
-    // those must not fly in again.
-    if (TrumpCaller == 1) {
-        co_await turnOpenRow(playerOneOpen, true, wait);
-        co_await turnOpenRow(playerTwoOpen, false, wait);
-    } else if (TrumpCaller == 2) {
-        co_await turnOpenRow(playerTwoOpen, true, wait);
-        co_await turnOpenRow(playerOneOpen, false, wait);
-    }
-    hidePicture(Sample);
+    if (table_) co_await presenter_.turnOpenRows(*table_, wait);
     beginPlay();
 }
 
 void GameController::beginPlay() {
     if (table_ && table_->phase() == rules::TablePhase::Revealing && table_->trumpSuite() != 0) table_->beginPlay();
-    setVisible(whoseTurnText, true);
     setTurn(TrumpCaller);
-}
-
-void GameController::hideAllCards() {
-    for (Row* row : {&playerTwoClosed, &playerTwoOpen, &playerTwoHand, &playerOneClosed, &playerOneOpen,
-                     &playerOneHand})
-        for (const auto& slot : *row) hidePicture(slot);
-}
-
-void GameController::hideHandCards(int pid) {
-    Row* hidden = nullptr;
-    Row* shown = nullptr;
-    if (pid == 1) {
-        hidden = &playerOneHand;
-        shown = &playerTwoHand;
-    } else if (pid == 2) {
-        hidden = &playerTwoHand;
-        shown = &playerOneHand;
-    } else {
-        return;
-    }
-    for (const auto& slot : *hidden) hidePicture(slot);
-    for (const auto& slot : *shown) {
-        Card* card = cardOf(slot.get());
-        if (!card) continue;
-        showPicture(slot);
-        card->isFaceUp = true;
-        card->viewCard();
-    }
 }
 
 // ---- trick play --------------------------------------------------------------
@@ -320,9 +245,9 @@ void GameController::setTurn(int t) {
     whoseTurn = t;
     markPlayableCards();
     if (t == 2) {
-        setText(whoseTurnText, "Your Turn");
+        presenter_.showTurn("Your Turn");
     } else if (t == 1) {
-        setText(whoseTurnText, "Computer's Turn");
+        presenter_.showTurn("Computer's Turn");
         // No thinking delay: the card's flight is the only pause.
         if (ComputerBot* b = bot())
             b->myTurn(playerTwoPlayed);
@@ -346,17 +271,7 @@ std::string GameController::illegalMoveReason(int n) const {
 }
 
 void GameController::markPlayableCards() {
-    const std::vector<int> playable = playableCards();
-    for (int n = 1; n <= 15; ++n) {
-        GameObject* slot = getPlayerSelectedCardObject(n);
-        Image* image = slot ? slot->getComponent<Image>() : nullptr;
-        Card* card = cardOf(slot);
-        if (!image || !card) continue;
-        // A face-down card is plainly not playable; only face-up ones are dimmed.
-        const bool dim = whoseTurn == 2 && card->isFaceUp &&
-                         std::find(playable.begin(), playable.end(), n) == playable.end();
-        image->color = dim ? TableTexts::kDimmedCard : Color::white();
-    }
+    if (table_) presenter_.markPlayable(*table_, whoseTurn == 2);
 }
 
 void GameController::onClickPlayerCards(int cardNumber) {
@@ -366,97 +281,66 @@ void GameController::onClickPlayerCards(int cardNumber) {
         return;
     }
     if (!isValidPlayerMove(cardNumber)) {
-        setText(turnStatusText, "Illegal Move");
-        setVisible(turnStatusText, true);
-        setText(illegalReasonText, illegalMoveReason(cardNumber));
-        setVisible(illegalReasonText, true);
         // One blink at a time: a new illegal click starts it over.
         if (blink_) stopRoutine(blink_);
-        blink_ = startRoutine(blinkTurnStatus());
+        blink_ = startRoutine(presenter_.refuse(illegalMoveReason(cardNumber), [this] { return whoseTurn == 2; }));
         return;
     }
     whoseTurn = -1;
-    setVisible(turnStatusText, false);
-    setVisible(illegalReasonText, false);
+    presenter_.clearRefusal();
     markPlayableCards();
 
     const CardValue played = table_->slot(2, cardNumber).card;
     const rules::PlayOutcome outcome = table_->play(2, cardNumber);
     if (outcome.revealedClosed) revealClosed(2, outcome.revealedNumber);
-    if (Card* trick = cardOf(handTwo.get())) trick->cardValue = played;
     GameRecord::play(2, cardNumber, played);
     if (ComputerBot* b = bot()) {
         b->setCardOwner(played, ComputerBot::kPersonSeen);
         b->personPlayed(played);
         b->personHandCount(table_->cardsLeft(2, rules::TableRow::Hand));
     }
-    startRoutine(animateMovePlayer(cardNumber));
+    startRoutine(flyToTrick(2, cardNumber, played));
 }
 
 void GameController::onClickComputerCards(int cardNumber) {
     if (whoseTurn != 1 || !table_) return;
-    GameObject* slot = getComputerSelectedCardObject(cardNumber);
-    if (!slot || slot->pendingDestroy() || !cardOf(slot)) {
-        Log::error("GameController: the computer has no card number " + std::to_string(cardNumber));
-        return;
-    }
     if (const rules::Refusal r = table_->checkPlay(1, cardNumber); r != rules::Refusal::None) {
         const std::vector<int> legal = table_->legalCards(1);
         Log::warning("GameController: the computer chose card " + std::to_string(cardNumber) + ", refused (" +
                      rules::describe(r) + ")" + (legal.empty() ? "" : "; it plays card " + std::to_string(legal.front())));
         if (legal.empty()) return;
         cardNumber = legal.front();
-        slot = getComputerSelectedCardObject(cardNumber);
-        if (!slot || slot->pendingDestroy() || !cardOf(slot)) return;
     }
-
-    setVisible(turnStatusText, false);
-    setVisible(illegalReasonText, false);
+    presenter_.clearRefusal();
     const CardValue played = table_->slot(1, cardNumber).card;
     const rules::PlayOutcome outcome = table_->play(1, cardNumber);
-    if (Card* trick = cardOf(handOne.get())) trick->cardValue = played;
-    Engine::current().destroy(slot);
-
     if (outcome.revealedClosed) revealClosed(1, outcome.revealedNumber);
     playerOnePlayed = true;
     if (ComputerBot* b = bot()) b->cardRemoved(played);
     GameRecord::play(1, cardNumber, played);
-    startRoutine(animateMoveComputer(cardNumber));
+    startRoutine(flyToTrick(1, cardNumber, played));
 }
 
 void GameController::revealClosed(int player, int cardNumber) {
-    GameObject* slot = player == 1 ? getComputerSelectedCardObject(cardNumber) : getPlayerSelectedCardObject(cardNumber);
-    Card* under = cardOf(slot);
-    if (!under) return;
-    under->isFaceUp = true;
-    ComputerBot* b = bot();
-    if (b && player == 1) b->cardAdded(under->cardValue, cardNumber);
-    under->viewCard();
-    if (b && player == 2) b->setCardOwner(under->cardValue, ComputerBot::kPersonSeen);
-    GameRecord::reveal(player, cardNumber, under->cardValue);
+    presenter_.turnClosed(player, cardNumber);
+    const CardValue under = table_->slot(player, cardNumber).card;
+    if (ComputerBot* b = bot()) {
+        if (player == 1)
+            b->cardAdded(under, cardNumber);
+        else
+            b->setCardOwner(under, ComputerBot::kPersonSeen);
+    }
+    GameRecord::reveal(player, cardNumber, under);
 }
 
-Routine GameController::flyToTrick(int player, int cardNumber) {
-    GameObject* slot = player == 1 ? getComputerSelectedCardObject(cardNumber)
-                                   : getPlayerSelectedCardObject(cardNumber);
-    GameObject* trick = player == 1 ? handOne.get() : handTwo.get();
-    if (!slot || !trick) {
-        Log::error("GameController: card " + std::to_string(cardNumber) + " of player " +
-                   std::to_string(player) + " can't be moved to the trick");
-        co_return;
-    }
-    co_await CardFlight::toTrick(slot, trick, GamePreferences::paced(kPlayFlight));
-
+Routine GameController::flyToTrick(int player, int cardNumber, CardValue played) {
+    co_await presenter_.flyToTrick(player, cardNumber, played);
     if (player == 1)
         playerOnePlayed = true;
     else
         playerTwoPlayed = true;
     startRoutine(evaluateTrick());
 }
-
-Routine GameController::animateMovePlayer(int cardNumber) { return flyToTrick(2, cardNumber); }
-
-Routine GameController::animateMoveComputer(int cardNumber) { return flyToTrick(1, cardNumber); }
 
 Routine GameController::evaluateTrick() {
     if (!playerOnePlayed) {
@@ -475,16 +359,16 @@ Routine GameController::evaluateTrick() {
     const int winner = trick.winner;
     if (ComputerBot* b = bot()) b->setCardOwner(trick.leader == 2 ? trick.lead : trick.follow, ComputerBot::kOutOfPlay);
 
+    // whoseTurn -1: the person played last; otherwise the computer did.
     if (whoseTurn == -1) {
         updateScore(winner);
-        co_await Wait(GamePreferences::paced(1.0f));
+        co_await Wait(GamePreferences::paced(kTrickShown));
     } else {
-        co_await Wait(GamePreferences::paced(1.0f));
+        co_await Wait(GamePreferences::paced(kTrickShown));
         updateScore(winner);
-        co_await Wait(GamePreferences::paced(1.0f));
+        co_await Wait(GamePreferences::paced(kTrickShown));
     }
-    hidePicture(handOne);
-    hidePicture(handTwo);
+    presenter_.hideTrick();
 
     if (isTerminal()) {
         startRoutine(endGame());
@@ -512,13 +396,12 @@ int GameController::chooseWinner() {
         table_ ? table_->result() : rules::roundResult(playerOneScore, playerTwoScore, TrumpCaller);
     playerOneScore = result.playerOneScore;
     playerTwoScore = result.playerTwoScore;
-    TableTexts::showFinalScore(playerOneScoreText, playerOneScore);
-    TableTexts::showFinalScore(playerTwoScoreText, playerTwoScore);
+    presenter_.showFinalScores(result);
     return result.winner;
 }
 
 Routine GameController::endGame() {
-    setVisible(whoseTurnText, false);
+    presenter_.hideTurn();
     const int r = chooseWinner();
 
     // The payout with its counters and achievements in one commit.
@@ -528,8 +411,7 @@ Routine GameController::endGame() {
     });
 
     DisplayCoins(0);
-    hidePicture(handOne);
-    hidePicture(handTwo);
+    presenter_.hideTrick();
     setVisible(gameOverText, true);
     setText(gameOverCoinsText, TableTexts::roundCoins(r, 2, betCoins, UserProfileManager::Coins()));
     setVisible(gameOverCoinsText, true);
@@ -538,12 +420,8 @@ Routine GameController::endGame() {
                                ComputerLevel::scoreCardName(b ? b->level : ComputerLevel::Normal));
     GameRecord::end(r, playerOneScore, playerTwoScore, UserProfileManager::Coins());
 
-    co_await Wait(GamePreferences::paced(2.0f));
+    co_await Wait(GamePreferences::paced(kEndShown));
     Engine::current().loadScene("Scorecard");
-}
-
-Routine GameController::blinkTurnStatus() {
-    return TableTexts::blinkIllegalMove(turnStatusText, [this] { return whoseTurn == 2; });
 }
 
 // ---- trump -------------------------------------------------------------------
@@ -559,15 +437,12 @@ void GameController::checkSelectedTrump() {
         if (tsm) tsm->showTrumpSuite(TrumpSuite);
         startRoutine(showOpenCards(true));
     } else {
+        if (!chooseTableTrump(0)) return;
         if (tsm) tsm->changeSuiteSymbols(false);
         // The request to choose is answered: it must not stay under the
         // automatic choice's picture.
         setVisible(gameOverText, false);
-        if (!suiteCards.empty() && suiteCards[0]) {
-            suiteCards[0]->transform().localPosition = Vector3(745, 20, 0);
-            showPicture(suiteCards[0]);
-        }
-        if (!chooseTableTrump(0)) return;
+        presenter_.showAutomaticPicture();
         isAutoTrumpSelect = true;
         startRoutine(automaticTrumpSelector());
     }
@@ -576,78 +451,25 @@ void GameController::checkSelectedTrump() {
 Routine GameController::automaticTrumpSelector() {
     // Two of the first four open cards; the fifth is never shown.
     const auto [c1, c2] = AutomaticTrump::drawTwo();
-
-    Row* row = TrumpCaller == 1 ? &playerOneOpen : TrumpCaller == 2 ? &playerTwoOpen : nullptr;
-    if (!row) {
+    if (!table_ || !isCaller(TrumpCaller)) {
         Log::error("GameController: no trump caller for the automatic trump choice");
         co_return;
     }
-    showPicture(Sample);
-    for (int i = 0; i < 5; ++i) {
-        GameObject* slot = (*row)[static_cast<std::size_t>(i)].get();
-        Card* card = cardOf(slot);
-        if (!card) continue;
-        const bool revealed = i == c1 || i == c2;
-        card->isFaceUp = revealed;
-        card->viewCard();
-        co_await dealAnimation(slot);
-        co_await Wait(GamePreferences::paced(revealed ? 1.0f : 0.25f));
-    }
-    hidePicture(Sample);
+    co_await presenter_.showAutomaticChoice(TrumpCaller, c1, c2);
 
-    const CardValue first = valueOf((*row)[static_cast<std::size_t>(c1)].get());
-    const CardValue second = valueOf((*row)[static_cast<std::size_t>(c2)].get());
+    auto open = [&](int place) { return table_->slot(TrumpCaller, rules::cardNumber(rules::TableRow::Open, place)).card; };
+    const CardValue first = open(c1);
+    const CardValue second = open(c2);
     TrumpSuite = AutomaticTrump::suitOf(first, second);
-    if (table_) table_->settleAutomaticTrump(TrumpSuite);
+    table_->settleAutomaticTrump(TrumpSuite);
     GameRecord::trump(TrumpSuite, true, {first, second});
 
     if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);
-    co_await Wait(GamePreferences::paced(1.5f));
+    co_await Wait(GamePreferences::paced(kTimings.automaticSettled));
     startRoutine(showOpenCards(false));
 }
 
 // ---- what one seat may know ----------------------------------------------------
-
-void GameController::resumeFrom(const rules::TableState& table) {
-    table_ = table;
-    TrumpCaller = table.trumpCaller();
-    TrumpSuite = table.trumpSuite();
-    carriedScore_ = table.carriedScore();
-    for (int player = 1; player <= 2; ++player)
-        for (int n = 1; n <= rules::kCardsEach; ++n) {
-            GameObject* slot = player == 1 ? getComputerSelectedCardObject(n) : getPlayerSelectedCardObject(n);
-            Card* card = cardOf(slot);
-            if (!card || slot->pendingDestroy()) continue;
-            const rules::TableSlot& s = table.slot(player, n);
-            if (!s.present) {
-                Engine::current().destroy(slot);
-                continue;
-            }
-            card->cardValue = s.card;
-            // The computer's hand is drawn face down.
-            card->isFaceUp = s.faceUp && !(player == 1 && rules::isHandCard(n));
-            card->viewCard();
-        }
-    playerOneScore = carriedScore_ + table.tricksWon(1);
-    playerTwoScore = -carriedScore_ + table.tricksWon(2);
-    showScore();
-    playerOnePlayed = playerTwoPlayed = false;
-    hidePicture(handOne);
-    hidePicture(handTwo);
-    if (!table.leading()) {
-        const bool computerLed = table.leader() == 1;
-        GameObject* trick = computerLed ? handOne.get() : handTwo.get();
-        if (Card* c = cardOf(trick)) {
-            c->cardValue = table.ledCard();
-            c->viewCard();
-        }
-        (computerLed ? playerOnePlayed : playerTwoPlayed) = true;
-    }
-    if (table.phase() == rules::TablePhase::Play) {
-        setVisible(whoseTurnText, true);
-        setTurn(table.whoseTurn());
-    }
-}
 
 bool GameController::chooseTableTrump(int suite) {
     const rules::Refusal r = table_ ? table_->checkTrump(TrumpCaller, suite) : rules::Refusal::WrongPhase;
@@ -657,6 +479,19 @@ bool GameController::chooseTableTrump(int suite) {
     }
     table_->chooseTrump(TrumpCaller, suite);
     return true;
+}
+
+void GameController::resumeFrom(const rules::TableState& table) {
+    table_ = table;
+    TrumpCaller = table.trumpCaller();
+    TrumpSuite = table.trumpSuite();
+    carriedScore_ = table.carriedScore();
+    playerOneScore = carriedScore_ + table.tricksWon(1);
+    playerTwoScore = -carriedScore_ + table.tricksWon(2);
+    playerOnePlayed = !table.leading() && table.leader() == 1;
+    playerTwoPlayed = !table.leading() && table.leader() == 2;
+    presenter_.showTable(table);
+    if (table.phase() == rules::TablePhase::Play) setTurn(table.whoseTurn());
 }
 
 ai::InformationSet GameController::informationSet(int seat) const {

@@ -5,8 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Vector3.h"
 #include "ai/InformationSet.h"
 #include "match/BotHost.h"
+#include "match/TablePresenter.h"
 #include "rules/PlayRules.h"
 #include "rules/TableState.h"
 
@@ -26,7 +28,8 @@ class TrumpSelectionManager;
 
 // One round between the computer (player one) and the person (player two) on
 // the table object of the scene "Game": taking the bet, the deal, trick play
-// and the settlement, ending with the scene "Scorecard".
+// and the settlement, ending with the scene "Scorecard". What the table
+// shows of the game is drawn by a TablePresenter, the person at the bottom.
 //
 // The game itself is a rules::TableState built from the deal; the rows of card
 // objects only show it. Card numbers are those of rules/CardNumbers.h.
@@ -37,6 +40,7 @@ public:
     // ---- fields, wired by the scene builder ----
     std::int32_t TrumpSuite = 0;            // 1-4 once chosen
     std::vector<Ptr<GameObject>> suiteCards;  // [0]: picture of the automatic choice
+    Vector3 automaticChoicePosition;          // where that picture lies, in the table's coordinates
     bool isAutoTrumpSelect = false;
     std::int32_t whoseTurn = -1;  // 1 computer, 2 person, -1 nobody
     Ptr<Text> whoseTurnText;
@@ -84,11 +88,8 @@ public:
     void DisplayCoins(int varbetCoins);
     void showScore();
     Routine dealCardsInit();
-    Routine dealAnimation(GameObject* g);
     Routine showOpenCards(bool wait);
     void beginPlay();
-    void hideAllCards();
-    void hideHandCards(int pid);
 
     // ---- trick play ----
     void setTurn(int t);
@@ -102,14 +103,11 @@ public:
     std::string illegalMoveReason(int n) const;
     GameObject* getPlayerSelectedCardObject(int cardNumber) const;
     GameObject* getComputerSelectedCardObject(int cardNumber) const;
-    Routine animateMovePlayer(int cardNumber);
-    Routine animateMoveComputer(int cardNumber);
     Routine evaluateTrick();
     bool isTerminal() const;
     void updateScore(int winner);
     int chooseWinner();
     Routine endGame();
-    Routine blinkTurnStatus();
     void PlaySound(int index);
 
     // ---- trump ----
@@ -140,10 +138,6 @@ protected:
     void onDestroy() override;
 
 private:
-    static Card* cardOf(GameObject* slot);
-    static CardValue valueOf(GameObject* slot);
-    void hidePicture(const Ptr<GameObject>& object);
-    void showPicture(const Ptr<GameObject>& object);
     // Takes the 30 cards off the dealer, top first, into table_; false (and
     // logged) when the dealer or its cards are missing.
     bool takeDeal();
@@ -154,16 +148,16 @@ private:
     // The trump caller's choice (0: the automatic one) into the table; false
     // (and logged) when the table refuses it.
     bool chooseTableTrump(int suite);
-    Routine turnOpenRow(Row& row, bool skipFaceUp, bool wait);
-    Routine flyToTrick(int player, int cardNumber);
+    // The played card's flight, then the trick goes on.
+    Routine flyToTrick(int player, int cardNumber, CardValue played);
     // Full colour for the cards the person may play now, dimmed for his
     // other face-up cards; all full colour while it is not his turn.
     void markPlayableCards();
-    static GameObject* slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber);
     ComputerBot* bot() const;
     TrumpSelectionManager* trumpSelectionManager() const;
 
     std::optional<rules::TableState> table_;
+    TablePresenter presenter_;
     RoutineHandle blink_;
     int carriedScore_ = 0;  // the computer's running score when the round began
 };
