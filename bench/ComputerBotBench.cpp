@@ -3,6 +3,7 @@
 // own cards and the person playing random legal ones, with the bot told
 // everything through its bookkeeping calls as the table would tell it.
 
+#include "match/BotBriefing.h"
 #include "match/BotHost.h"
 #include "match/ComputerBot.h"
 #include "rules/Deck.h"
@@ -52,14 +53,7 @@ Table makeState(std::uint32_t seed) {
     state.host->trump = 1 + below(4);
     const int caller = 1 + below(2);
     rules::TableState t = rules::TableState::inPlay(deck, caller, state.host->trump);
-    for (int n = 1; n <= 15; ++n) {
-        if (rules::isClosedCard(n))
-            bot.addCardOwner(t.slot(1, n).card, ComputerBot::kUnseen);
-        else
-            bot.cardAdded(t.slot(1, n).card, n);
-        bot.addCardOwner(t.slot(2, n).card, rules::isOpenCard(n) ? ComputerBot::kPersonSeen : ComputerBot::kUnseen);
-    }
-    bot.personHandCount(5);
+    BotBriefing::dealtTable(bot, t);
 
     // The person plays random legal cards, the computer its own choices.
     auto play = [&](int p) {
@@ -78,20 +72,8 @@ Table makeState(std::uint32_t seed) {
         }
         const CardValue v = t.slot(p, n).card;
         const rules::PlayOutcome out = t.play(p, n);
-        const CardValue up = out.revealedClosed ? t.slot(p, out.revealedNumber).card : CardValue{};
-        if (p == 2) {
-            if (out.revealedClosed) bot.setCardOwner(up, ComputerBot::kPersonSeen);
-            bot.setCardOwner(v, ComputerBot::kPersonSeen);
-            bot.personPlayed(v);
-            bot.personHandCount(t.cardsLeft(2, rules::TableRow::Hand));
-        } else {
-            if (out.revealedClosed) bot.cardAdded(up, out.revealedNumber);
-            bot.cardRemoved(v);
-        }
-        if (out.trickComplete) {
-            const rules::CompletedTrick& trick = t.completedTricks().back();
-            bot.setCardOwner(trick.leader == 2 ? trick.lead : trick.follow, ComputerBot::kOutOfPlay);
-        }
+        BotBriefing::played(bot, t, p, v, out);
+        if (out.trickComplete) BotBriefing::trickOver(bot, t.completedTricks().back());
     };
 
     const int tricks = below(14);  // leaves 1 to 15 cards each

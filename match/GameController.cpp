@@ -11,6 +11,7 @@
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
 #include "match/AutomaticTrump.h"
+#include "match/BotBriefing.h"
 #include "match/CardFlight.h"
 #include "match/ComputerBot.h"
 #include "match/ComputerLevel.h"
@@ -176,16 +177,7 @@ void GameController::showScore() { presenter_.showTrickCounts(playerOneScore, pl
 
 void GameController::reportDealt(int player, int cardNumber, CardValue value) {
     GameRecord::deal(player, rules::rowName(rules::rowOf(cardNumber)), rules::placeInRow(cardNumber), value);
-    ComputerBot* b = bot();
-    if (!b) return;
-    if (player == 1 && !rules::isClosedCard(cardNumber))
-        b->cardAdded(value, cardNumber);
-    else if (player == 2 && rules::isOpenCard(cardNumber))
-        b->addCardOwner(value, ComputerBot::kPersonSeen);
-    else
-        // The computer's own closed cards are as unknown to it as the person's
-        // hidden ones, until they turn face up.
-        b->addCardOwner(value, ComputerBot::kUnseen);
+    if (ComputerBot* b = bot()) BotBriefing::dealt(*b, player, cardNumber, value);
 }
 
 bool GameController::takeDeal() {
@@ -293,12 +285,8 @@ void GameController::onClickPlayerCards(int cardNumber) {
     const CardValue played = table_->slot(2, cardNumber).card;
     const rules::PlayOutcome outcome = table_->play(2, cardNumber);
     if (outcome.revealedClosed) revealClosed(2, outcome.revealedNumber);
+    if (ComputerBot* b = bot()) BotBriefing::played(*b, *table_, 2, played, outcome);
     GameRecord::play(2, cardNumber, played);
-    if (ComputerBot* b = bot()) {
-        b->setCardOwner(played, ComputerBot::kPersonSeen);
-        b->personPlayed(played);
-        b->personHandCount(table_->cardsLeft(2, rules::TableRow::Hand));
-    }
     startRoutine(flyToTrick(2, cardNumber, played));
 }
 
@@ -316,21 +304,14 @@ void GameController::onClickComputerCards(int cardNumber) {
     const rules::PlayOutcome outcome = table_->play(1, cardNumber);
     if (outcome.revealedClosed) revealClosed(1, outcome.revealedNumber);
     playerOnePlayed = true;
-    if (ComputerBot* b = bot()) b->cardRemoved(played);
+    if (ComputerBot* b = bot()) BotBriefing::played(*b, *table_, 1, played, outcome);
     GameRecord::play(1, cardNumber, played);
     startRoutine(flyToTrick(1, cardNumber, played));
 }
 
 void GameController::revealClosed(int player, int cardNumber) {
     presenter_.turnClosed(player, cardNumber);
-    const CardValue under = table_->slot(player, cardNumber).card;
-    if (ComputerBot* b = bot()) {
-        if (player == 1)
-            b->cardAdded(under, cardNumber);
-        else
-            b->setCardOwner(under, ComputerBot::kPersonSeen);
-    }
-    GameRecord::reveal(player, cardNumber, under);
+    GameRecord::reveal(player, cardNumber, table_->slot(player, cardNumber).card);
 }
 
 Routine GameController::flyToTrick(int player, int cardNumber, CardValue played) {
@@ -357,7 +338,7 @@ Routine GameController::evaluateTrick() {
     }
     const rules::CompletedTrick trick = table_->completedTricks().back();
     const int winner = trick.winner;
-    if (ComputerBot* b = bot()) b->setCardOwner(trick.leader == 2 ? trick.lead : trick.follow, ComputerBot::kOutOfPlay);
+    if (ComputerBot* b = bot()) BotBriefing::trickOver(*b, trick);
 
     // whoseTurn -1: the person played last; otherwise the computer did.
     if (whoseTurn == -1) {

@@ -142,8 +142,8 @@ private:
     // logged) when the dealer or its cards are missing.
     bool takeDeal();
     void reportDealt(int player, int cardNumber, CardValue value);
-    // Where the table's move left a closed card face up: the scene, the
-    // computer's bookkeeping and the record follow.
+    // Where the table's move left a closed card face up: the scene and the
+    // record follow.
     void revealClosed(int player, int cardNumber);
     // The trump caller's choice (0: the automatic one) into the table; false
     // (and logged) when the table refuses it.

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
+#include "match/BotBriefing.h"
 #include "match/BotHost.h"
 #include "rules/Deck.h"
 #include "rules/PlayRules.h"
@@ -297,15 +298,7 @@ TEST(ComputerBotPlayoutTest, EveryChoiceIsLegalOnTheRealTable) {
         FakeHost host;
         ComputerBot bot;
         bot.setHost(&host);
-        for (int n = 1; n <= 15; ++n) {
-            const CardValue mine = t.slot(1, n).card;
-            if (rules::isClosedCard(n))
-                bot.addCardOwner(mine, ComputerBot::kUnseen);
-            else
-                bot.cardAdded(mine, n);
-            bot.addCardOwner(t.slot(2, n).card, rules::isOpenCard(n) ? ComputerBot::kPersonSeen : ComputerBot::kUnseen);
-        }
-        bot.personHandCount(5);
+        BotBriefing::dealtTable(bot, t);
 
         if (caller == 1) bot.chooseTrumpSuite();
         if (host.trump == 0) host.trump = 1 + below(4);
@@ -328,20 +321,8 @@ TEST(ComputerBotPlayoutTest, EveryChoiceIsLegalOnTheRealTable) {
             }
             const CardValue v = t.slot(p, n).card;
             const rules::PlayOutcome out = t.play(p, n);
-            const CardValue up = out.revealedClosed ? t.slot(p, out.revealedNumber).card : CardValue{};
-            if (p == 2) {
-                if (out.revealedClosed) bot.setCardOwner(up, ComputerBot::kPersonSeen);
-                bot.setCardOwner(v, ComputerBot::kPersonSeen);
-                bot.personPlayed(v);
-                bot.personHandCount(t.cardsLeft(2, rules::TableRow::Hand));
-            } else {
-                if (out.revealedClosed) bot.cardAdded(up, out.revealedNumber);
-                bot.cardRemoved(v);
-            }
-            if (out.trickComplete) {
-                const rules::CompletedTrick& trick = t.completedTricks().back();
-                bot.setCardOwner(trick.leader == 2 ? trick.lead : trick.follow, ComputerBot::kOutOfPlay);
-            }
+            BotBriefing::played(bot, t, p, v, out);
+            if (out.trickComplete) BotBriefing::trickOver(bot, t.completedTricks().back());
         }
         EXPECT_EQ(t.phase(), rules::TablePhase::Over);
     }
