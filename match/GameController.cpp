@@ -45,12 +45,10 @@ const bool registered = StaticRegistry::add([] {
     GameController::betCoins = 500;
 });
 
-// The game's own timings at the Normal speed.
-constexpr TableTimings kTimings{0.09f, 0.25f, 1.0f, 0.25f, 1.5f};
-// A finished trick stays on show this long (twice when the computer took it
-// last, so the person can see what it played).
-constexpr float kTrickShown = 1.0f;
-constexpr float kEndShown = 2.0f;
+// The game's own timings at the Normal speed. A finished trick stays on show
+// for trickShown, twice that when the computer played last, so the person
+// sees what it played.
+constexpr TableTimings kTimings{0.09f, 0.25f, 1.0f, 0.25f, 1.5f, 1.0f, 2.0f};
 
 void setText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -294,8 +292,9 @@ void GameController::onClickComputerCards(int cardNumber) {
     if (whoseTurn != 1 || !table_) return;
     if (const rules::Refusal r = table_->checkPlay(1, cardNumber); r != rules::Refusal::None) {
         const std::vector<int> legal = table_->legalCards(1);
-        Log::warning("GameController: the computer chose card " + std::to_string(cardNumber) + ", refused (" +
-                     rules::describe(r) + ")" + (legal.empty() ? "" : "; it plays card " + std::to_string(legal.front())));
+        Log::warning("GameController: the computer chose card " + std::to_string(cardNumber) +
+                     ", which the rules do not allow (" + rules::describe(r) + ")" +
+                     (legal.empty() ? "" : "; it plays card " + std::to_string(legal.front())));
         if (legal.empty()) return;
         cardNumber = legal.front();
     }
@@ -343,11 +342,11 @@ Routine GameController::evaluateTrick() {
     // whoseTurn -1: the person played last; otherwise the computer did.
     if (whoseTurn == -1) {
         updateScore(winner);
-        co_await Wait(GamePreferences::paced(kTrickShown));
+        co_await Wait(GamePreferences::paced(kTimings.trickShown));
     } else {
-        co_await Wait(GamePreferences::paced(kTrickShown));
+        co_await Wait(GamePreferences::paced(kTimings.trickShown));
         updateScore(winner);
-        co_await Wait(GamePreferences::paced(kTrickShown));
+        co_await Wait(GamePreferences::paced(kTimings.trickShown));
     }
     presenter_.hideTrick();
 
@@ -401,7 +400,7 @@ Routine GameController::endGame() {
                                ComputerLevel::scoreCardName(b ? b->level : ComputerLevel::Normal));
     GameRecord::end(r, playerOneScore, playerTwoScore, UserProfileManager::Coins());
 
-    co_await Wait(GamePreferences::paced(kEndShown));
+    co_await Wait(GamePreferences::paced(kTimings.endShown));
     Engine::current().loadScene("Scorecard");
 }
 

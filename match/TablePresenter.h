@@ -25,6 +25,8 @@ struct TableTimings {
     float automaticShown = 0;     // pause after each card the automatic choice shows
     float automaticPassed = 0;    // pause after each card of that row it does not show
     float automaticSettled = 0;   // the automatic trump on show before the rows turn
+    float trickShown = 0;         // a finished trick on show (the controller's pause)
+    float endShown = 0;           // the result on show before the score card
 };
 
 // Shows a rules::TableState on the card objects of a table: the three rows of
