@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/CardSet.h"
+#include "rules/CardNumbers.h"
 
 #include <array>
 
@@ -15,6 +16,16 @@ struct Deal {
         CardMask hand = 0;
         std::array<int, 5> closed{-1, -1, -1, -1, -1};
         std::array<int, 5> open{-1, -1, -1, -1, -1};
+
+        // Puts the card of bit `bit` into the slot of card number n.
+        void put(int n, int bit) {
+            const auto at = static_cast<std::size_t>(rules::placeInRow(n));
+            switch (rules::rowOf(n)) {
+                case rules::TableRow::Hand: hand |= CardMask{1} << bit; break;
+                case rules::TableRow::Closed: closed[at] = bit; break;
+                case rules::TableRow::Open: open[at] = bit; break;
+            }
+        }
     };
     std::array<Rows, 2> rows;
     int trump = 0;

@@ -4,19 +4,6 @@
 
 namespace vantor::ai {
 
-namespace {
-
-void place(Deal::Rows& rows, int cardNumber, int cardBitValue) {
-    if (cardNumber <= 5)
-        rows.hand |= CardMask{1} << cardBitValue;
-    else if (cardNumber <= 10)
-        rows.closed[static_cast<std::size_t>(cardNumber - 6)] = cardBitValue;
-    else
-        rows.open[static_cast<std::size_t>(cardNumber - 11)] = cardBitValue;
-}
-
-}  // namespace
-
 DealSampler::DealSampler(const InformationSet& view) {
     ok_ = view.inconsistency().empty();
     if (!ok_) return;
@@ -25,14 +12,16 @@ DealSampler::DealSampler(const InformationSet& view) {
     known_.trump = view.trump();
     for (int n = 1; n <= 15; ++n) {
         if (const SlotView v = view.ownSlot(n); v.isShown())
-            place(known_.rows[static_cast<std::size_t>(seatIndex)], n, cardBit(v.card()));
+            known_.rows[static_cast<std::size_t>(seatIndex)].put(n, cardBit(v.card()));
         if (const SlotView v = view.otherSlot(n); v.isShown())
-            place(known_.rows[static_cast<std::size_t>(otherIndex_)], n, cardBit(v.card()));
+            known_.rows[static_cast<std::size_t>(otherIndex_)].put(n, cardBit(v.card()));
     }
     for (CardMask m = view.unseenCards(); m; m &= m - 1) unseen_.push_back(lowestBit(m));
     otherHandSlots_ = view.hiddenOtherHand();
-    for (int n : view.hiddenOtherClosed()) closedSlots_.emplace_back(otherIndex_, n - 6);
-    for (int n : view.hiddenOwnClosed()) closedSlots_.emplace_back(seatIndex, n - 6);
+    for (int n : view.hiddenOtherClosed()) faceDownSlots_.emplace_back(otherIndex_, n);
+    for (int n : view.hiddenOwnClosed()) faceDownSlots_.emplace_back(seatIndex, n);
+    for (int n : view.hiddenOtherOpen()) faceDownSlots_.emplace_back(otherIndex_, n);
+    for (int n : view.hiddenOwnOpen()) faceDownSlots_.emplace_back(seatIndex, n);
     otherVoids_ = view.voidSuits(view.other());
     remaining_ = known_.cards() | view.unseenCards();
 }
@@ -41,7 +30,7 @@ Deal DealSampler::sample(std::mt19937_64& random) const {
     Deal deal = known_;
     if (!ok_) return deal;
     // Cards the other's hand may hold first, so a uniform pick among them
-    // gives its hand; everything left is shuffled into the closed slots.
+    // gives its hand; everything left is shuffled into the face-down slots.
     std::vector<int> cards = unseen_;
     auto allowed = [&](int b) { return (otherVoids_ & (1u << suitOfBit(b))) == 0; };
     const auto split = std::stable_partition(cards.begin(), cards.end(), allowed);
@@ -57,9 +46,9 @@ Deal DealSampler::sample(std::mt19937_64& random) const {
     }
     std::shuffle(cards.begin() + static_cast<std::ptrdiff_t>(std::min(handCount, cards.size())), cards.end(), random);
     std::size_t next = handCount;
-    for (const auto& [player, slot] : closedSlots_) {
+    for (const auto& [player, number] : faceDownSlots_) {
         if (next >= cards.size()) break;
-        deal.rows[static_cast<std::size_t>(player)].closed[static_cast<std::size_t>(slot)] = cards[next++];
+        deal.rows[static_cast<std::size_t>(player)].put(number, cards[next++]);
     }
     return deal;
 }

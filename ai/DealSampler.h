@@ -11,7 +11,8 @@ namespace vantor::ai {
 // Deals the cards a seat cannot see into the slots it cannot see, each
 // consistent deal equally likely: the other player's hand gets only suits it
 // has not shown it lacks; the face-down closed cards (the other's and the
-// seat's own) take the rest, since nobody has seen them.
+// seat's own) take the rest, since nobody has seen them, and so do open
+// cards before the open rows turn.
 class DealSampler {
 public:
     explicit DealSampler(const InformationSet& view);
@@ -31,7 +32,7 @@ private:
     CardMask remaining_ = 0;
     std::vector<int> unseen_;          // card bits
     std::vector<int> otherHandSlots_;  // how many go to the other's hand
-    std::vector<std::pair<int, int>> closedSlots_;  // (player index, slot) face down
+    std::vector<std::pair<int, int>> faceDownSlots_;  // (player index, card number) off the hand
     unsigned otherVoids_ = 0;
     int otherIndex_ = 1;
     bool ok_ = false;

@@ -1,5 +1,6 @@
 #include "ai/InformationSet.h"
 
+#include "rules/CardNumbers.h"
 #include "rules/PlayRules.h"
 
 #include <stdexcept>
@@ -55,22 +56,16 @@ std::vector<int> hiddenIn(const std::array<SlotView, 15>& row, int first, int la
 std::vector<int> InformationSet::hiddenOtherHand() const { return hiddenIn(other_, 1, 5); }
 std::vector<int> InformationSet::hiddenOtherClosed() const { return hiddenIn(other_, 6, 10); }
 std::vector<int> InformationSet::hiddenOwnClosed() const { return hiddenIn(own_, 6, 10); }
+std::vector<int> InformationSet::hiddenOtherOpen() const { return hiddenIn(other_, 11, 15); }
+std::vector<int> InformationSet::hiddenOwnOpen() const { return hiddenIn(own_, 11, 15); }
 
 std::vector<int> InformationSet::legalCards() const {
     // The seat has already played to this trick: it is not its turn.
     if (trickLeader_ == seat_ && cardBit(trickCard_) >= 0) return {};
-    std::vector<rules::HeldCard> held;
-    std::vector<int> numbers;
-    for (int n = 1; n <= 15; ++n) {
-        const SlotView v = own_[static_cast<std::size_t>(n - 1)];
-        if (v.isEmpty()) continue;
-        held.push_back({v.card().suite, v.card().rank, v.isShown()});
-        numbers.push_back(n);
-    }
-    std::vector<int> legal;
-    for (std::size_t i = 0; i < held.size(); ++i)
-        if (rules::isLegalPlay(held, i, cardToFollow().suite)) legal.push_back(numbers[i]);
-    return legal;
+    rules::HeldCards held;
+    for (int n = 1; n <= rules::kCardsEach; ++n)
+        if (const SlotView v = own_[slot(n)]; !v.isEmpty()) held.add(n, v.card(), v.isShown());
+    return held.legal(cardToFollow().suite);
 }
 
 std::string InformationSet::inconsistency() const {
@@ -84,6 +79,8 @@ std::string InformationSet::inconsistency() const {
     };
     if (cardBit(trickCard_) >= 0)
         if (auto e = note(trickCard_, "in the trick"); !e.empty()) return e;
+    // The open rows are face down only until the first card is played.
+    const bool playBegun = played_ != 0 || cardBit(trickCard_) >= 0;
     int hidden = 0;
     int ownCards = 0;
     int otherCards = 0;
@@ -95,15 +92,15 @@ std::string InformationSet::inconsistency() const {
             (side == 0 ? ownCards : otherCards) += 1;
             if (v.isHidden()) {
                 ++hidden;
-                if (side == 0 && n <= 5) return "a hidden card in the seat's own hand";
-                if (n >= 11) return "a hidden open card";
+                if (side == 0 && rules::isHandCard(n)) return "a hidden card in the seat's own hand";
+                if (rules::isOpenCard(n) && playBegun) return "a hidden open card once play has begun";
                 continue;
             }
             if (auto e = note(v.card(), side == 0 ? "in the seat's rows" : "in the other rows"); !e.empty()) return e;
         }
         // A closed card turns face up only once the open card on it is gone.
         for (int n = 6; n <= 10; ++n)
-            if (row[static_cast<std::size_t>(n - 1)].isShown() && !row[static_cast<std::size_t>(n + 4)].isEmpty())
+            if (row[slot(n)].isShown() && !row[slot(rules::openOver(n))].isEmpty())
                 return "a face-up closed card under an open card";
     }
     if (countCards(kAllCards & ~seen) != hidden) return "the hidden slots do not match the unseen cards";

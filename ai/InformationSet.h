@@ -15,8 +15,9 @@ namespace vantor::ai {
 // face-up cards and how many of its slots are still hidden, the completed
 // tricks (and so the cards out of play, the tricks won and every suit a
 // player has shown it lacks), the trump, the trump caller and the card
-// already led to the current trick. Slots are indexed by card number: 1-5
-// hand, 6-10 closed, 11-15 open; the closed card under open card c is c - 5.
+// already led to the current trick. Slots are indexed by card number
+// (rules/CardNumbers.h). Before play begins both open rows are still face
+// down, so a view of the trump choice shows them hidden.
 //
 // Player numbers are the table's: 1 and 2. The seat is the player the view
 // belongs to, and the one to move when it is asked for a decision.
@@ -66,6 +67,9 @@ public:
     std::vector<int> hiddenOtherHand() const;
     std::vector<int> hiddenOtherClosed() const;
     std::vector<int> hiddenOwnClosed() const;
+    // Hidden open slots: only before the open rows turn, at the trump choice.
+    std::vector<int> hiddenOtherOpen() const;
+    std::vector<int> hiddenOwnOpen() const;
 
     // The seat's card numbers it may play now, by the rules.
     std::vector<int> legalCards() const;

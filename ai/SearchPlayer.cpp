@@ -78,6 +78,25 @@ void thresholds(const InformationSet& view, int& winAt, int& drawAt) {
     }
 }
 
+// The automatic choice over one deal: two different slots among the first
+// four of the caller's open row, every pair alike; the higher rank's suit is
+// trump, a tie goes either way. The open row is face down at the choice, so
+// this is worked out for each sampled row, with the suits' values of that deal.
+double automaticValue(const std::array<int, 5>& openRow, const std::array<double, 5>& values) {
+    auto score = [&](CardValue c) { return c.suite >= 1 && c.suite <= 4 ? values[static_cast<std::size_t>(c.suite)] : 0.0; };
+    auto cardAt = [&](std::size_t i) { return openRow[i] >= 0 ? cardOfBit(openRow[i]) : CardValue{}; };
+    double sum = 0;
+    int pairs = 0;
+    for (std::size_t a = 0; a < 4; ++a)
+        for (std::size_t b = a + 1; b < 4; ++b) {
+            const CardValue x = cardAt(a);
+            const CardValue y = cardAt(b);
+            sum += x.rank > y.rank ? score(x) : y.rank > x.rank ? score(y) : (score(x) + score(y)) / 2;
+            ++pairs;
+        }
+    return sum / pairs;
+}
+
 }  // namespace
 
 double SearchPlayer::outcomeValue(const InformationSet& view, int seatTricks) {
@@ -184,31 +203,18 @@ TrumpChoice SearchPlayer::chooseTrump(const InformationSet& view, const SearchOp
         }
         if (stopped) break;
         for (int s = 1; s <= 4; ++s) sums[static_cast<std::size_t>(s)] += values[static_cast<std::size_t>(s)];
+        sums[0] += automaticValue(deal.rows[static_cast<std::size_t>(seatIndex)].open, values);
         ++choice.samples;
     }
     if (choice.samples == 0) return choice;
-    for (int s = 1; s <= 4; ++s) choice.scores[static_cast<std::size_t>(s)] = sums[static_cast<std::size_t>(s)] / choice.samples;
+    for (int s = 0; s <= 4; ++s) choice.scores[static_cast<std::size_t>(s)] = sums[static_cast<std::size_t>(s)] / choice.samples;
 
-    // The automatic choice shows two different slots among the first four
-    // of the open row, every pair alike; the higher rank's suit is trump, a
-    // tie goes either way.
-    double automatic = 0;
-    int pairs = 0;
-    for (int a = 11; a <= 14; ++a)
-        for (int b = a + 1; b <= 14; ++b) {
-            const CardValue x = view.ownSlot(a).card();
-            const CardValue y = view.ownSlot(b).card();
-            auto score = [&](int suite) { return suite >= 1 && suite <= 4 ? choice.scores[static_cast<std::size_t>(suite)] : 0.0; };
-            automatic += x.rank > y.rank ? score(x.suite) : y.rank > x.rank ? score(y.suite) : (score(x.suite) + score(y.suite)) / 2;
-            ++pairs;
-        }
-    choice.scores[0] = automatic / pairs;
     choice.suite = 1;
     for (int s = 2; s <= 4; ++s)
         if (choice.scores[static_cast<std::size_t>(s)] > choice.scores[static_cast<std::size_t>(choice.suite)] + 1e-12)
             choice.suite = s;
-    // An average of the suits' values can only beat the best of them by
-    // rounding; it is taken only when it really does better.
+    // Only a real gain over the best suit leaves the trump to the open row,
+    // not a rounding difference.
     if (choice.scores[0] > choice.scores[static_cast<std::size_t>(choice.suite)] + 1e-9) choice.suite = 0;
     return choice;
 }

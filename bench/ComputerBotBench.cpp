@@ -3,10 +3,12 @@
 // own cards and the person playing random legal ones, with the bot told
 // everything through its bookkeeping calls as the table would tell it.
 
+#include "match/BotBriefing.h"
 #include "match/BotHost.h"
 #include "match/ComputerBot.h"
 #include "rules/Deck.h"
 #include "rules/PlayRules.h"
+#include "rules/TableState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace vantor {
@@ -32,48 +35,11 @@ public:
     void checkSelectedTrump() override {}
 };
 
-// One player's slots by card number - 1: hand 0-4, closed 5-9, open 10-14.
-struct Seat {
-    std::array<CardValue, 15> card{};
-    std::array<bool, 15> present{};
-    std::array<bool, 15> faceUp{};
-
-    int handCount() const { return static_cast<int>(std::count(present.begin(), present.begin() + 5, true)); }
-
-    bool legal(int number, int ledSuite) const {
-        std::vector<rules::HeldCard> held;
-        std::size_t chosen = 0;
-        for (int i = 0; i < 15; ++i) {
-            if (!present[i]) continue;
-            if (i == number - 1) chosen = held.size();
-            held.push_back({card[i].suite, card[i].rank, faceUp[i]});
-        }
-        return present[number - 1] && rules::isLegalPlay(held, chosen, ledSuite);
-    }
-
-    // Removes the card; returns the closed card turned face up (or none).
-    CardValue play(int number) {
-        present[number - 1] = false;
-        if (number >= 11 && present[number - 6]) {
-            faceUp[number - 6] = true;
-            return card[number - 6];
-        }
-        return {};
-    }
-};
-
 struct Table {
     std::unique_ptr<BenchHost> host = std::make_unique<BenchHost>();
     std::unique_ptr<ComputerBot> bot = std::make_unique<ComputerBot>();
     bool second = false;  // the person has played to the trick
 };
-
-int randomLegal(const Seat& s, int ledSuite, std::mt19937& rng) {
-    std::vector<int> legal;
-    for (int n = 1; n <= 15; ++n)
-        if (s.legal(n, ledSuite)) legal.push_back(n);
-    return legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
-}
 
 Table makeState(std::uint32_t seed) {
     std::mt19937 rng(seed);
@@ -81,69 +47,42 @@ Table makeState(std::uint32_t seed) {
     auto deck = rules::freshDeckOrder();
     rules::singleCycleShuffle(std::span<CardValue>(deck), below);
 
-    Table t;
-    ComputerBot& bot = *t.bot;
-    bot.setHost(t.host.get());
-    t.host->trump = 1 + below(4);
-    Seat computer, person;
-    for (int i = 0; i < 15; ++i) {
-        computer.card[i] = deck[i];
-        person.card[i] = deck[15 + i];
-        computer.present[i] = person.present[i] = true;
-        computer.faceUp[i] = person.faceUp[i] = i < 5 || i >= 10;
-        const bool closed = i >= 5 && i < 10;
-        if (closed)
-            bot.addCardOwner(computer.card[i], ComputerBot::kUnseen);
-        else
-            bot.cardAdded(computer.card[i], i + 1);
-        bot.addCardOwner(person.card[i], i >= 10 ? ComputerBot::kPersonSeen : ComputerBot::kUnseen);
-    }
-    bot.personHandCount(5);
+    Table state;
+    ComputerBot& bot = *state.bot;
+    bot.setHost(state.host.get());
+    state.host->trump = 1 + below(4);
+    const int caller = 1 + below(2);
+    rules::TableState t = rules::TableState::inPlay(deck, caller, state.host->trump);
+    BotBriefing::dealtTable(bot, t);
 
-    auto personPlays = [&](int ledSuite) {
-        const int n = randomLegal(person, ledSuite, rng);
-        const CardValue v = person.card[n - 1];
-        if (CardValue up = person.play(n); up.suite != 0) bot.setCardOwner(up, ComputerBot::kPersonSeen);
-        bot.setCardOwner(v, ComputerBot::kPersonSeen);
-        bot.personPlayed(v);
-        bot.personHandCount(person.handCount());
-        return v;
-    };
-    auto computerPlays = [&](bool second, int ledSuite) {
-        t.host->lastPlay = 0;
-        bot.myTurn(second);
-        const int n = t.host->lastPlay;
-        if (n < 1 || n > 15 || !computer.legal(n, ledSuite)) {
-            std::fprintf(stderr, "state %u: the computer chose card %d, which it may not play\n", seed, n);
-            std::abort();
-        }
-        const CardValue v = computer.card[n - 1];
-        if (CardValue up = computer.play(n); up.suite != 0) bot.cardAdded(up, n - 5);
-        bot.cardRemoved(v);
-        return v;
-    };
-
-    int leader = 1 + below(2);
-    const int tricks = below(14);  // leaves 1 to 15 cards each
-    for (int k = 0; k < tricks; ++k) {
-        CardValue c, p;
-        if (leader == 1) {
-            c = computerPlays(false, 0);
-            p = personPlays(c.suite);
+    // The person plays random legal cards, the computer its own choices.
+    auto play = [&](int p) {
+        int n = 0;
+        if (p == 2) {
+            const std::vector<int> legal = t.legalCards(2);
+            n = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
         } else {
-            p = personPlays(0);
-            c = computerPlays(true, p.suite);
+            state.host->lastPlay = 0;
+            bot.myTurn(!t.leading());
+            n = state.host->lastPlay;
+            if (!t.mayPlay(1, n)) {
+                std::fprintf(stderr, "state %u: the computer chose card %d, which it may not play\n", seed, n);
+                std::abort();
+            }
         }
-        const CardValue lead = leader == 1 ? c : p;
-        const CardValue follow = leader == 1 ? p : c;
-        if (rules::trickWinner(lead, follow, t.host->trump) == rules::TrickSide::Follower) leader = 3 - leader;
-        bot.setCardOwner(p, ComputerBot::kOutOfPlay);
+        const CardValue v = t.slot(p, n).card;
+        const rules::PlayOutcome out = t.play(p, n);
+        BotBriefing::played(bot, t, p, v, out);
+        if (out.trickComplete) BotBriefing::trickOver(bot, t.completedTricks().back());
+    };
+
+    const int tricks = below(14);  // leaves 1 to 15 cards each
+    while (t.tricksPlayed() < tricks) play(t.whoseTurn());
+    if (t.whoseTurn() == 2) {
+        play(2);
+        state.second = true;
     }
-    if (leader == 2) {
-        personPlays(0);
-        t.second = true;
-    }
-    return t;
+    return state;
 }
 
 std::vector<Table>& states() {

@@ -4,8 +4,9 @@
 // percentile are printed as counters (goal: at most 50 ms and 250 ms).
 
 #include "ai/SearchPlayer.h"
-#include "ai/Table.h"
+#include "ai/TableCut.h"
 #include "rules/Deck.h"
+#include "rules/TableState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,14 +35,14 @@ void BM_HardDecisionByTime(benchmark::State& state) {
         std::array<CardValue, 30> deck;
         std::copy(fresh.begin(), fresh.end(), deck.begin());
         std::shuffle(deck.begin(), deck.end(), random);
-        Table t(deck, 1 + static_cast<int>(random() % 2));
-        t.setTrump(1 + static_cast<int>(random() % 4));
+        const int caller = 1 + static_cast<int>(random() % 2);
+        rules::TableState t = rules::TableState::inPlay(deck, caller, 1 + static_cast<int>(random() % 4));
         SearchOptions options;  // the game's defaults: by time
-        while (!t.finished()) {
+        while (t.phase() != rules::TablePhase::Over) {
             options.seed = random();
-            const int seat = t.toMove();
+            const int seat = t.whoseTurn();
             const auto began = std::chrono::steady_clock::now();
-            const CardChoice c = SearchPlayer::chooseCard(t.view(seat), options);
+            const CardChoice c = SearchPlayer::chooseCard(informationSetOf(t, seat), options);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
             t.play(seat, c.cardNumber);
         }
@@ -61,13 +62,12 @@ void BM_HardFirstLeadFixedSamples(benchmark::State& state) {
     std::array<CardValue, 30> deck;
     std::copy(fresh.begin(), fresh.end(), deck.begin());
     std::shuffle(deck.begin(), deck.end(), random);
-    Table t(deck, 1);
-    t.setTrump(3);
+    const rules::TableState t = rules::TableState::inPlay(deck, 1, 3);
     SearchOptions options;
     options.samples = static_cast<int>(state.range(0));
     for (auto _ : state) {
         options.seed = random();
-        benchmark::DoNotOptimize(SearchPlayer::chooseCard(t.view(1), options));
+        benchmark::DoNotOptimize(SearchPlayer::chooseCard(informationSetOf(t, 1), options));
     }
 }
 BENCHMARK(BM_HardFirstLeadFixedSamples)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "match/GameController.h"
+#include "rules/CardNumbers.h"
 
 #include <cmath>
 #include <sstream>
@@ -28,7 +29,7 @@ bool shown(const GameObject* slot) {
     return image && image->visible();
 }
 
-const char* rowOf(int cardNumber) { return cardNumber <= 5 ? "hand" : cardNumber <= 10 ? "closed" : "open"; }
+const char* rowOf(int cardNumber) { return rules::rowName(rules::rowOf(cardNumber)); }
 
 void describeCards(std::ostringstream& out, const GameController& gc) {
     out << "turn " << gc.whoseTurn << '\n';

@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/RandomSource.h"
 #include "match/BotHost.h"
+#include "rules/CardNumbers.h"
 #include "rules/PlayRules.h"
 
 #include <optional>
@@ -89,14 +90,10 @@ int ComputerBot::lowestCard(int suite) const {
 int ComputerBot::trumpSuite() const { return host_ ? host_->trumpSuite() : 0; }
 
 bool ComputerBot::mayPlay(int cardNumber, int suitLed) const {
-    std::vector<rules::HeldCard> held;
-    std::size_t chosen = held.max_size();
+    rules::HeldCards held;
     for (int s = 1; s <= 4; ++s)
-        for (const auto& [rank, number] : myCards[at(s)]) {
-            if (number == cardNumber) chosen = held.size();
-            held.push_back({s, rank, true});  // everything in myCards is playable
-        }
-    return rules::isLegalPlay(held, chosen, suitLed);
+        for (const auto& [rank, number] : myCards[at(s)]) held.add(number, CardValue(s, rank), true);  // all face up
+    return held.refusal(cardNumber, suitLed) == rules::Refusal::None;
 }
 
 // ---- choices ----------------------------------------------------------------------
@@ -310,7 +307,7 @@ void ComputerBot::chooseTrumpSuite() {
     }
     for (int s = 1; s <= 4; ++s)
         for (const auto& [rank, number] : myCards[at(s)])
-            if (number <= 5) suiteValues[at(s)] += rank + 1;  // hand cards only
+            if (rules::isHandCard(number)) suiteValues[at(s)] += rank + 1;  // hand cards only
     // Descending, stable: on equal scores the lower suit stays in front.
     for (int pass = 0; pass < 3; ++pass)
         for (std::size_t i = 0; i < 3; ++i)

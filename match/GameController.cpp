@@ -5,21 +5,25 @@
 #include "cards/Dealer.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "ai/TableCut.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
 #include "match/AutomaticTrump.h"
+#include "match/BotBriefing.h"
 #include "match/CardFlight.h"
 #include "match/ComputerBot.h"
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
 #include "match/ScoreCardManager.h"
 #include "match/Settlement.h"
+#include "match/TablePresenter.h"
 #include "match/TableTexts.h"
 #include "match/TrumpSelectionManager.h"
 #include "profile/AchievementInterface.h"
 #include "profile/UserProfileManager.h"
+#include "rules/CardNumbers.h"
 #include "rules/PlayRules.h"
 #include "services/AdManager.h"
 #include "services/GamePreferences.h"
@@ -41,8 +45,10 @@ const bool registered = StaticRegistry::add([] {
     GameController::betCoins = 500;
 });
 
-constexpr float kDealFlight = 0.09f;
-constexpr float kPlayFlight = 0.25f;
+// The game's own timings at the Normal speed. A finished trick stays on show
+// for trickShown, twice that when the computer played last, so the person
+// sees what it played.
+constexpr TableTimings kTimings{0.09f, 0.25f, 1.0f, 0.25f, 1.5f, 1.0f, 2.0f};
 
 void setText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -58,72 +64,18 @@ bool isCaller(int caller) { return caller == 1 || caller == 2; }
 
 // ---- helpers -----------------------------------------------------------------
 
-Card* GameController::cardOf(GameObject* slot) { return slot ? slot->getComponent<Card>() : nullptr; }
-
-CardValue GameController::valueOf(GameObject* slot) {
-    Card* card = cardOf(slot);
-    return card ? card->cardValue : CardValue{};
-}
-
-int GameController::cardsLeft(const Row& row) {
-    int n = 0;
-    for (const auto& slot : row)
-        if (slot && !slot->pendingDestroy()) ++n;
-    return n;
-}
-
-void GameController::hidePicture(const Ptr<GameObject>& object) {
-    if (!object) return;
-    if (auto* image = object->getComponent<Image>()) image->setVisible(false);
-}
-
-void GameController::showPicture(const Ptr<GameObject>& object) {
-    if (!object) return;
-    if (auto* image = object->getComponent<Image>()) image->setVisible(true);
-}
-
 ComputerBot* GameController::bot() const { return gameObject().getComponent<ComputerBot>(); }
 
 TrumpSelectionManager* GameController::trumpSelectionManager() const {
     return gameObject().getComponent<TrumpSelectionManager>();
 }
 
-GameObject* GameController::slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber) {
-    if (cardNumber >= 1 && cardNumber <= 5) return hand[static_cast<std::size_t>(cardNumber - 1)].get();
-    if (cardNumber >= 6 && cardNumber <= 10) return closed[static_cast<std::size_t>(cardNumber - 6)].get();
-    if (cardNumber >= 11 && cardNumber <= 15) return open[static_cast<std::size_t>(cardNumber - 11)].get();
-    return nullptr;
-}
-
 GameObject* GameController::getPlayerSelectedCardObject(int cardNumber) const {
-    return slotOf(playerTwoHand, playerTwoClosed, playerTwoOpen, cardNumber);
+    return presenter_.slot(2, cardNumber);
 }
 
 GameObject* GameController::getComputerSelectedCardObject(int cardNumber) const {
-    return slotOf(playerOneHand, playerOneClosed, playerOneOpen, cardNumber);
-}
-
-std::vector<rules::HeldCard> GameController::heldCards(const Row& hand, const Row& closed, const Row& open, int n,
-                                                       bool handKnown, std::size_t& chosen) {
-    std::vector<rules::HeldCard> held;
-    chosen = 15;  // outside the list until the slot is found
-    for (int number = 1; number <= 15; ++number) {
-        GameObject* slot = slotOf(hand, closed, open, number);
-        if (!slot || slot->pendingDestroy()) continue;
-        Card* card = cardOf(slot);
-        if (!card) continue;
-        if (number == n) chosen = held.size();
-        const bool faceUp = card->isFaceUp || (handKnown && number <= 5);
-        held.push_back({card->cardValue.suite, card->cardValue.rank, faceUp});
-    }
-    return held;
-}
-
-bool GameController::mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
-                             bool handKnown) {
-    std::size_t chosen = 0;
-    const std::vector<rules::HeldCard> held = heldCards(hand, closed, open, n, handKnown, chosen);
-    return rules::isLegalPlay(held, chosen, ledSuite);
+    return presenter_.slot(1, cardNumber);
 }
 
 void GameController::PlaySound(int index) { CardFlight::playSound(index, "GameController"); }
@@ -132,10 +84,27 @@ void GameController::PlaySound(int index) { CardFlight::playSound(index, "GameCo
 
 void GameController::awake() {
     (void)registered;
+    // The person is drawn at the bottom, the computer (its hand face down) at the top.
+    TablePresenter::Objects& o = presenter_.objects;
+    o.bottomPlayer = 2;
+    o.bottom = {playerTwoHand, playerTwoClosed, playerTwoOpen};
+    o.top = {playerOneHand, playerOneClosed, playerOneOpen};
+    o.bottomTrick = handTwo;
+    o.topTrick = handOne;
+    o.deck = Sample;
+    o.turnText = whoseTurnText;
+    o.statusText = turnStatusText;
+    o.reasonText = illegalReasonText;
+    o.bottomTricksText = playerTwoScoreText;
+    o.topTricksText = playerOneScoreText;
+    o.automaticPicture = suiteCards.empty() ? Ptr<GameObject>() : suiteCards[0];
+    o.automaticPosition = automaticChoicePosition;
+    o.topHandHidden = true;
+    presenter_.timings = kTimings;
     // The balance must be known even when the round is opened without the menu.
     UserProfileManager::loadProfile();
-    hideAllCards();
-    hidePicture(Sample);
+    presenter_.hideAll();
+    presenter_.showDeck(false);
 }
 
 void GameController::start() {
@@ -163,12 +132,11 @@ void GameController::initGame() {
     AchievementInterface::Increment(1);
     setVisible(gameOverText, false);
     setVisible(gameOverCoinsText, false);
-    setVisible(turnStatusText, false);
-    setVisible(illegalReasonText, false);
-    setVisible(whoseTurnText, false);
-    hidePicture(handOne);
-    hidePicture(handTwo);
+    presenter_.clearRefusal();
+    presenter_.hideTurn();
+    presenter_.hideTrick();
 
+    table_.reset();
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins()) return;
 
@@ -201,159 +169,64 @@ bool GameController::CollectCoins() { return TableTexts::collectCoins(betCoins, 
 
 void GameController::DisplayCoins(int varbetCoins) { TableTexts::displayCoins(myCoin, betCoin, varbetCoins); }
 
-void GameController::showScore() {
-    int computerTarget = 0;
-    int personTarget = 0;
-    if (TrumpCaller == 1) {
-        computerTarget = 8;
-        personTarget = 7;
-    } else if (TrumpCaller == 2) {
-        computerTarget = 7;
-        personTarget = 8;
-    } else {
-        return;
-    }
-    TableTexts::showTricks(playerOneScoreText, playerOneScore, computerTarget);
-    TableTexts::showTricks(playerTwoScoreText, playerTwoScore, personTarget);
-}
+void GameController::showScore() { presenter_.showTrickCounts(playerOneScore, playerTwoScore, TrumpCaller); }
 
 // ---- the deal ----------------------------------------------------------------
 
-void GameController::reportDealt(int player, const char* rowName, int slot, CardValue value) {
-    GameRecord::deal(player, rowName, slot, value);
-    ComputerBot* b = bot();
-    if (!b) return;
-    const std::string row = rowName;
-    if (player == 1 && row == "hand")
-        b->cardAdded(value, slot + 1);
-    else if (player == 1 && row == "open")
-        b->cardAdded(value, slot + 11);
-    else if (player == 2 && row == "open")
-        b->addCardOwner(value, ComputerBot::kPersonSeen);
-    else
-        // The computer's own closed cards are as unknown to it as the person's
-        // hidden ones, until they turn face up.
-        b->addCardOwner(value, ComputerBot::kUnseen);
+void GameController::reportDealt(int player, int cardNumber, CardValue value) {
+    GameRecord::deal(player, rules::rowName(rules::rowOf(cardNumber)), rules::placeInRow(cardNumber), value);
+    if (ComputerBot* b = bot()) BotBriefing::dealt(*b, player, cardNumber, value);
 }
 
-Routine GameController::dealDrawnRow(Row& row, int player, const char* rowName) {
+bool GameController::takeDeal() {
     Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
-    for (int i = 0; i < 5; ++i) {
-        GameObject* slot = row[static_cast<std::size_t>(i)].get();
-        Card* card = cardOf(slot);
-        if (!d || !card) {
-            Log::error("GameController: a slot or the dealer is missing; the deal stops");
-            co_return;
-        }
-        card->cardValue = d->DealACard();
-        reportDealt(player, rowName, i, card->cardValue);
-        card->viewCard();
-        co_await dealAnimation(slot);
+    if (!d || d->getCardValuesCount() < rules::kDeckSize) {
+        Log::error("GameController: the dealer or its 30 cards are missing; the deal stops");
+        return false;
     }
-}
-
-void GameController::dealRow(Row& row, int player, const char* rowName) {
-    Dealer* d = dealer ? dealer->getComponent<Dealer>() : nullptr;
-    for (int i = 0; i < 5; ++i) {
-        Card* card = cardOf(row[static_cast<std::size_t>(i)].get());
-        if (!d || !card) {
-            Log::error("GameController: a slot or the dealer is missing; the deal stops");
-            return;
-        }
-        // Open cards take their values now and stay hidden until the trump is known.
-        card->cardValue = d->DealACard();
-        reportDealt(player, rowName, i, card->cardValue);
+    std::array<CardValue, rules::kDeckSize> deck;
+    for (CardValue& c : deck) c = d->DealACard();
+    try {
+        table_ = rules::TableState::dealt(deck, TrumpCaller, carriedScore_);
+    } catch (const std::exception& e) {
+        Log::error(std::string("GameController: the deal stops: ") + e.what());
+        return false;
     }
+    return true;
 }
 
 Routine GameController::dealCardsInit() {
-    showPicture(Sample);
-    if (isCaller(TrumpCaller)) {
-        // The trump caller's rows come first.
-        const bool computerFirst = TrumpCaller == 1;
-        Row& firstHand = computerFirst ? playerOneHand : playerTwoHand;
-        Row& secondHand = computerFirst ? playerTwoHand : playerOneHand;
-        Row& firstClosed = computerFirst ? playerOneClosed : playerTwoClosed;
-        Row& secondClosed = computerFirst ? playerTwoClosed : playerOneClosed;
-        Row& firstOpen = computerFirst ? playerOneOpen : playerTwoOpen;
-        Row& secondOpen = computerFirst ? playerTwoOpen : playerOneOpen;
-        const int first = computerFirst ? 1 : 2;
-        const int second = computerFirst ? 2 : 1;
-
-        co_await dealDrawnRow(firstHand, first, "hand");
-        co_await dealDrawnRow(secondHand, second, "hand");
-        co_await dealDrawnRow(firstClosed, first, "closed");
-        co_await dealDrawnRow(secondClosed, second, "closed");
-        dealRow(firstOpen, first, "open");
-        dealRow(secondOpen, second, "open");
-        if (ComputerBot* b = bot()) b->personHandCount(cardsLeft(playerTwoHand));
+    presenter_.showDeck(true);
+    if (isCaller(TrumpCaller) && takeDeal()) {
+        for (int i = 0; i < rules::kDeckSize; ++i) {
+            const auto [player, n] = rules::dealtSlot(TrumpCaller, i);
+            if (!presenter_.card(player, n)) {
+                Log::error("GameController: no slot for card " + std::to_string(n) + " of player " +
+                           std::to_string(player) + "; the deal stops");
+                co_return;
+            }
+            const CardValue value = table_->slot(player, n).card;
+            reportDealt(player, n, value);
+            co_await presenter_.dealCard(player, n, value);
+        }
+        if (ComputerBot* b = bot()) b->personHandCount(table_->cardsLeft(2, rules::TableRow::Hand));
+        table_->openTrumpChoice();
     }
-    hidePicture(Sample);
+    presenter_.showDeck(false);
     if (TrumpSelectionManager* tsm = trumpSelectionManager())
         tsm->trumpSelection();
     else
         Log::error("GameController: no TrumpSelectionManager on '" + gameObject().name() + "'");
 }
 
-Routine GameController::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), GamePreferences::paced(kDealFlight)); }
-
-Routine GameController::turnOpenRow(Row& row, bool skipFaceUp, bool wait) {
-    for (auto& slot : row) {
-        Card* card = cardOf(slot.get());
-        if (!card) continue;
-        if (skipFaceUp && card->isFaceUp) continue;
-        card->isFaceUp = true;
-        card->viewCard();
-        if (wait) co_await dealAnimation(slot.get());
-    }
-}
-
 Routine GameController::showOpenCards(bool wait) {
-    showPicture(Sample);
-    // The caller's row may already show the two cards of an automatic choice;
-    // those must not fly in again.
-    if (TrumpCaller == 1) {
-        co_await turnOpenRow(playerOneOpen, true, wait);
-        co_await turnOpenRow(playerTwoOpen, false, wait);
-    } else if (TrumpCaller == 2) {
-        co_await turnOpenRow(playerTwoOpen, true, wait);
-        co_await turnOpenRow(playerOneOpen, false, wait);
-    }
-    hidePicture(Sample);
+    if (table_) co_await presenter_.turnOpenRows(*table_, wait);
     beginPlay();
 }
 
 void GameController::beginPlay() {
-    setVisible(whoseTurnText, true);
+    if (table_ && table_->phase() == rules::TablePhase::Revealing && table_->trumpSuite() != 0) table_->beginPlay();
     setTurn(TrumpCaller);
-}
-
-void GameController::hideAllCards() {
-    for (Row* row : {&playerTwoClosed, &playerTwoOpen, &playerTwoHand, &playerOneClosed, &playerOneOpen,
-                     &playerOneHand})
-        for (const auto& slot : *row) hidePicture(slot);
-}
-
-void GameController::hideHandCards(int pid) {
-    Row* hidden = nullptr;
-    Row* shown = nullptr;
-    if (pid == 1) {
-        hidden = &playerOneHand;
-        shown = &playerTwoHand;
-    } else if (pid == 2) {
-        hidden = &playerTwoHand;
-        shown = &playerOneHand;
-    } else {
-        return;
-    }
-    for (const auto& slot : *hidden) hidePicture(slot);
-    for (const auto& slot : *shown) {
-        Card* card = cardOf(slot.get());
-        if (!card) continue;
-        showPicture(slot);
-        card->isFaceUp = true;
-        card->viewCard();
-    }
 }
 
 // ---- trick play --------------------------------------------------------------
@@ -362,9 +235,9 @@ void GameController::setTurn(int t) {
     whoseTurn = t;
     markPlayableCards();
     if (t == 2) {
-        setText(whoseTurnText, "Your Turn");
+        presenter_.showTurn("Your Turn");
     } else if (t == 1) {
-        setText(whoseTurnText, "Computer's Turn");
+        presenter_.showTurn("Computer's Turn");
         // No thinking delay: the card's flight is the only pause.
         if (ComputerBot* b = bot())
             b->myTurn(playerTwoPlayed);
@@ -373,139 +246,81 @@ void GameController::setTurn(int t) {
     }
 }
 
-int GameController::personLedSuite() const { return playerOnePlayed ? valueOf(handOne.get()).suite : 0; }
-
-bool GameController::isValidPlayerMove(int n) const {
-    return mayPlay(playerTwoHand, playerTwoClosed, playerTwoOpen, n, personLedSuite(), false);
-}
+bool GameController::isValidPlayerMove(int n) const { return table_ && table_->mayPlay(2, n); }
 
 std::vector<int> GameController::playableCards() const {
-    std::vector<int> out;
-    if (whoseTurn != 2) return out;
-    for (int n = 1; n <= 15; ++n)
-        if (isValidPlayerMove(n)) out.push_back(n);
-    return out;
+    if (whoseTurn != 2 || !table_) return {};
+    return table_->legalCards(2);
 }
 
 std::string GameController::illegalMoveReason(int n) const {
-    std::size_t chosen = 0;
-    const std::vector<rules::HeldCard> held = heldCards(playerTwoHand, playerTwoClosed, playerTwoOpen, n, false, chosen);
-    const int led = personLedSuite();
-    return TableTexts::refusalReason(rules::refusal(held, chosen, led), led, rules::faceUpOfSuite(held, led));
+    if (!table_) return {};
+    const rules::HeldCards held = table_->held(2);
+    const int led = table_->ledCard().suite;
+    return TableTexts::refusalReason(held.refusal(n, led), led, rules::faceUpOfSuite(held.cards, led));
 }
 
 void GameController::markPlayableCards() {
-    const std::vector<int> playable = playableCards();
-    for (int n = 1; n <= 15; ++n) {
-        GameObject* slot = getPlayerSelectedCardObject(n);
-        Image* image = slot ? slot->getComponent<Image>() : nullptr;
-        Card* card = cardOf(slot);
-        if (!image || !card) continue;
-        // A face-down card is plainly not playable; only face-up ones are dimmed.
-        const bool dim = whoseTurn == 2 && card->isFaceUp &&
-                         std::find(playable.begin(), playable.end(), n) == playable.end();
-        image->color = dim ? TableTexts::kDimmedCard : Color::white();
-    }
+    if (table_) presenter_.markPlayable(*table_, whoseTurn == 2);
 }
 
 void GameController::onClickPlayerCards(int cardNumber) {
-    if (whoseTurn != 2) return;
-    if (cardNumber < 1 || cardNumber > 15) {
+    if (whoseTurn != 2 || !table_) return;
+    if (!rules::isCardNumber(cardNumber)) {
         Log::warning("GameController: there is no card number " + std::to_string(cardNumber));
         return;
     }
     if (!isValidPlayerMove(cardNumber)) {
-        setText(turnStatusText, "Illegal Move");
-        setVisible(turnStatusText, true);
-        setText(illegalReasonText, illegalMoveReason(cardNumber));
-        setVisible(illegalReasonText, true);
         // One blink at a time: a new illegal click starts it over.
         if (blink_) stopRoutine(blink_);
-        blink_ = startRoutine(blinkTurnStatus());
+        blink_ = startRoutine(presenter_.refuse(illegalMoveReason(cardNumber), [this] { return whoseTurn == 2; }));
         return;
     }
     whoseTurn = -1;
-    setVisible(turnStatusText, false);
-    setVisible(illegalReasonText, false);
+    presenter_.clearRefusal();
     markPlayableCards();
 
-    ComputerBot* b = bot();
-    if (cardNumber >= 11) {
-        GameObject* closed = getPlayerSelectedCardObject(cardNumber - 5);
-        if (Card* under = cardOf(closed)) {
-            under->isFaceUp = true;
-            under->viewCard();
-            if (b) b->setCardOwner(under->cardValue, ComputerBot::kPersonSeen);
-            GameRecord::reveal(2, cardNumber - 5, under->cardValue);
-        }
-    }
-    const CardValue played = valueOf(getPlayerSelectedCardObject(cardNumber));
-    if (Card* trick = cardOf(handTwo.get())) trick->cardValue = played;
+    const CardValue played = table_->slot(2, cardNumber).card;
+    const rules::PlayOutcome outcome = table_->play(2, cardNumber);
+    if (outcome.revealedClosed) revealClosed(2, outcome.revealedNumber);
+    if (ComputerBot* b = bot()) BotBriefing::played(*b, *table_, 2, played, outcome);
     GameRecord::play(2, cardNumber, played);
-    if (b) {
-        b->setCardOwner(played, ComputerBot::kPersonSeen);
-        b->personPlayed(played);
-        const bool fromHand = cardNumber <= 5;
-        b->personHandCount(cardsLeft(playerTwoHand) - (fromHand ? 1 : 0));
-    }
-    startRoutine(animateMovePlayer(cardNumber));
+    startRoutine(flyToTrick(2, cardNumber, played));
 }
 
 void GameController::onClickComputerCards(int cardNumber) {
-    if (whoseTurn != 1) return;
-    GameObject* slot = getComputerSelectedCardObject(cardNumber);
-    if (!slot || slot->pendingDestroy() || !cardOf(slot)) {
-        Log::error("GameController: the computer has no card number " + std::to_string(cardNumber));
-        return;
+    if (whoseTurn != 1 || !table_) return;
+    if (const rules::Refusal r = table_->checkPlay(1, cardNumber); r != rules::Refusal::None) {
+        const std::vector<int> legal = table_->legalCards(1);
+        Log::warning("GameController: the computer chose card " + std::to_string(cardNumber) +
+                     ", which the rules do not allow (" + rules::describe(r) + ")" +
+                     (legal.empty() ? "" : "; it plays card " + std::to_string(legal.front())));
+        if (legal.empty()) return;
+        cardNumber = legal.front();
     }
-    const int ledSuite = playerTwoPlayed ? valueOf(handTwo.get()).suite : 0;
-    // The computer's hand may be drawn face down, but it knows its own cards.
-    if (!mayPlay(playerOneHand, playerOneClosed, playerOneOpen, cardNumber, ledSuite, true))
-        Log::warning("GameController: the computer plays card " + std::to_string(cardNumber) +
-                     ", which the rules do not allow");
-
-    setVisible(turnStatusText, false);
-    setVisible(illegalReasonText, false);
-    const CardValue played = valueOf(slot);
-    if (Card* trick = cardOf(handOne.get())) trick->cardValue = played;
-    Engine::current().destroy(slot);
-
-    ComputerBot* b = bot();
-    if (cardNumber >= 11) {
-        if (Card* under = cardOf(getComputerSelectedCardObject(cardNumber - 5))) {
-            under->isFaceUp = true;
-            if (b) b->cardAdded(under->cardValue, cardNumber - 5);
-            under->viewCard();
-            GameRecord::reveal(1, cardNumber - 5, under->cardValue);
-        }
-    }
+    presenter_.clearRefusal();
+    const CardValue played = table_->slot(1, cardNumber).card;
+    const rules::PlayOutcome outcome = table_->play(1, cardNumber);
+    if (outcome.revealedClosed) revealClosed(1, outcome.revealedNumber);
     playerOnePlayed = true;
-    if (b) b->cardRemoved(played);
+    if (ComputerBot* b = bot()) BotBriefing::played(*b, *table_, 1, played, outcome);
     GameRecord::play(1, cardNumber, played);
-    startRoutine(animateMoveComputer(cardNumber));
+    startRoutine(flyToTrick(1, cardNumber, played));
 }
 
-Routine GameController::flyToTrick(int player, int cardNumber) {
-    GameObject* slot = player == 1 ? getComputerSelectedCardObject(cardNumber)
-                                   : getPlayerSelectedCardObject(cardNumber);
-    GameObject* trick = player == 1 ? handOne.get() : handTwo.get();
-    if (!slot || !trick) {
-        Log::error("GameController: card " + std::to_string(cardNumber) + " of player " +
-                   std::to_string(player) + " can't be moved to the trick");
-        co_return;
-    }
-    co_await CardFlight::toTrick(slot, trick, GamePreferences::paced(kPlayFlight));
+void GameController::revealClosed(int player, int cardNumber) {
+    presenter_.turnClosed(player, cardNumber);
+    GameRecord::reveal(player, cardNumber, table_->slot(player, cardNumber).card);
+}
 
+Routine GameController::flyToTrick(int player, int cardNumber, CardValue played) {
+    co_await presenter_.flyToTrick(player, cardNumber, played);
     if (player == 1)
         playerOnePlayed = true;
     else
         playerTwoPlayed = true;
     startRoutine(evaluateTrick());
 }
-
-Routine GameController::animateMovePlayer(int cardNumber) { return flyToTrick(2, cardNumber); }
-
-Routine GameController::animateMoveComputer(int cardNumber) { return flyToTrick(1, cardNumber); }
 
 Routine GameController::evaluateTrick() {
     if (!playerOnePlayed) {
@@ -516,30 +331,24 @@ Routine GameController::evaluateTrick() {
         setTurn(2);
         co_return;
     }
-    const CardValue computerCard = valueOf(handOne.get());
-    const CardValue personCard = valueOf(handTwo.get());
-    // whoseTurn 1: the computer played last, so the person led; -1: the
-    // person played last and the computer led.
-    const bool personLed = whoseTurn == 1;
-    const CardValue lead = personLed ? personCard : computerCard;
-    const CardValue follow = personLed ? computerCard : personCard;
-    const rules::TrickSide side = rules::trickWinner(lead, follow, TrumpSuite);
-    const int leader = personLed ? 2 : 1;
-    const int winner = side == rules::TrickSide::Leader ? leader : 3 - leader;
+    if (!table_ || table_->completedTricks().empty()) {
+        Log::error("GameController: both cards are in the trick, but the table has no trick");
+        co_return;
+    }
+    const rules::CompletedTrick trick = table_->completedTricks().back();
+    const int winner = trick.winner;
+    if (ComputerBot* b = bot()) BotBriefing::trickOver(*b, trick);
 
-    if (ComputerBot* b = bot()) b->setCardOwner(personCard, ComputerBot::kOutOfPlay);
-    tricks_.push_back({leader, lead, follow});
-
+    // whoseTurn -1: the person played last; otherwise the computer did.
     if (whoseTurn == -1) {
         updateScore(winner);
-        co_await Wait(GamePreferences::paced(1.0f));
+        co_await Wait(GamePreferences::paced(kTimings.trickShown));
     } else {
-        co_await Wait(GamePreferences::paced(1.0f));
+        co_await Wait(GamePreferences::paced(kTimings.trickShown));
         updateScore(winner);
-        co_await Wait(GamePreferences::paced(1.0f));
+        co_await Wait(GamePreferences::paced(kTimings.trickShown));
     }
-    hidePicture(handOne);
-    hidePicture(handTwo);
+    presenter_.hideTrick();
 
     if (isTerminal()) {
         startRoutine(endGame());
@@ -550,12 +359,7 @@ Routine GameController::evaluateTrick() {
     setTurn(winner);
 }
 
-bool GameController::isTerminal() const {
-    for (const Row* row : {&playerOneHand, &playerTwoHand, &playerOneOpen, &playerTwoOpen, &playerOneClosed,
-                           &playerTwoClosed})
-        if (cardsLeft(*row) != 0) return false;
-    return true;
-}
+bool GameController::isTerminal() const { return table_ && table_->phase() == rules::TablePhase::Over; }
 
 void GameController::updateScore(int winner) {
     if (winner == 2)
@@ -564,20 +368,20 @@ void GameController::updateScore(int winner) {
         ++playerOneScore;
     PlaySound(winner % 2);
     showScore();
-    GameRecord::trick(winner, playerOneScore - carriedScore_, playerTwoScore + carriedScore_);
+    if (table_) GameRecord::trick(winner, table_->tricksWon(1), table_->tricksWon(2));
 }
 
 int GameController::chooseWinner() {
-    const rules::RoundResult result = rules::roundResult(playerOneScore, playerTwoScore, TrumpCaller);
+    const rules::RoundResult result =
+        table_ ? table_->result() : rules::roundResult(playerOneScore, playerTwoScore, TrumpCaller);
     playerOneScore = result.playerOneScore;
     playerTwoScore = result.playerTwoScore;
-    TableTexts::showFinalScore(playerOneScoreText, playerOneScore);
-    TableTexts::showFinalScore(playerTwoScoreText, playerTwoScore);
+    presenter_.showFinalScores(result);
     return result.winner;
 }
 
 Routine GameController::endGame() {
-    setVisible(whoseTurnText, false);
+    presenter_.hideTurn();
     const int r = chooseWinner();
 
     // The payout with its counters and achievements in one commit.
@@ -587,8 +391,7 @@ Routine GameController::endGame() {
     });
 
     DisplayCoins(0);
-    hidePicture(handOne);
-    hidePicture(handTwo);
+    presenter_.hideTrick();
     setVisible(gameOverText, true);
     setText(gameOverCoinsText, TableTexts::roundCoins(r, 2, betCoins, UserProfileManager::Coins()));
     setVisible(gameOverCoinsText, true);
@@ -597,12 +400,8 @@ Routine GameController::endGame() {
                                ComputerLevel::scoreCardName(b ? b->level : ComputerLevel::Normal));
     GameRecord::end(r, playerOneScore, playerTwoScore, UserProfileManager::Coins());
 
-    co_await Wait(GamePreferences::paced(2.0f));
+    co_await Wait(GamePreferences::paced(kTimings.endShown));
     Engine::current().loadScene("Scorecard");
-}
-
-Routine GameController::blinkTurnStatus() {
-    return TableTexts::blinkIllegalMove(turnStatusText, [this] { return whoseTurn == 2; });
 }
 
 // ---- trump -------------------------------------------------------------------
@@ -613,18 +412,17 @@ void GameController::checkSelectedTrump() {
         startRoutine(showOpenCards(false));
         if (tsm) tsm->showTrumpSuite(TrumpSuite);
     } else if (TrumpSuite != 0) {
+        if (!chooseTableTrump(TrumpSuite)) return;
         GameRecord::trump(TrumpSuite, false, {});
         if (tsm) tsm->showTrumpSuite(TrumpSuite);
         startRoutine(showOpenCards(true));
     } else {
+        if (!chooseTableTrump(0)) return;
         if (tsm) tsm->changeSuiteSymbols(false);
         // The request to choose is answered: it must not stay under the
         // automatic choice's picture.
         setVisible(gameOverText, false);
-        if (!suiteCards.empty() && suiteCards[0]) {
-            suiteCards[0]->transform().localPosition = Vector3(745, 20, 0);
-            showPicture(suiteCards[0]);
-        }
+        presenter_.showAutomaticPicture();
         isAutoTrumpSelect = true;
         startRoutine(automaticTrumpSelector());
     }
@@ -633,68 +431,57 @@ void GameController::checkSelectedTrump() {
 Routine GameController::automaticTrumpSelector() {
     // Two of the first four open cards; the fifth is never shown.
     const auto [c1, c2] = AutomaticTrump::drawTwo();
-
-    Row* row = TrumpCaller == 1 ? &playerOneOpen : TrumpCaller == 2 ? &playerTwoOpen : nullptr;
-    if (!row) {
+    if (!table_ || !isCaller(TrumpCaller)) {
         Log::error("GameController: no trump caller for the automatic trump choice");
         co_return;
     }
-    showPicture(Sample);
-    for (int i = 0; i < 5; ++i) {
-        GameObject* slot = (*row)[static_cast<std::size_t>(i)].get();
-        Card* card = cardOf(slot);
-        if (!card) continue;
-        const bool revealed = i == c1 || i == c2;
-        card->isFaceUp = revealed;
-        card->viewCard();
-        co_await dealAnimation(slot);
-        co_await Wait(GamePreferences::paced(revealed ? 1.0f : 0.25f));
-    }
-    hidePicture(Sample);
+    co_await presenter_.showAutomaticChoice(TrumpCaller, c1, c2);
 
-    const CardValue first = valueOf((*row)[static_cast<std::size_t>(c1)].get());
-    const CardValue second = valueOf((*row)[static_cast<std::size_t>(c2)].get());
+    auto open = [&](int place) { return table_->slot(TrumpCaller, rules::cardNumber(rules::TableRow::Open, place)).card; };
+    const CardValue first = open(c1);
+    const CardValue second = open(c2);
     TrumpSuite = AutomaticTrump::suitOf(first, second);
+    table_->settleAutomaticTrump(TrumpSuite);
     GameRecord::trump(TrumpSuite, true, {first, second});
 
     if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);
-    co_await Wait(GamePreferences::paced(1.5f));
+    co_await Wait(GamePreferences::paced(kTimings.automaticSettled));
     startRoutine(showOpenCards(false));
 }
 
 // ---- what one seat may know ----------------------------------------------------
 
+bool GameController::chooseTableTrump(int suite) {
+    const rules::Refusal r = table_ ? table_->checkTrump(TrumpCaller, suite) : rules::Refusal::WrongPhase;
+    if (r != rules::Refusal::None) {
+        Log::warning("GameController: trump " + std::to_string(suite) + " refused: " + rules::describe(r));
+        return false;
+    }
+    table_->chooseTrump(TrumpCaller, suite);
+    return true;
+}
+
+void GameController::resumeFrom(const rules::TableState& table) {
+    table_ = table;
+    TrumpCaller = table.trumpCaller();
+    TrumpSuite = table.trumpSuite();
+    carriedScore_ = table.carriedScore();
+    playerOneScore = carriedScore_ + table.tricksWon(1);
+    playerTwoScore = -carriedScore_ + table.tricksWon(2);
+    playerOnePlayed = !table.leading() && table.leader() == 1;
+    playerTwoPlayed = !table.leading() && table.leader() == 2;
+    presenter_.showTable(table);
+    if (table.phase() == rules::TablePhase::Play) setTurn(table.whoseTurn());
+}
+
 ai::InformationSet GameController::informationSet(int seat) const {
-    ai::InformationSet view(seat, TrumpCaller, TrumpSuite);
-    const int other = 3 - seat;
-    auto present = [](GameObject* slot) { return slot && !slot->pendingDestroy() && cardOf(slot); };
-    auto slotFor = [this](int player, int n) {
-        return player == 1 ? getComputerSelectedCardObject(n) : getPlayerSelectedCardObject(n);
-    };
-    for (int n = 1; n <= 15; ++n) {
-        for (int player : {seat, other}) {
-            GameObject* slot = slotFor(player, n);
-            ai::SlotView shown = ai::SlotView::empty();
-            if (present(slot)) {
-                const bool closed = n >= 6 && n <= 10;
-                // A closed card is face up once the open card on it is gone;
-                // the hand is seen by its owner only; open cards by both.
-                const bool visible = closed ? !present(slotFor(player, n + 5)) : (n >= 11 || player == seat);
-                shown = visible ? ai::SlotView::shown(valueOf(slot)) : ai::SlotView::hidden();
-            }
-            if (player == seat)
-                view.setOwnSlot(n, shown);
-            else
-                view.setOtherSlot(n, shown);
-        }
-    }
-    for (const PlayedTrick& t : tricks_) view.addTrick(t.leader, t.lead, t.follow);
-    if (playerOnePlayed != playerTwoPlayed) {
-        const int leader = playerOnePlayed ? 1 : 2;
-        view.setTrickCard(valueOf(leader == 1 ? handOne.get() : handTwo.get()), leader);
-    }
-    view.setCarriedScore(carriedScore_);
-    return view;
+    if (!table_) return ai::InformationSet(seat, TrumpCaller, TrumpSuite);
+    return ai::informationSetOf(*table_, seat);
+}
+
+std::optional<ai::InformationSet> GameController::seatView() const {
+    if (!table_) return std::nullopt;
+    return informationSet(1);
 }
 
 }  // namespace vantor

@@ -5,9 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Vector3.h"
 #include "ai/InformationSet.h"
 #include "match/BotHost.h"
+#include "match/TablePresenter.h"
 #include "rules/PlayRules.h"
+#include "rules/TableState.h"
 
 #include <array>
 #include <cstddef>
@@ -25,10 +28,11 @@ class TrumpSelectionManager;
 
 // One round between the computer (player one) and the person (player two) on
 // the table object of the scene "Game": taking the bet, the deal, trick play
-// and the settlement, ending with the scene "Scorecard".
+// and the settlement, ending with the scene "Scorecard". What the table
+// shows of the game is drawn by a TablePresenter, the person at the bottom.
 //
-// Card numbers name one player's slots: 1-5 hand, 6-10 closed, 11-15 open;
-// the closed card under open card c is c - 5.
+// The game itself is a rules::TableState built from the deal; the rows of card
+// objects only show it. Card numbers are those of rules/CardNumbers.h.
 class GameController : public Component, public BotHost {
 public:
     using Row = std::array<Ptr<GameObject>, 5>;
@@ -36,6 +40,7 @@ public:
     // ---- fields, wired by the scene builder ----
     std::int32_t TrumpSuite = 0;            // 1-4 once chosen
     std::vector<Ptr<GameObject>> suiteCards;  // [0]: picture of the automatic choice
+    Vector3 automaticChoicePosition;          // where that picture lies, in the table's coordinates
     bool isAutoTrumpSelect = false;
     std::int32_t whoseTurn = -1;  // 1 computer, 2 person, -1 nobody
     Ptr<Text> whoseTurnText;
@@ -83,11 +88,8 @@ public:
     void DisplayCoins(int varbetCoins);
     void showScore();
     Routine dealCardsInit();
-    Routine dealAnimation(GameObject* g);
     Routine showOpenCards(bool wait);
     void beginPlay();
-    void hideAllCards();
-    void hideHandCards(int pid);
 
     // ---- trick play ----
     void setTurn(int t);
@@ -101,14 +103,11 @@ public:
     std::string illegalMoveReason(int n) const;
     GameObject* getPlayerSelectedCardObject(int cardNumber) const;
     GameObject* getComputerSelectedCardObject(int cardNumber) const;
-    Routine animateMovePlayer(int cardNumber);
-    Routine animateMoveComputer(int cardNumber);
     Routine evaluateTrick();
     bool isTerminal() const;
     void updateScore(int winner);
     int chooseWinner();
     Routine endGame();
-    Routine blinkTurnStatus();
     void PlaySound(int index);
 
     // ---- trump ----
@@ -122,7 +121,15 @@ public:
     // face-up ones, the tricks so far and the card in the trick. The other's
     // hand and every face-down card are only counted, never handed over.
     ai::InformationSet informationSet(int seat) const;
-    std::optional<ai::InformationSet> seatView() const override { return informationSet(1); }
+    std::optional<ai::InformationSet> seatView() const override;
+
+    // The game as it stands; nothing before the deal.
+    const std::optional<rules::TableState>& table() const { return table_; }
+    // Takes up the game at this table: the rows, the trick, the trump and
+    // the counts show it, and play goes on from it. The computer's
+    // bookkeeping is not told of it: for tests that start from a position
+    // where the person is to play, or one that is over.
+    void resumeFrom(const rules::TableState& table);
 
 protected:
     void awake() override;
@@ -131,42 +138,26 @@ protected:
     void onDestroy() override;
 
 private:
-    static Card* cardOf(GameObject* slot);
-    static CardValue valueOf(GameObject* slot);
-    // Slots still on the table, not counting one already removed this frame.
-    static int cardsLeft(const Row& row);
-    void hidePicture(const Ptr<GameObject>& object);
-    void showPicture(const Ptr<GameObject>& object);
-    // Open rows take their values at once and stay hidden; the other rows
-    // are drawn and flown in card by card.
-    void dealRow(Row& row, int player, const char* rowName);
-    Routine dealDrawnRow(Row& row, int player, const char* rowName);
-    void reportDealt(int player, const char* rowName, int slot, CardValue value);
-    Routine turnOpenRow(Row& row, bool skipFaceUp, bool wait);
-    Routine flyToTrick(int player, int cardNumber);
-    // Asks the rules whether card n of these rows may be played on ledSuite
-    // (0: leading). handKnown: the hand counts as face up whatever the
-    // scene draws (the computer's own view of its hand).
-    static bool mayPlay(const Row& hand, const Row& closed, const Row& open, int n, int ledSuite,
-                        bool handKnown);
-    // The cards of these rows still on the table, for the rules; chosen is
-    // set to card n's place in the list (past the end when n is gone).
-    static std::vector<rules::HeldCard> heldCards(const Row& hand, const Row& closed, const Row& open, int n,
-                                                  bool handKnown, std::size_t& chosen);
-    int personLedSuite() const;
+    // Takes the 30 cards off the dealer, top first, into table_; false (and
+    // logged) when the dealer or its cards are missing.
+    bool takeDeal();
+    void reportDealt(int player, int cardNumber, CardValue value);
+    // Where the table's move left a closed card face up: the scene and the
+    // record follow.
+    void revealClosed(int player, int cardNumber);
+    // The trump caller's choice (0: the automatic one) into the table; false
+    // (and logged) when the table refuses it.
+    bool chooseTableTrump(int suite);
+    // The played card's flight, then the trick goes on.
+    Routine flyToTrick(int player, int cardNumber, CardValue played);
     // Full colour for the cards the person may play now, dimmed for his
     // other face-up cards; all full colour while it is not his turn.
     void markPlayableCards();
-    static GameObject* slotOf(const Row& hand, const Row& closed, const Row& open, int cardNumber);
     ComputerBot* bot() const;
     TrumpSelectionManager* trumpSelectionManager() const;
 
-    struct PlayedTrick {
-        int leader;
-        CardValue lead;
-        CardValue follow;
-    };
-    std::vector<PlayedTrick> tricks_;
+    std::optional<rules::TableState> table_;
+    TablePresenter presenter_;
     RoutineHandle blink_;
     int carriedScore_ = 0;  // the computer's running score when the round began
 };

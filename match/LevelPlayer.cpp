@@ -3,6 +3,7 @@
 #include "ai/CardSet.h"
 #include "match/BotHost.h"
 #include "match/ComputerBot.h"
+#include "rules/CardNumbers.h"
 #include "rules/Deck.h"
 
 namespace vantor {
@@ -36,7 +37,7 @@ void tell(ComputerBot& bot, const ai::InformationSet& view) {
         if (own.isShown()) bot.cardAdded(own.card(), n);
         const ai::SlotView other = view.otherSlot(n);
         if (other.isShown()) bot.setCardOwner(other.card(), ComputerBot::kPersonSeen);
-        if (n <= 5 && !other.isEmpty()) ++otherHand;
+        if (rules::isHandCard(n) && !other.isEmpty()) ++otherHand;
     }
     const CardValue led = view.cardToFollow();
     if (led != CardValue{}) {

@@ -92,10 +92,9 @@ void TrumpSelectionManager::showTrumpSuite(int TrumpSuite) {
             if (i != chosen && suiteCards[i]) Engine::current().destroy(suiteCards[i].get());
     }
     GameObject* picture = suiteCards[chosen].get();
-    if (picture) {
-        picture->transform().localPosition = Vector3(745, 20, 0);
+    // The scene lays every picture where the trump is shown.
+    if (picture)
         if (auto* image = picture->getComponent<Image>()) image->setVisible(true);
-    }
     if (GameController* gc = controller(); gc && gc->gameOverText) gc->gameOverText->setVisible(false);
     if (selectTrumpMessageText) {
         selectTrumpMessageText->text = "Trump Suite";

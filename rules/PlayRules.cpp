@@ -22,6 +22,28 @@ bool isLegalPlay(const std::vector<HeldCard>& cards, std::size_t chosen, int led
     return refusal(cards, chosen, ledSuite) == Refusal::None;
 }
 
+void HeldCards::add(int cardNumber, CardValue card, bool faceUp) {
+    cards.push_back({card.suite, card.rank, faceUp});
+    numbers.push_back(cardNumber);
+}
+
+std::size_t HeldCards::indexOf(int cardNumber) const {
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i] == cardNumber) return i;
+    return cards.size();
+}
+
+Refusal HeldCards::refusal(int cardNumber, int ledSuite) const {
+    return rules::refusal(cards, indexOf(cardNumber), ledSuite);
+}
+
+std::vector<int> HeldCards::legal(int ledSuite) const {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if (isLegalPlay(cards, i, ledSuite)) out.push_back(numbers[i]);
+    return out;
+}
+
 TrickSide trickWinner(int leadSuite, int leadRank, int followSuite, int followRank, int trumpSuite) {
     if (leadSuite == followSuite)
         return followRank > leadRank ? TrickSide::Follower : TrickSide::Leader;

@@ -47,6 +47,22 @@ Refusal refusal(const std::vector<HeldCard>& cards, std::size_t chosen, int ledS
 // How many face-up cards of suite the list holds.
 int faceUpOfSuite(const std::vector<HeldCard>& cards, int suite);
 
+// The cards one player still holds, for the rules, with the card number of
+// each: every table and view that asks the rules builds this list, so the
+// list and its card numbers are kept in one place.
+struct HeldCards {
+    std::vector<HeldCard> cards;
+    std::vector<int> numbers;  // numbers[i]: card number of cards[i]
+
+    void add(int cardNumber, CardValue card, bool faceUp);
+    // Where card number n is in the list; cards.size() when it is not held.
+    std::size_t indexOf(int cardNumber) const;
+    // refusal() for card number n (CardGone when it is not held).
+    Refusal refusal(int cardNumber, int ledSuite) const;
+    // The card numbers that may be played on ledSuite, in list order.
+    std::vector<int> legal(int ledSuite) const;
+};
+
 enum class TrickSide { Leader, Follower };
 
 // Who takes a trick: the higher rank of one suit; a single trump; otherwise

@@ -32,7 +32,7 @@ std::size_t TableState::index(int player, int cardNumber) {
     return static_cast<std::size_t>((player - 1) * 15 + (cardNumber - 1));
 }
 
-TableState TableState::dealt(std::span<const CardValue, kDeckSize> deck, int trumpCaller) {
+TableState TableState::dealt(std::span<const CardValue, kDeckSize> deck, int trumpCaller, int carriedScore) {
     if (trumpCaller != 1 && trumpCaller != 2)
         throw std::invalid_argument("trump caller " + std::to_string(trumpCaller) + " is not 1 or 2");
     std::unordered_set<CardValue> seen;
@@ -42,18 +42,25 @@ TableState TableState::dealt(std::span<const CardValue, kDeckSize> deck, int tru
 
     TableState t;
     t.trumpCaller_ = trumpCaller;
-    const int other = 3 - trumpCaller;
-    // Runs of five in dealing order: (player, first card number, face up).
-    const int runs[6][3] = {{trumpCaller, 1, 1}, {other, 1, 1},  {trumpCaller, 6, 0},
-                            {other, 6, 0},       {trumpCaller, 11, 0}, {other, 11, 0}};
-    std::size_t next = 0;
-    for (const auto& run : runs)
-        for (int i = 0; i < 5; ++i) {
-            TableSlot& s = t.slots_[index(run[0], run[1] + i)];
-            s.card = deck[next++];
-            s.present = true;
-            s.faceUp = run[2] != 0;
-        }
+    t.carriedScore_ = carriedScore;
+    for (int i = 0; i < kDeckSize; ++i) {
+        const DealtSlot to = dealtSlot(trumpCaller, i);
+        TableSlot& s = t.slots_[index(to.player, to.cardNumber)];
+        s.card = deck[static_cast<std::size_t>(i)];
+        s.present = true;
+        s.faceUp = isHandCard(to.cardNumber);
+    }
+    return t;
+}
+
+TableState TableState::inPlay(std::span<const CardValue, kDeckSize> deck, int trumpCaller, int trumpSuite,
+                              int carriedScore) {
+    TableState t = dealt(deck, trumpCaller, carriedScore);
+    t.openTrumpChoice();
+    if (trumpSuite < 1 || trumpSuite > 4)
+        throw std::invalid_argument("trump " + std::to_string(trumpSuite) + " is not a suit");
+    t.chooseTrump(trumpCaller, trumpSuite);
+    t.beginPlay();
     return t;
 }
 
@@ -77,6 +84,13 @@ int TableState::cardsLeft(int player) const {
     if (player != 1 && player != 2) return 0;
     int left = 0;
     for (int n = 1; n <= 15; ++n) left += slot(player, n).present ? 1 : 0;
+    return left;
+}
+
+int TableState::cardsLeft(int player, TableRow row) const {
+    if (player != 1 && player != 2) return 0;
+    int left = 0;
+    for (int place = 0; place < kRowLength; ++place) left += slot(player, cardNumber(row, place)).present ? 1 : 0;
     return left;
 }
 
@@ -112,7 +126,8 @@ void TableState::beginPlay() {
     if (phase_ != TablePhase::Revealing || trumpSuite_ == 0)
         throw std::logic_error("play can't begin before the trump is known");
     for (int player = 1; player <= 2; ++player)
-        for (int n = 11; n <= 15; ++n) slots_[index(player, n)].faceUp = true;
+        for (int place = 0; place < kRowLength; ++place)
+            slots_[index(player, cardNumber(TableRow::Open, place))].faceUp = true;
     phase_ = TablePhase::Play;
     whoseTurn_ = trumpCaller_;
     leader_ = trumpCaller_;
@@ -126,16 +141,20 @@ Refusal TableState::checkPlay(int player, int cardNumber) const {
     const TableSlot& chosen = slot(player, cardNumber);
     if (!chosen.present) return Refusal::CardGone;
     if (!chosen.faceUp) return Refusal::FaceDown;
+    return held(player).refusal(cardNumber, ledCard_.suite);
+}
 
-    std::vector<HeldCard> held;
-    std::size_t at = 0;
-    for (int n = 1; n <= 15; ++n) {
-        const TableSlot& s = slot(player, n);
-        if (!s.present) continue;
-        if (n == cardNumber) at = held.size();
-        held.push_back({s.card.suite, s.card.rank, s.faceUp});
-    }
-    return refusal(held, at, ledCard_.suite);
+HeldCards TableState::held(int player) const {
+    HeldCards out;
+    if (player != 1 && player != 2) return out;
+    for (int n = 1; n <= kCardsEach; ++n)
+        if (const TableSlot& s = slot(player, n); s.present) out.add(n, s.card, s.faceUp);
+    return out;
+}
+
+std::vector<int> TableState::legalCards(int player) const {
+    if (phase_ != TablePhase::Play || player != whoseTurn_) return {};  // whoseTurn_ is 1 or 2 in play
+    return held(player).legal(ledCard_.suite);
 }
 
 PlayOutcome TableState::play(int player, int cardNumber) {
@@ -145,12 +164,12 @@ PlayOutcome TableState::play(int player, int cardNumber) {
     TableSlot& chosen = slots_[index(player, cardNumber)];
     const CardValue card = chosen.card;
     chosen = TableSlot{};
-    if (cardNumber >= 11) {
-        TableSlot& under = slots_[index(player, cardNumber - 5)];
+    if (isOpenCard(cardNumber)) {
+        TableSlot& under = slots_[index(player, closedUnder(cardNumber))];
         if (under.present && !under.faceUp) {
             under.faceUp = true;
             out.revealedClosed = true;
-            out.revealedNumber = cardNumber - 5;
+            out.revealedNumber = closedUnder(cardNumber);
         }
     }
     if (leading()) {
@@ -163,6 +182,7 @@ PlayOutcome TableState::play(int player, int cardNumber) {
     const int winner = side == TrickSide::Leader ? leader_ : player;
     ++tricks_[static_cast<std::size_t>(winner - 1)];
     ++tricksPlayed_;
+    completed_.push_back({leader_, ledCard_, card, winner});
     ledCard_ = CardValue{};
     leader_ = winner;
     out.trickComplete = true;
@@ -177,6 +197,8 @@ PlayOutcome TableState::play(int player, int cardNumber) {
     return out;
 }
 
-RoundResult TableState::result() const { return roundResult(tricks_[0], tricks_[1], trumpCaller_); }
+RoundResult TableState::result() const {
+    return roundResult(tricks_[0] + carriedScore_, tricks_[1] - carriedScore_, trumpCaller_);
+}
 
 }  // namespace vantor::rules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/CardNumbers.h"
 #include "rules/CardValue.h"
 #include "rules/Deck.h"
 #include "rules/PlayRules.h"
@@ -8,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // The whole table of one game as the host referees it: every slot of both
 // players, what is face up, whose turn it is, the trick on the table, the
@@ -42,15 +44,28 @@ struct PlayOutcome {
     bool gameOver = false;
 };
 
+// A trick both players have played to, in the order of play.
+struct CompletedTrick {
+    int leader = 0;
+    CardValue lead;
+    CardValue follow;
+    int winner = 0;
+};
+
 class TableState {
 public:
-    // A fresh table: trump caller 1 or 2, deck in dealing order (top first).
-    // Dealt as the two-device host deals: caller's hand, other hand, caller's
-    // closed row, other closed row, caller's open row, other open row. Hands
-    // are face up to the rules (each owner sees his own), closed and open
-    // rows face down. The phase is Dealing. Throws std::invalid_argument for a caller outside 1-2
-    // or a deck that is not the 30 cards.
-    static TableState dealt(std::span<const CardValue, kDeckSize> deck, int trumpCaller);
+    // A fresh table: trump caller 1 or 2, deck in dealing order (top first),
+    // dealt by dealingOrder (CardNumbers.h). Hands are face up to the rules
+    // (each owner sees his own), closed and open rows face down. The phase is
+    // Dealing. carriedScore is player one's running score brought into the
+    // round (player two's is its negation); result() counts it. Throws
+    // std::invalid_argument for a caller outside 1-2 or a deck that is not
+    // the 30 cards.
+    static TableState dealt(std::span<const CardValue, kDeckSize> deck, int trumpCaller, int carriedScore = 0);
+    // Dealt, trumpSuite (1-4) chosen by the caller and play begun: a table
+    // for headless play between computer levels and for tests.
+    static TableState inPlay(std::span<const CardValue, kDeckSize> deck, int trumpCaller, int trumpSuite,
+                             int carriedScore = 0);
 
     // ---- what is on the table ----
     TablePhase phase() const { return phase_; }
@@ -69,6 +84,17 @@ public:
     // The card number player holds card at, or 0.
     int cardNumberOf(int player, CardValue card) const;
     int cardsLeft(int player) const;
+    // The cards player still has in one row.
+    int cardsLeft(int player, TableRow row) const;
+    int carriedScore() const { return carriedScore_; }
+    // Every completed trick so far, first first.
+    const std::vector<CompletedTrick>& completedTricks() const { return completed_; }
+    // What player still holds, for the rules (an empty list for a player
+    // that is not 1 or 2).
+    HeldCards held(int player) const;
+    // The card numbers player may play now, lowest first; empty when it is
+    // not player's turn in play.
+    std::vector<int> legalCards(int player) const;
 
     // ---- the trump ----
     // The deal has ended: the trump caller may choose.
@@ -94,7 +120,8 @@ public:
     PlayOutcome play(int player, int cardNumber);
 
     // ---- the end ----
-    // roundResult over the tricks won; valid once phase() is Over.
+    // roundResult over the tricks won and the carried score; valid once
+    // phase() is Over.
     RoundResult result() const;
 
 private:
@@ -110,6 +137,8 @@ private:
     CardValue ledCard_{};
     std::array<int, 2> tricks_{0, 0};
     int tricksPlayed_ = 0;
+    int carriedScore_ = 0;
+    std::vector<CompletedTrick> completed_;
 };
 
 }  // namespace vantor::rules

@@ -51,6 +51,7 @@ void GameScene::build(Scene& scene) {
         tsm->suiteCards[i] = pictures[i];
         gc->suiteCards.push_back(pictures[i]);
     }
+    gc->automaticChoicePosition = TableLayout::kTrumpPicture;
 
     // The card table: the computer's rows at the top, the person's at the
     // bottom, deck, played cards and the texts.

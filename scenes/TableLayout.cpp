@@ -109,7 +109,7 @@ TableLayout::Texts TableLayout::addTexts(GameObject& board) {
     // The trump during play lies exactly on the chosen suit's picture beside
     // the trick, so the trump is shown in one place only.
     auto trumpImage = GameObject::create("TrumpSuitImage");
-    trumpImage->transform().localPosition = kTableOrigin + Vector3(745, 20, 0);
+    trumpImage->transform().localPosition = kTableOrigin + kTrumpPicture;
     trumpImage->transform().size = {70, 70};
     t.trumpSuit = trumpImage->addComponent<Image>();
     t.trumpSuit->raycastTarget = false;
@@ -129,7 +129,7 @@ std::array<GameObject*, 5> TableLayout::addTrumpPictures(GameObject& table) {
     std::array<GameObject*, 5> out{};
     for (std::size_t i = 0; i < suitPictures.size(); ++i) {
         auto picture = GameObject::create("TrumpPicture" + std::to_string(i));
-        picture->transform().localPosition = {745, 20, 0};
+        picture->transform().localPosition = kTrumpPicture;
         picture->transform().size = {70, 70};
         auto* image = picture->addComponent<Image>();
         image->sprite = SpriteRegistry::get(suitPictures[i]);

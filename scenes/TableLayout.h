@@ -38,9 +38,10 @@ public:
     static constexpr Vector3 kDeck{330, 360, 0};
     static constexpr Vector3 kLeftTrick{590, 360, 0};
     static constexpr Vector3 kRightTrick{690, 360, 0};
-    // The table object's own origin: the trump picture goes to (745, 20) in
-    // it, which puts it just right of the trick.
+    // The table object's own origin: the trump pictures lie at kTrumpPicture
+    // in it, which puts them just right of the trick.
     static constexpr Vector3 kTableOrigin{155, 340, 0};
+    static constexpr Vector3 kTrumpPicture{745, 20, 0};
     static constexpr Vector3 kPanelCentre{1100, 360, 0};
 
     // The texts and the trump picture of the table, in drawing order.
@@ -80,7 +81,7 @@ public:
     static std::array<GameObject*, 2> addTrickSlots(GameObject& board);
     static Texts addTexts(GameObject& board);
     // "TrumpPicture0".."4" (0: the automatic choice), hidden, as children of
-    // the table object at (745, 20).
+    // the table object at kTrumpPicture.
     static std::array<GameObject*, 5> addTrumpPictures(GameObject& table);
     // "TrumpSelectionPanel": "Suit1".."Suit4" and "SuitAuto" report 1-4 and 0.
     static std::unique_ptr<GameObject> makeSuitPanel(std::function<void(int)> onSuit);

@@ -1,10 +1,11 @@
 #include "shell/Arena.h"
 
-#include "ai/Table.h"
+#include "ai/TableCut.h"
 #include "engine/MersenneRandomSource.h"
 #include "match/AutomaticTrump.h"
 #include "match/LevelPlayer.h"
 #include "rules/Deck.h"
+#include "rules/TableState.h"
 
 #include <algorithm>
 #include <array>
@@ -33,22 +34,27 @@ int pick(std::mt19937_64& random, int below) {
 RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const std::array<Arena::Contestant, 2>& seats,
                        const ai::SearchOptions& hard, std::mt19937_64& random, MersenneRandomSource& slips) {
     RoundOutcome out;
-    ai::Table t(deck, caller);
+    rules::TableState t = rules::TableState::dealt(deck, caller);
+    t.openTrumpChoice();
     const Arena::Contestant& callerSide = seats[static_cast<std::size_t>(caller - 1)];
     int trump = 0;
     if (callerSide.random) {
         trump = pick(random, 5);
     } else {
-        trump = LevelPlayer::chooseTrump(callerSide.level, t.view(caller), hard);
+        trump = LevelPlayer::chooseTrump(callerSide.level, ai::informationSetOf(t, caller), hard);
     }
     if (trump < 1 || trump > 4) {
+        t.chooseTrump(caller, 0);
         const auto [c1, c2] = AutomaticTrump::drawTwo(slips);
-        trump = AutomaticTrump::suitOf(t.card(caller, 11 + c1), t.card(caller, 11 + c2), slips);
+        auto open = [&](int place) { return t.slot(caller, rules::cardNumber(rules::TableRow::Open, place)).card; };
+        t.settleAutomaticTrump(AutomaticTrump::suitOf(open(c1), open(c2), slips));
+    } else {
+        t.chooseTrump(caller, trump);
     }
-    t.setTrump(trump);
+    t.beginPlay();
     int decision = 0;
-    while (!t.finished()) {
-        const int seat = t.toMove();
+    while (t.phase() != rules::TablePhase::Over) {
+        const int seat = t.whoseTurn();
         const Arena::Contestant& side = seats[static_cast<std::size_t>(seat - 1)];
         const std::vector<int> legal = t.legalCards(seat);
         const auto began = std::chrono::steady_clock::now();
@@ -58,14 +64,15 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
         } else {
             ai::SearchOptions o = hard;
             o.seed = hard.seed * 131 + static_cast<std::uint64_t>(++decision);
-            card = LevelPlayer::chooseCard(side.level, t.view(seat), slips, o);
+            card = LevelPlayer::chooseCard(side.level, ai::informationSetOf(t, seat), slips, o);
         }
         out.ms[static_cast<std::size_t>(seat - 1)].push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
-        if (!t.play(seat, card)) {
+        if (!t.mayPlay(seat, card)) {
             ++out.illegal;
-            t.play(seat, legal.front());
+            card = legal.front();
         }
+        t.play(seat, card);
     }
     out.winner = t.result().winner;
     return out;

@@ -14,6 +14,7 @@
 #include "match/TrumpSelectionManager.h"
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
+#include "rules/CardNumbers.h"
 #include "rules/PlayRules.h"
 #include "scenes/SceneCatalog.h"
 
@@ -38,9 +39,10 @@ const std::array<const char*, 5> kSuitButtons = {"Suit1", "Suit2", "Suit3", "Sui
 
 // The scene names the person's slots after their row and place.
 std::string personSlotName(int cardNumber) {
-    if (cardNumber <= 5) return "PlayerTwoHand" + std::to_string(cardNumber);
-    if (cardNumber <= 10) return "PlayerTwoClosed" + std::to_string(cardNumber - 5);
-    return "PlayerTwoOpen" + std::to_string(cardNumber - 10);
+    const char* row = rules::isHandCard(cardNumber)     ? "PlayerTwoHand"
+                      : rules::isClosedCard(cardNumber) ? "PlayerTwoClosed"
+                                                        : "PlayerTwoOpen";
+    return row + std::to_string(rules::placeInRow(cardNumber) + 1);
 }
 
 // Clicks a random legal card of the person, as a player would tap it.

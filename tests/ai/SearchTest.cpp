@@ -2,14 +2,17 @@
 #include "ai/DoubleDummySolver.h"
 #include "ai/InformationSet.h"
 #include "ai/SearchPlayer.h"
-#include "ai/Table.h"
+#include "ai/TableCut.h"
+#include "rules/CardNumbers.h"
 #include "rules/Deck.h"
+#include "rules/TableState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -17,6 +20,12 @@ namespace vantor::ai {
 namespace {
 
 using Deck = std::array<CardValue, 30>;
+using rules::TableState;
+
+bool finished(const TableState& t) { return t.phase() == rules::TablePhase::Over; }
+CardValue cardAt(const TableState& t, int player, int n) { return t.slot(player, n).card; }
+InformationSet view(const TableState& t, int seat) { return informationSetOf(t, seat); }
+Deal fullDeal(const TableState& t) { return solverInputOf(t).deal; }
 
 Deck shuffled(std::mt19937_64& random) {
     const auto fresh = rules::freshDeckOrder();
@@ -26,26 +35,26 @@ Deck shuffled(std::mt19937_64& random) {
     return deck;
 }
 
-int randomLegal(const Table& t, std::mt19937_64& random) {
-    const std::vector<int> legal = t.legalCards(t.toMove());
+int randomLegal(const TableState& t, std::mt19937_64& random) {
+    const std::vector<int> legal = t.legalCards(t.whoseTurn());
     std::uniform_int_distribution<std::size_t> pick(0, legal.size() - 1);
     return legal[pick(random)];
 }
 
 // Plays random legal cards until `cards` cards have been played.
-void playRandomly(Table& t, int cards, std::mt19937_64& random) {
-    for (int i = 0; i < cards && !t.finished(); ++i) ASSERT_TRUE(t.play(t.toMove(), randomLegal(t, random)));
+void playRandomly(TableState& t, int cards, std::mt19937_64& random) {
+    for (int i = 0; i < cards && !finished(t); ++i) t.play(t.whoseTurn(), randomLegal(t, random));
 }
 
 // Player one's tricks from here to the end with best play on both sides,
 // by trying every legal card: the slow and obvious answer.
-int bruteForce(const Table& t) {
-    if (t.finished()) return 0;
-    const int mover = t.toMove();
+int bruteForce(const TableState& t) {
+    if (finished(t)) return 0;
+    const int mover = t.whoseTurn();
     const int before = t.tricksWon(1);
     int best = mover == 1 ? -1 : 99;
     for (int n : t.legalCards(mover)) {
-        Table next = t;
+        TableState next = t;
         next.play(mover, n);
         const int v = next.tricksWon(1) - before + bruteForce(next);
         best = mover == 1 ? std::max(best, v) : std::min(best, v);
@@ -55,17 +64,17 @@ int bruteForce(const Table& t) {
 
 // The same, but hand cards before open ones before closed ones, so the
 // hidden cards run out early.
-void playHandsFirst(Table& t, int cards, std::mt19937_64& random) {
-    for (int i = 0; i < cards && !t.finished(); ++i) {
-        std::vector<int> legal = t.legalCards(t.toMove());
+void playHandsFirst(TableState& t, int cards, std::mt19937_64& random) {
+    for (int i = 0; i < cards && !finished(t); ++i) {
+        std::vector<int> legal = t.legalCards(t.whoseTurn());
         std::shuffle(legal.begin(), legal.end(), random);
-        auto rowOrder = [](int n) { return n <= 5 ? 0 : n >= 11 ? 1 : 2; };
+        auto rowOrder = [](int n) { return rules::isHandCard(n) ? 0 : rules::isOpenCard(n) ? 1 : 2; };
         std::stable_sort(legal.begin(), legal.end(), [&](int a, int b) { return rowOrder(a) < rowOrder(b); });
-        ASSERT_TRUE(t.play(t.toMove(), legal.front()));
+        t.play(t.whoseTurn(), legal.front());
     }
 }
 
-CardMask remainingOf(const Table& t) { return t.fullDeal().cards(); }
+CardMask remainingOf(const TableState& t) { return fullDeal(t).cards(); }
 
 // ---- the perfect-information solver ------------------------------------------
 
@@ -73,35 +82,36 @@ TEST(DoubleDummySolver, AgreesWithTryingEveryCardNearTheEnd) {
     std::mt19937_64 random(7);
     DoubleDummySolver solver(12);
     for (int game = 0; game < 60; ++game) {
-        Table t(shuffled(random), 1 + game % 2);
-        t.setTrump(1 + game % 4);
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
         // 4 to 5 tricks left, sometimes with a card already led.
         playRandomly(t, 20 + game % 3, random);
         const int expected = bruteForce(t);
-        solver.setDeal(t.fullDeal());
+        const SolverInput in = solverInputOf(t);
+        solver.setDeal(in.deal);
         const CardMask rem = remainingOf(t);
-        EXPECT_EQ(solver.solve(rem, t.solverToMove(), t.solverLead()), expected) << "game " << game;
+        EXPECT_EQ(solver.solve(rem, in.toMove, in.lead), expected) << "game " << game;
         for (int k = 0; k <= 6; ++k)
-            EXPECT_EQ(solver.atLeast(rem, t.solverToMove(), t.solverLead(), k), expected >= k)
+            EXPECT_EQ(solver.atLeast(rem, in.toMove, in.lead, k), expected >= k)
                 << "game " << game << " k " << k;
         // Each candidate card: the value after playing it, by both methods.
         CardMask candidates = 0;
         std::vector<int> numbers;
-        for (int n : t.legalCards(t.toMove())) {
-            candidates |= CardMask{1} << cardBit(t.card(t.toMove(), n));
+        for (int n : t.legalCards(t.whoseTurn())) {
+            candidates |= CardMask{1} << cardBit(cardAt(t, t.whoseTurn(), n));
         }
-        const std::vector<int> each = solver.solveEach(rem, t.solverToMove(), t.solverLead(), candidates);
+        const std::vector<int> each = solver.solveEach(rem, in.toMove, in.lead, candidates);
         std::size_t i = 0;
         for (CardMask m = candidates; m; m &= m - 1, ++i) {
             const CardValue c = cardOfBit(lowestBit(m));
-            Table next = t;
+            TableState next = t;
             const int before = t.tricksWon(1);
-            ASSERT_TRUE(next.play(t.toMove(), t.cardNumberOf(t.toMove(), c)));
+            ASSERT_TRUE(next.mayPlay(t.whoseTurn(), t.cardNumberOf(t.whoseTurn(), c)));
+            next.play(t.whoseTurn(), t.cardNumberOf(t.whoseTurn(), c));
             const int v = next.tricksWon(1) - before + bruteForce(next);
             ASSERT_LT(i, each.size());
             EXPECT_EQ(each[i], v) << "game " << game << " card " << c;
-            EXPECT_EQ(solver.atLeastAfter(rem, t.solverToMove(), t.solverLead(), lowestBit(m), v), true);
-            EXPECT_EQ(solver.atLeastAfter(rem, t.solverToMove(), t.solverLead(), lowestBit(m), v + 1), false);
+            EXPECT_EQ(solver.atLeastAfter(rem, in.toMove, in.lead, lowestBit(m), v), true);
+            EXPECT_EQ(solver.atLeastAfter(rem, in.toMove, in.lead, lowestBit(m), v + 1), false);
         }
     }
 }
@@ -128,44 +138,66 @@ TEST(DoubleDummySolver, ClosedCardsOnlyBecomePlayableOnceUncovered) {
 
 // ---- what a seat may know ----------------------------------------------------
 
+// Dealt and the trump choice open: the table a trump caller decides at.
+TableState atTrumpChoice(const Deck& deck, int caller) {
+    TableState t = TableState::dealt(deck, caller);
+    t.openTrumpChoice();
+    return t;
+}
+
+// The slots a seat cannot see, by the table itself: the other's hand and
+// every face-down card (the open rows before play, closed cards under them).
+bool hiddenFrom(const TableState& t, int seat, int player, int n) {
+    const rules::TableSlot& s = t.slot(player, n);
+    return s.present && ((player != seat && rules::isHandCard(n)) || !s.faceUp);
+}
+
 TEST(InformationSet, HidesWhatTheSeatCannotSeeAndIsConsistent) {
     std::mt19937_64 random(11);
-    for (int game = 0; game < 40; ++game) {
-        Table t(shuffled(random), 1 + game % 2);
-        t.setTrump(1 + game % 4);
-        playRandomly(t, game % 29, random);
+    for (int game = 0; game < 48; ++game) {
+        // Every eighth table is cut at the trump choice, before any card turns.
+        const bool beforePlay = game % 8 == 0;
+        TableState t = beforePlay ? atTrumpChoice(shuffled(random), 1 + game % 2)
+                                  : TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        if (!beforePlay) playRandomly(t, game % 29, random);
         for (int seat = 1; seat <= 2; ++seat) {
-            const InformationSet v = t.view(seat);
+            const InformationSet v = view(t, seat);
             EXPECT_EQ(v.inconsistency(), "") << "game " << game << " seat " << seat;
-            for (int n = 1; n <= 15; ++n) {
-                const bool present = t.card(3 - seat, n) != CardValue{};
-                const SlotView other = v.otherSlot(n);
-                // The other player's hand and face-down closed cards show no value.
-                if (present && (n <= 5 || !t.faceUp(3 - seat, n))) {
-                    EXPECT_TRUE(other.isHidden());
-                    EXPECT_EQ(other.card(), CardValue{});
+            for (int player : {seat, 3 - seat})
+                for (int n = 1; n <= 15; ++n) {
+                    const SlotView slot = player == seat ? v.ownSlot(n) : v.otherSlot(n);
+                    SCOPED_TRACE(testing::Message() << "game " << game << " seat " << seat << " player " << player
+                                                    << " card " << n);
+                    if (!t.slot(player, n).present) {
+                        EXPECT_TRUE(slot.isEmpty());
+                    } else if (hiddenFrom(t, seat, player, n)) {
+                        // No value at all: nothing to hand to the search.
+                        EXPECT_TRUE(slot.isHidden());
+                        EXPECT_EQ(slot.card(), CardValue{});
+                    } else {
+                        EXPECT_EQ(slot, SlotView::shown(cardAt(t, player, n)));
+                    }
                 }
-                if (!present) {
-                    EXPECT_TRUE(other.isEmpty());
-                }
-                const SlotView own = v.ownSlot(n);
-                if (t.card(seat, n) != CardValue{} && n >= 6 && n <= 10 && !t.faceUp(seat, n)) {
-                    EXPECT_TRUE(own.isHidden());
-                }
-            }
-            if (t.toMove() == seat) {
-                // The seat's legal cards are the table's.
+            EXPECT_EQ(v.trump(), t.trumpSuite());
+            EXPECT_EQ(v.tricksWon(1), t.tricksWon(1));
+            EXPECT_EQ(v.tricksWon(2), t.tricksWon(2));
+            // The seat's legal cards are the table's.
+            if (t.whoseTurn() == seat) {
                 EXPECT_EQ(v.legalCards(), t.legalCards(seat));
             }
+        }
+        if (beforePlay) {
+            const InformationSet v = view(t, 1);
+            EXPECT_EQ(v.hiddenOwnOpen().size(), 5u);
+            EXPECT_EQ(v.hiddenOtherOpen().size(), 5u);
         }
     }
 }
 
 TEST(InformationSet, FindsViewsThatNoTableCanHave) {
     std::mt19937_64 random(3);
-    Table t(shuffled(random), 1);
-    t.setTrump(2);
-    const InformationSet good = t.view(1);
+    TableState t = TableState::inPlay(shuffled(random), 1, 2);
+    const InformationSet good = view(t, 1);
     ASSERT_EQ(good.inconsistency(), "");
 
     InformationSet twice = good;
@@ -179,22 +211,32 @@ TEST(InformationSet, FindsViewsThatNoTableCanHave) {
     InformationSet hiddenOwnHand = good;
     hiddenOwnHand.setOwnSlot(2, SlotView::hidden());
     EXPECT_NE(hiddenOwnHand.inconsistency(), "");
+
+    // An open card still face down once a card has been played.
+    t.play(1, t.legalCards(1).front());
+    InformationSet hiddenOpenInPlay = view(t, 2);
+    ASSERT_EQ(hiddenOpenInPlay.inconsistency(), "");
+    hiddenOpenInPlay.setOtherSlot(12, SlotView::hidden());
+    EXPECT_NE(hiddenOpenInPlay.inconsistency(), "");
 }
 
 TEST(DealSampler, SamplesAgreeWithEverythingSeenAndReachEveryCard) {
     std::mt19937_64 random(5);
-    for (int game = 0; game < 30; ++game) {
-        Table t(shuffled(random), 1 + game % 2);
-        t.setTrump(1 + game % 4);
-        playRandomly(t, 2 * (game % 12) + game % 2, random);
+    for (int game = 0; game < 36; ++game) {
+        // Every sixth at the trump choice: the open rows are sampled too.
+        const bool beforePlay = game % 6 == 0;
+        TableState t = beforePlay ? atTrumpChoice(shuffled(random), 1 + game % 2)
+                                  : TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        if (!beforePlay) playRandomly(t, 2 * (game % 12) + game % 2, random);
         const int seat = 1 + game % 2;
-        const InformationSet v = t.view(seat);
+        const InformationSet v = view(t, seat);
         const DealSampler sampler(v);
         ASSERT_TRUE(sampler.ok());
-        const Deal real = t.fullDeal();
+        const Deal real = fullDeal(t);
         const int other = 2 - seat;  // index of the other player
         const unsigned voids = v.voidSuits(3 - seat);
         CardMask reachedOtherHand = 0;
+        CardMask reachedOwnOpen = 0;
         for (int i = 0; i < 200; ++i) {
             const Deal s = sampler.sample(random);
             // The same cards on the table, every known one in its place.
@@ -202,7 +244,10 @@ TEST(DealSampler, SamplesAgreeWithEverythingSeenAndReachEveryCard) {
             for (int p = 0; p < 2; ++p) {
                 EXPECT_EQ(countCards(s.rows[p].hand), countCards(real.rows[p].hand));
                 for (std::size_t k = 0; k < 5; ++k) {
-                    EXPECT_EQ(s.rows[p].open[k], real.rows[p].open[k]);
+                    if (!beforePlay) {
+                        EXPECT_EQ(s.rows[p].open[k], real.rows[p].open[k]);
+                    }
+                    EXPECT_EQ(s.rows[p].open[k] >= 0, real.rows[p].open[k] >= 0);
                     EXPECT_EQ(s.rows[p].closed[k] >= 0, real.rows[p].closed[k] >= 0);
                 }
             }
@@ -213,6 +258,8 @@ TEST(DealSampler, SamplesAgreeWithEverythingSeenAndReachEveryCard) {
                     EXPECT_EQ(s.rows[other].hand & suitMask(suite), CardMask{0});
                 }
             reachedOtherHand |= s.rows[other].hand;
+            for (int c : s.rows[seat - 1].open)
+                if (c >= 0) reachedOwnOpen |= CardMask{1} << c;
         }
         // Every unseen card its voids allow turned up in the other's hand.
         CardMask allowed = v.unseenCards();
@@ -220,6 +267,10 @@ TEST(DealSampler, SamplesAgreeWithEverythingSeenAndReachEveryCard) {
             if (voids & (1u << suite)) allowed &= ~suitMask(suite);
         if (countCards(real.rows[other].hand) > 0) {
             EXPECT_EQ(reachedOtherHand, allowed) << "game " << game;
+        }
+        // Before play the seat's own open row can hold any card it has not seen.
+        if (beforePlay) {
+            EXPECT_EQ(reachedOwnOpen, v.unseenCards()) << "game " << game;
         }
     }
 }
@@ -236,17 +287,17 @@ SearchOptions fixedSamples(int samples, std::uint64_t seed = 9) {
 TEST(SearchPlayer, AlwaysPlaysALegalCardAndFinishesGames) {
     std::mt19937_64 random(21);
     for (int game = 0; game < 3; ++game) {
-        Table t(shuffled(random), 1 + game % 2);
-        const TrumpChoice trump = SearchPlayer::chooseTrump(t.view(t.trumpCaller()), fixedSamples(1));
-        ASSERT_GE(trump.suite, 1);
+        TableState t = atTrumpChoice(shuffled(random), 1 + game % 2);
+        const TrumpChoice trump = SearchPlayer::chooseTrump(view(t, t.trumpCaller()), fixedSamples(1));
+        ASSERT_GE(trump.suite, 0);
         ASSERT_LE(trump.suite, 4);
-        t.setTrump(trump.suite);
-        while (!t.finished()) {
-            const int mover = t.toMove();
-            const CardChoice c = SearchPlayer::chooseCard(t.view(mover), fixedSamples(3));
-            const std::vector<int> legal = t.legalCards(mover);
-            ASSERT_NE(std::find(legal.begin(), legal.end(), c.cardNumber), legal.end());
-            ASSERT_TRUE(t.play(mover, c.cardNumber));
+        t.chooseTrump(t.trumpCaller(), trump.suite == 0 ? 1 : trump.suite);
+        t.beginPlay();
+        while (!finished(t)) {
+            const int mover = t.whoseTurn();
+            const CardChoice c = SearchPlayer::chooseCard(view(t, mover), fixedSamples(3));
+            ASSERT_TRUE(t.mayPlay(mover, c.cardNumber));
+            t.play(mover, c.cardNumber);
         }
         EXPECT_EQ(t.tricksWon(1) + t.tricksWon(2), 15);
     }
@@ -258,17 +309,16 @@ TEST(SearchPlayer, PlaysTheBestCardWhenNothingIsHidden) {
     std::mt19937_64 random(33);
     int checked = 0;
     for (int game = 0; game < 200 && checked < 25; ++game) {
-        Table t(shuffled(random), 1 + game % 2);
-        t.setTrump(1 + game % 4);
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
         playHandsFirst(t, 18 + game % 8, random);
-        if (t.finished()) continue;
-        const int mover = t.toMove();
-        const InformationSet v = t.view(mover);
+        if (finished(t)) continue;
+        const int mover = t.whoseTurn();
+        const InformationSet v = view(t, mover);
         if (countCards(v.unseenCards()) != 0) continue;
         ++checked;
         const CardChoice c = SearchPlayer::chooseCard(v, fixedSamples(1));
         auto outcome = [&](int n) {
-            Table next = t;
+            TableState next = t;
             next.play(mover, n);
             const int oneTricks = next.tricksWon(1) + bruteForce(next);
             const int seatTricks = mover == 1 ? oneTricks : 15 - oneTricks;
@@ -293,8 +343,8 @@ TEST(SearchPlayer, CallsTheSuitItHoldsAndNeverTheAutomaticChoiceWhenOneSuitIsBes
     std::shuffle(rest.begin(), rest.end(), random);
     std::copy(hand.begin(), hand.end(), deck.begin());
     std::copy(rest.begin(), rest.end(), deck.begin() + 5);
-    Table t(deck, 1);
-    const TrumpChoice choice = SearchPlayer::chooseTrump(t.view(1), fixedSamples(3));
+    const TableState t = atTrumpChoice(deck, 1);
+    const TrumpChoice choice = SearchPlayer::chooseTrump(view(t, 1), fixedSamples(3));
     EXPECT_EQ(choice.suite, 3);
     EXPECT_EQ(choice.samples, 3);
     // The automatic choice is a mixture of suits, never better than the best.
@@ -303,10 +353,9 @@ TEST(SearchPlayer, CallsTheSuitItHoldsAndNeverTheAutomaticChoiceWhenOneSuitIsBes
 
 TEST(SearchPlayer, TheSameViewAndSeedGiveTheSameAnswer) {
     std::mt19937_64 random(8);
-    Table t(shuffled(random), 2);
-    t.setTrump(3);
+    TableState t = TableState::inPlay(shuffled(random), 2, 3);
     playRandomly(t, 5, random);
-    const InformationSet v = t.view(t.toMove());
+    const InformationSet v = view(t, t.whoseTurn());
     const CardChoice a = SearchPlayer::chooseCard(v, fixedSamples(10, 4));
     const CardChoice b = SearchPlayer::chooseCard(v, fixedSamples(10, 4));
     EXPECT_EQ(a.cardNumber, b.cardNumber);
@@ -316,33 +365,52 @@ TEST(SearchPlayer, TheSameViewAndSeedGiveTheSameAnswer) {
 
 // ---- no peeking --------------------------------------------------------------
 
-// A table that differs from t only in two cards the seat cannot see, with the
-// same cards played from the same slots so far; false when swapping them would
-// make the history impossible (a suit the other did not follow).
-bool twinWithSwappedHidden(const Deck& deck, int caller, int trump, const std::vector<std::pair<int, int>>& moves,
-                           int seat, std::mt19937_64& random, Table& twin) {
-    Table t(deck, caller);
-    t.setTrump(trump);
-    for (auto [p, n] : moves) t.play(p, n);
+// Replays the moves on a table dealt from deck; nothing when one is refused.
+std::optional<TableState> replayed(const Deck& deck, int caller, int trump,
+                                   const std::vector<std::pair<int, int>>& moves) {
+    TableState t = trump == 0 ? atTrumpChoice(deck, caller) : TableState::inPlay(deck, caller, trump);
+    for (auto [p, n] : moves) {
+        if (!t.mayPlay(p, n)) return std::nullopt;
+        t.play(p, n);
+    }
+    return t;
+}
+
+// A table that differs from the one of deck only in two cards the seat cannot
+// see, with the same cards played from the same slots so far (trump 0: at the
+// trump choice); nothing when swapping them would make the history impossible
+// (a suit the other did not follow). With openRow, one of the two is an open
+// card: the row a trump caller must not see.
+std::optional<TableState> twinWithSwappedHidden(const Deck& deck, int caller, int trump,
+                                                const std::vector<std::pair<int, int>>& moves, int seat,
+                                                std::mt19937_64& random, bool openRow = false) {
+    const std::optional<TableState> t = replayed(deck, caller, trump, moves);
+    if (!t) return std::nullopt;
     // Positions in the deck of the cards hidden from the seat.
     std::vector<std::size_t> hidden;
-    for (std::size_t i = 0; i < deck.size(); ++i) {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < deck.size(); ++i)
         for (int p = 1; p <= 2; ++p) {
-            const int n = t.cardNumberOf(p, deck[i]);
-            if (n == 0) continue;
-            const bool otherHand = p != seat && n <= 5;
-            const bool faceDown = n >= 6 && n <= 10 && !t.faceUp(p, n);
-            if (otherHand || faceDown) hidden.push_back(i);
+            const int n = t->cardNumberOf(p, deck[i]);
+            if (n == 0 || !hiddenFrom(*t, seat, p, n)) continue;
+            (openRow && rules::isOpenCard(n) ? open : hidden).push_back(i);
         }
-    }
-    if (hidden.size() < 2) return false;
     std::shuffle(hidden.begin(), hidden.end(), random);
+    std::shuffle(open.begin(), open.end(), random);
+    if (openRow) {
+        if (open.empty() || hidden.empty()) return std::nullopt;
+        hidden[1 % hidden.size()] = open.front();
+    }
+    if (hidden.size() < 2 || hidden[0] == hidden[1]) return std::nullopt;
     Deck other = deck;
     std::swap(other[hidden[0]], other[hidden[1]]);
-    twin = Table(other, caller);
-    twin.setTrump(trump);
-    for (auto [p, n] : moves)
-        if (!twin.play(p, n)) return false;
+    return replayed(other, caller, trump, moves);
+}
+
+bool sameTable(const TableState& a, const TableState& b) {
+    for (int p = 1; p <= 2; ++p)
+        for (int n = 1; n <= 15; ++n)
+            if (a.slot(p, n).card != b.slot(p, n).card) return false;
     return true;
 }
 
@@ -353,27 +421,22 @@ void expectNoPeeking(int seat, std::uint64_t seed) {
         const Deck deck = shuffled(random);
         const int caller = 1 + game % 2;
         const int trump = 1 + game % 4;
-        Table t(deck, caller);
-        t.setTrump(trump);
+        TableState t = TableState::inPlay(deck, caller, trump);
         std::vector<std::pair<int, int>> moves;
         std::uniform_int_distribution<int> when(0, 27);
         const int stop = when(random);
-        while (static_cast<int>(moves.size()) < stop || t.toMove() != seat) {
-            const int p = t.toMove();
+        while (!finished(t) && (static_cast<int>(moves.size()) < stop || t.whoseTurn() != seat)) {
+            const int p = t.whoseTurn();
             const int n = randomLegal(t, random);
             t.play(p, n);
             moves.emplace_back(p, n);
         }
-        if (t.finished()) continue;
-        Table twin(deck, caller);
-        if (!twinWithSwappedHidden(deck, caller, trump, moves, seat, random, twin)) continue;
-        const int otherPlayer = 3 - seat;
-        bool differs = false;
-        for (int n = 1; n <= 15; ++n) differs |= twin.card(otherPlayer, n) != t.card(otherPlayer, n) ||
-                                                 twin.card(seat, n) != t.card(seat, n);
-        ASSERT_TRUE(differs);
-        const CardChoice a = SearchPlayer::chooseCard(t.view(seat), fixedSamples(8, 77));
-        const CardChoice b = SearchPlayer::chooseCard(twin.view(seat), fixedSamples(8, 77));
+        if (finished(t)) continue;
+        const std::optional<TableState> twin = twinWithSwappedHidden(deck, caller, trump, moves, seat, random);
+        if (!twin) continue;
+        ASSERT_FALSE(sameTable(*twin, t));
+        const CardChoice a = SearchPlayer::chooseCard(view(t, seat), fixedSamples(8, 77));
+        const CardChoice b = SearchPlayer::chooseCard(view(*twin, seat), fixedSamples(8, 77));
         EXPECT_EQ(a.cardNumber, b.cardNumber) << "game " << game;
         EXPECT_EQ(a.scores, b.scores) << "game " << game;
         ++compared;
@@ -385,18 +448,52 @@ TEST(SearchPlayer, TheComputersSeatDecidesTheSameWhateverItCannotSee) { expectNo
 
 TEST(SearchPlayer, ThePersonsHintIsTheSameWhateverThePersonCannotSee) { expectNoPeeking(2, 202); }
 
+// The open rows are face down at the trump choice: the caller's choice must
+// not change with what lies in them, its own row included.
 TEST(SearchPlayer, TrumpChoiceIsTheSameWhateverTheCallerCannotSee) {
     std::mt19937_64 random(303);
-    for (int game = 0; game < 4; ++game) {
+    for (int game = 0; game < 6; ++game) {
         const Deck deck = shuffled(random);
         const int caller = 1 + game % 2;
-        Table t(deck, caller);
-        Table twin(deck, caller);
-        ASSERT_TRUE(twinWithSwappedHidden(deck, caller, 0, {}, caller, random, twin));
-        const TrumpChoice a = SearchPlayer::chooseTrump(t.view(caller), fixedSamples(2, 5));
-        const TrumpChoice b = SearchPlayer::chooseTrump(twin.view(caller), fixedSamples(2, 5));
-        EXPECT_EQ(a.suite, b.suite);
-        EXPECT_EQ(a.scores, b.scores);
+        const TableState t = atTrumpChoice(deck, caller);
+        const std::optional<TableState> twin = twinWithSwappedHidden(deck, caller, 0, {}, caller, random, game % 2 == 0);
+        ASSERT_TRUE(twin);
+        ASSERT_FALSE(sameTable(*twin, t));
+        const TrumpChoice a = SearchPlayer::chooseTrump(view(t, caller), fixedSamples(2, 5));
+        const TrumpChoice b = SearchPlayer::chooseTrump(view(*twin, caller), fixedSamples(2, 5));
+        EXPECT_EQ(a.suite, b.suite) << "game " << game;
+        EXPECT_EQ(a.scores, b.scores) << "game " << game;
+    }
+}
+
+// ---- the table's two cuts ------------------------------------------------------
+
+TEST(TableCut, TheSolverSeesEveryCardInPlaceAndWhoseTurnItIs) {
+    std::mt19937_64 random(404);
+    for (int game = 0; game < 20; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        playRandomly(t, game, random);
+        const SolverInput in = solverInputOf(t);
+        EXPECT_EQ(in.deal.trump, t.trumpSuite());
+        EXPECT_EQ(in.toMove, t.whoseTurn() - 1);
+        EXPECT_EQ(in.lead, t.leading() ? -1 : cardBit(t.ledCard()));
+        for (int p = 1; p <= 2; ++p)
+            for (int n = 1; n <= 15; ++n) {
+                const Deal::Rows& rows = in.deal.rows[static_cast<std::size_t>(p - 1)];
+                const int bit = t.slot(p, n).present ? cardBit(cardAt(t, p, n)) : -1;
+                const auto at = static_cast<std::size_t>(rules::placeInRow(n));
+                if (rules::isClosedCard(n)) {
+                    EXPECT_EQ(rows.closed[at], bit);
+                } else if (rules::isOpenCard(n)) {
+                    EXPECT_EQ(rows.open[at], bit);
+                } else if (bit >= 0) {
+                    EXPECT_NE(rows.hand & (CardMask{1} << bit), CardMask{0});
+                }
+            }
+        // The card led is in nobody's rows any more.
+        if (in.lead >= 0) {
+            EXPECT_EQ(in.deal.cards() & (CardMask{1} << in.lead), CardMask{0});
+        }
     }
 }
 

@@ -4,9 +4,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
+#include "match/BotBriefing.h"
 #include "match/BotHost.h"
 #include "rules/Deck.h"
 #include "rules/PlayRules.h"
+#include "rules/TableState.h"
 
 #include <gtest/gtest.h>
 
@@ -280,40 +282,8 @@ TEST(ComputerBotTrumpTest, ChoosesTrumpFromTheHand) {
 
 // ---- random playout against the real table --------------------------------------
 
-// One player's slots by card number - 1: hand 0-4, closed 5-9, open 10-14.
-struct Seat {
-    std::array<CardValue, 15> card{};
-    std::array<bool, 15> present{};
-    std::array<bool, 15> faceUp{};
-
-    int handCount() const { return static_cast<int>(std::count(present.begin(), present.begin() + 5, true)); }
-    bool empty() const { return std::count(present.begin(), present.end(), true) == 0; }
-
-    bool legal(int number, int ledSuite) const {
-        if (number < 1 || number > 15 || !present[number - 1]) return false;
-        std::vector<rules::HeldCard> held;
-        std::size_t chosen = 0;
-        for (int i = 0; i < 15; ++i) {
-            if (!present[i]) continue;
-            if (i == number - 1) chosen = held.size();
-            held.push_back({card[i].suite, card[i].rank, faceUp[i]});
-        }
-        return rules::isLegalPlay(held, chosen, ledSuite);
-    }
-
-    // Takes the card off the table; returns the closed card this turns face up.
-    CardValue play(int number) {
-        present[number - 1] = false;
-        if (number >= 11 && present[number - 6]) {
-            faceUp[number - 6] = true;
-            return card[number - 6];
-        }
-        return {};
-    }
-};
-
-// The bot against random legal play, told what the table would tell it: its
-// every choice must be a card it still holds and may play on the real table.
+// The bot against random legal play on a real table, told what the table
+// would tell it: its every choice must be a card it still holds and may play.
 TEST(ComputerBotPlayoutTest, EveryChoiceIsLegalOnTheRealTable) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -321,71 +291,40 @@ TEST(ComputerBotPlayoutTest, EveryChoiceIsLegalOnTheRealTable) {
         auto below = [&rng](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(rng); };
         auto deck = rules::freshDeckOrder();
         rules::singleCycleShuffle(std::span<CardValue>(deck), below);
+        const int caller = 1 + below(2);
+        rules::TableState t = rules::TableState::dealt(deck, caller);
+        t.openTrumpChoice();
 
         FakeHost host;
         ComputerBot bot;
         bot.setHost(&host);
-        Seat computer, person;
-        for (int i = 0; i < 15; ++i) {
-            computer.card[i] = deck[i];
-            person.card[i] = deck[15 + i];
-            computer.present[i] = person.present[i] = true;
-            computer.faceUp[i] = person.faceUp[i] = i < 5 || i >= 10;
-            if (i >= 5 && i < 10)
-                bot.addCardOwner(computer.card[i], ComputerBot::kUnseen);
-            else
-                bot.cardAdded(computer.card[i], i + 1);
-            bot.addCardOwner(person.card[i], i >= 10 ? ComputerBot::kPersonSeen : ComputerBot::kUnseen);
-        }
-        bot.personHandCount(5);
+        BotBriefing::dealtTable(bot, t);
 
-        const int caller = 1 + below(2);
         if (caller == 1) bot.chooseTrumpSuite();
         if (host.trump == 0) host.trump = 1 + below(4);
+        t.chooseTrump(caller, host.trump);
+        t.beginPlay();
 
-        auto personPlays = [&](int ledSuite) {
-            std::vector<int> legal;
-            for (int n = 1; n <= 15; ++n)
-                if (person.legal(n, ledSuite)) legal.push_back(n);
-            const int n = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
-            const CardValue v = person.card[n - 1];
-            if (CardValue up = person.play(n); up.suite != 0) bot.setCardOwner(up, ComputerBot::kPersonSeen);
-            bot.setCardOwner(v, ComputerBot::kPersonSeen);
-            bot.personPlayed(v);
-            bot.personHandCount(person.handCount());
-            return v;
-        };
-        auto computerPlays = [&](int ledSuite) {
-            host.plays.clear();
-            bot.myTurn(ledSuite != 0);
-            EXPECT_EQ(host.plays.size(), 1u);
-            const int n = host.plays.empty() ? 0 : host.plays.front();
-            EXPECT_TRUE(computer.legal(n, ledSuite)) << "card " << n << " on suit led " << ledSuite;
-            if (!computer.legal(n, ledSuite)) return CardValue{};
-            const CardValue v = computer.card[n - 1];
-            if (CardValue up = computer.play(n); up.suite != 0) bot.cardAdded(up, n - 5);
-            bot.cardRemoved(v);
-            return v;
-        };
-
-        int leader = caller;
-        for (int trick = 0; trick < 15; ++trick) {
-            CardValue c, p;
-            if (leader == 1) {
-                c = computerPlays(0);
-                p = personPlays(c.suite);
+        while (t.phase() == rules::TablePhase::Play) {
+            const int p = t.whoseTurn();
+            int n = 0;
+            if (p == 2) {
+                const std::vector<int> legal = t.legalCards(2);
+                n = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
             } else {
-                p = personPlays(0);
-                c = computerPlays(p.suite);
+                host.plays.clear();
+                bot.myTurn(!t.leading());
+                EXPECT_EQ(host.plays.size(), 1u);
+                n = host.plays.empty() ? 0 : host.plays.front();
+                EXPECT_TRUE(t.mayPlay(1, n)) << "card " << n << " on suit led " << t.ledCard().suite;
+                if (!t.mayPlay(1, n)) break;
             }
-            if (c.suite == 0) break;  // already reported
-            const CardValue lead = leader == 1 ? c : p;
-            const CardValue follow = leader == 1 ? p : c;
-            if (rules::trickWinner(lead, follow, host.trump) == rules::TrickSide::Follower) leader = 3 - leader;
-            bot.setCardOwner(p, ComputerBot::kOutOfPlay);
+            const CardValue v = t.slot(p, n).card;
+            const rules::PlayOutcome out = t.play(p, n);
+            BotBriefing::played(bot, t, p, v, out);
+            if (out.trickComplete) BotBriefing::trickOver(bot, t.completedTricks().back());
         }
-        EXPECT_TRUE(computer.empty());
-        EXPECT_TRUE(person.empty());
+        EXPECT_EQ(t.phase(), rules::TablePhase::Over);
     }
 }
 

@@ -110,6 +110,31 @@ TEST_F(ComputerLevelTest, HardPlaysAWholeRoundFromItsOwnViewWithoutHoldingUpTheF
               "Computer (Hard)");
 }
 
+// The open rows are face down until the trump is known: neither seat's view
+// of the trump choice holds their cards, so a trump caller decides without them.
+TEST_F(ComputerLevelTest, NeitherSeatSeesTheOpenRowsBeforePlayBegins) {
+    openGame(2);
+    ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
+    for (int seat = 1; seat <= 2; ++seat) {
+        const ai::InformationSet v = gc()->informationSet(seat);
+        EXPECT_EQ(v.inconsistency(), "") << "seat " << seat;
+        for (int n = 11; n <= 15; ++n) {
+            EXPECT_TRUE(v.ownSlot(n).isHidden()) << "seat " << seat << " card " << n;
+            EXPECT_TRUE(v.otherSlot(n).isHidden()) << "seat " << seat << " card " << n;
+        }
+        for (int n = 1; n <= 5; ++n) EXPECT_TRUE(v.ownSlot(n).isShown()) << "seat " << seat << " card " << n;
+    }
+    ASSERT_TRUE(d().click("Suit2"));
+    ASSERT_TRUE(runUntilPlayBegins());
+    for (int seat = 1; seat <= 2; ++seat) {
+        const ai::InformationSet v = gc()->informationSet(seat);
+        for (int n = 11; n <= 15; ++n) {
+            EXPECT_TRUE(v.ownSlot(n).isShown()) << "seat " << seat << " card " << n;
+            EXPECT_TRUE(v.otherSlot(n).isShown()) << "seat " << seat << " card " << n;
+        }
+    }
+}
+
 TEST_F(ComputerLevelTest, LeavingTheTableWhileTheSearchThinksStopsIt) {
     // Enough samples that the search is still running when the table goes.
     setLevel("Hard", 400);

@@ -148,9 +148,8 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
 
         openGame(2);
         ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
-        GameController::TrumpCaller = c.caller;
-        gc()->playerOneScore = c.computerTricks;
-        gc()->playerTwoScore = c.personTricks;
+        ASSERT_EQ(c.computerTricks + c.personTricks, 15);
+        gc()->resumeFrom(finishedTable(c.caller, c.computerTricks));
         const int soundsBefore = soundCount(c.sound);
         gc()->startRoutine(gc()->endGame());
 
@@ -208,9 +207,7 @@ TEST_F(GameControllerTest, AWinAtTheTopOfTheRangeStopsThereInsteadOfWrapping) {
         for (const char* key : {"3roundOff", "6roundOff", "9roundOff"}) settings.setInt(key, kMax);
         openGame(2, c.coinsBefore);
         ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
-        GameController::TrumpCaller = 2;
-        gc()->playerOneScore = 6;
-        gc()->playerTwoScore = 9;
+        gc()->resumeFrom(finishedTable(2, 6));
         gc()->startRoutine(gc()->endGame());
 
         EXPECT_EQ(d().text("GameOverText"), "Game Over!\nYou Win...");
@@ -249,8 +246,7 @@ TEST(GameControllerKillTest, APayoutAndItsCountersLandTogether) {
             auto* trump = driver.engine().findObjectOfType<TrumpSelectionManager>();
             driver.runUntil([&] { return trump->isPlayerTrumpSelector; }, 10);
             auto* gc = driver.engine().findObjectOfType<GameController>();
-            gc->playerOneScore = 6;
-            gc->playerTwoScore = 9;
+            gc->resumeFrom(matchtest::finishedTable(2, 6));
             gc->startRoutine(gc->endGame());
             driver.step();
         },

@@ -18,6 +18,7 @@
 #include "match/TrumpSelectionManager.h"
 #include "profile/UserProfileManager.h"
 #include "rules/Deck.h"
+#include "rules/TableState.h"
 #include "scenes/GameScene.h"
 #include "scenes/ScorecardScene.h"
 #include "scenes/SetupGameScene.h"
@@ -28,6 +29,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,11 +92,14 @@ struct Layout {
         };
         const auto ch = full(computerHand), ph = full(personHand), cc = full(computerClosed),
                    pc = full(personClosed), co = full(computerOpen), po = full(personOpen);
-        const std::vector<const std::vector<CardValue>*> order =
-            caller == 1 ? std::vector<const std::vector<CardValue>*>{&ch, &ph, &cc, &pc, &co, &po}
-                        : std::vector<const std::vector<CardValue>*>{&ph, &ch, &pc, &cc, &po, &co};
         std::vector<CardValue> out;
-        for (const auto* row : order) out.insert(out.end(), row->begin(), row->end());
+        for (const rules::DealRun& run : rules::dealingOrder(caller)) {
+            const bool computer = run.player == 1;
+            const std::vector<CardValue>& row = run.row == rules::TableRow::Hand     ? (computer ? ch : ph)
+                                                : run.row == rules::TableRow::Closed ? (computer ? cc : pc)
+                                                                                     : (computer ? co : po);
+            out.insert(out.end(), row.begin(), row.end());
+        }
         return out;
     }
 
@@ -102,6 +108,23 @@ private:
         return {&computerHand, &personHand, &computerClosed, &personClosed, &computerOpen, &personOpen};
     }
 };
+
+// A table played to its end by random legal cards, on which player one took
+// playerOneTricks of the 15 tricks (found among seeded random games).
+inline rules::TableState finishedTable(int caller, int playerOneTricks) {
+    for (std::uint32_t seed = 1; seed < 10000; ++seed) {
+        std::mt19937 rng(seed);
+        auto deck = rules::freshDeckOrder();
+        std::shuffle(deck.begin(), deck.end(), rng);
+        rules::TableState t = rules::TableState::inPlay(deck, caller, 1 + static_cast<int>(seed % 4));
+        while (t.phase() == rules::TablePhase::Play) {
+            const std::vector<int> legal = t.legalCards(t.whoseTurn());
+            t.play(t.whoseTurn(), legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)]);
+        }
+        if (t.tricksWon(1) == playerOneTricks) return t;
+    }
+    throw std::runtime_error("no random game gives player one " + std::to_string(playerOneTricks) + " tricks");
+}
 
 class MatchFixture : public ::testing::Test {
 protected:
@@ -160,9 +183,8 @@ protected:
 
     // The person's slot for a card number, as named in the scene.
     static std::string personSlot(int n) {
-        if (n <= 5) return "PlayerTwoHand" + std::to_string(n);
-        if (n <= 10) return "PlayerTwoClosed" + std::to_string(n - 5);
-        return "PlayerTwoOpen" + std::to_string(n - 10);
+        const char* row = rules::isHandCard(n) ? "PlayerTwoHand" : rules::isClosedCard(n) ? "PlayerTwoClosed" : "PlayerTwoOpen";
+        return row + std::to_string(rules::placeInRow(n) + 1);
     }
 
     static Card* cardOf(GameObject* o) { return o ? o->getComponent<Card>() : nullptr; }

@@ -3,6 +3,8 @@
 #include "match/TableTexts.h"
 #include "tests/match/MatchFixture.h"
 
+#include <array>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -29,10 +31,37 @@ protected:
 };
 
 // Hearts 1, diamonds 2, clubs 3, spades 4. No club is face up unless a case
-// turns closed card 6 or 8; the closed heart (7 of card 10) is face down.
+// turns closed card 6 or 8; the closed heart (8 of card 10) is face down.
 const std::vector<CardValue> kHand = {{1, 9}, {1, 10}, {4, 7}, {4, 14}, {1, 12}};
 const std::vector<CardValue> kOpen = {{2, 11}, {2, 12}, {4, 12}, {4, 13}, {2, 8}};
-const std::vector<CardValue> kClosed = {{3, 9}, {2, 13}, {3, 11}, {4, 8}, {1, 7}};
+const std::vector<CardValue> kClosed = {{3, 9}, {2, 13}, {3, 11}, {4, 8}, {1, 8}};
+// The computer leads what a case needs, after taking a diamond when a case
+// turns a closed card.
+const std::vector<CardValue> kComputerHand = {{1, 14}, {2, 14}, {3, 14}};
+
+// The table where the person is to play: the computer has led `led` (the
+// person leads when it is (0, 0)), after a first trick in which the person
+// led each open card on a closed card of `turned` and the computer took it
+// with a higher diamond.
+rules::TableState positionFor(CardValue led, const std::vector<int>& turned) {
+    Layout layout;
+    layout.personHand = kHand;
+    layout.personClosed = kClosed;
+    layout.personOpen = kOpen;
+    layout.computerHand = kComputerHand;
+    // The person leads the first trick when it must lead, or must open the way.
+    const int caller = led == CardValue{} || !turned.empty() ? 2 : 1;
+    const std::vector<CardValue> cards = layout.deck(caller);
+    std::array<CardValue, 30> deck;
+    std::copy(cards.begin(), cards.end(), deck.begin());
+    rules::TableState t = rules::TableState::inPlay(deck, caller, 4);
+    for (int closed : turned) {
+        t.play(2, closed + 5);
+        t.play(1, t.cardNumberOf(1, {2, 14}));
+    }
+    if (led != CardValue{}) t.play(1, t.cardNumberOf(1, led));
+    return t;
+}
 
 TEST_F(PlayableMarkTest, TheMarkedCardsAreExactlyTheLegalOnes) {
     struct Case {
@@ -58,24 +87,15 @@ TEST_F(PlayableMarkTest, TheMarkedCardsAreExactlyTheLegalOnes) {
         restart();
         openGame(1);
         ASSERT_TRUE(runUntilPersonTurn());
-        for (int i = 0; i < 5; ++i) {
-            personCard(1 + i)->cardValue = kHand[static_cast<std::size_t>(i)];
-            personCard(6 + i)->cardValue = kClosed[static_cast<std::size_t>(i)];
-            personCard(6 + i)->isFaceUp = false;
-            personCard(11 + i)->cardValue = kOpen[static_cast<std::size_t>(i)];
-        }
-        for (int closed : c.turned) {
-            engine().destroy(gc()->getPlayerSelectedCardObject(closed + 5));
-            personCard(closed)->isFaceUp = true;
-        }
+        const rules::TableState position = positionFor(c.led, c.turned);
+        ASSERT_EQ(position.whoseTurn(), 2);
+        gc()->resumeFrom(position);
         d().step();
-        gc()->playerOnePlayed = c.led != CardValue{};
-        cardOf(gc()->handOne.get())->cardValue = c.led;
-        gc()->setTurn(2);
+        const std::set<int>& legal = c.legal;
 
-        EXPECT_EQ(marked(), c.legal);
+        EXPECT_EQ(marked(), legal);
         std::vector<int> playable = gc()->playableCards();
-        EXPECT_EQ(std::set<int>(playable.begin(), playable.end()), c.legal);
+        EXPECT_EQ(std::set<int>(playable.begin(), playable.end()), legal);
 
         if (c.refused != 0) {
             gc()->onClickPlayerCards(c.refused);
@@ -86,7 +106,7 @@ TEST_F(PlayableMarkTest, TheMarkedCardsAreExactlyTheLegalOnes) {
         }
 
         // A legal card ends the turn: the marks and the reason go.
-        gc()->onClickPlayerCards(*c.legal.begin());
+        gc()->onClickPlayerCards(*legal.begin());
         EXPECT_EQ(gc()->whoseTurn, -1);
         EXPECT_FALSE(gc()->illegalReasonText->visible());
         for (int n = 1; n <= 15; ++n)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,12 +25,11 @@ struct Placed {
 };
 
 Deck deckFor(int caller, const std::vector<Placed>& placed) {
-    // Dealing position of (player, card number): runs of five.
+    // Dealing position of (player, card number), by the dealing order.
     auto position = [caller](int player, int n) {
-        const bool isCaller = player == caller;
-        const int row = n <= 5 ? 0 : n <= 10 ? 1 : 2;
-        const int first = n <= 5 ? 1 : n <= 10 ? 6 : 11;
-        return (row * 2 + (isCaller ? 0 : 1)) * 5 + (n - first);
+        for (int i = 0; i < kDeckSize; ++i)
+            if (const DealtSlot to = dealtSlot(caller, i); to.player == player && to.cardNumber == n) return i;
+        throw std::out_of_range("no deal position for card " + std::to_string(n));
     };
     Deck deck{};
     std::vector<bool> taken(kDeckSize, false);
@@ -302,6 +302,8 @@ TEST(TableStateTest, RandomPlayoutsKeepTheRules) {
                 if (t.mayPlay(p, n)) legal.push_back(n);
             }
             ASSERT_FALSE(legal.empty()) << "a player to move always has a card";
+            ASSERT_EQ(t.legalCards(p), legal);
+            ASSERT_TRUE(t.legalCards(3 - p).empty());
             const int n = legal[rng() % legal.size()];
             const bool wasLeading = t.leading();
             const int leaderBefore = t.leader();
@@ -319,6 +321,12 @@ TEST(TableStateTest, RandomPlayoutsKeepTheRules) {
                 const int expected =
                     trickWinner(led, card, t.trumpSuite()) == TrickSide::Leader ? leaderBefore : p;
                 EXPECT_EQ(out.trickWinner, expected);
+                ASSERT_EQ(t.completedTricks().size(), static_cast<std::size_t>(tricksSeen));
+                const CompletedTrick& last = t.completedTricks().back();
+                EXPECT_EQ(last.leader, leaderBefore);
+                EXPECT_EQ(last.lead, led);
+                EXPECT_EQ(last.follow, card);
+                EXPECT_EQ(last.winner, expected);
                 if (!out.gameOver) {
                     EXPECT_EQ(t.whoseTurn(), expected);
                 }
@@ -338,6 +346,82 @@ TEST(TableStateTest, RandomPlayoutsKeepTheRules) {
         EXPECT_EQ(payout(r.winner, 1, bet) + payout(r.winner, 2, bet), 2 * bet);
         EXPECT_EQ(t.checkPlay(1, 1), Refusal::WrongPhase);
     }
+}
+
+// ---- the card numbers and the dealing order ------------------------------------
+
+TEST(CardNumbersTest, RowsPlacesAndTheClosedCardUnderEachOpenOne) {
+    struct Case {
+        int n;
+        TableRow row;
+        int place;
+    };
+    const Case cases[] = {{1, TableRow::Hand, 0},    {5, TableRow::Hand, 4},    {6, TableRow::Closed, 0},
+                          {10, TableRow::Closed, 4}, {11, TableRow::Open, 0},   {15, TableRow::Open, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(rowOf(c.n), c.row);
+        EXPECT_EQ(placeInRow(c.n), c.place);
+        EXPECT_EQ(cardNumber(c.row, c.place), c.n);
+    }
+    for (int place = 0; place < 5; ++place) {
+        EXPECT_EQ(closedUnder(cardNumber(TableRow::Open, place)), cardNumber(TableRow::Closed, place));
+        EXPECT_EQ(openOver(cardNumber(TableRow::Closed, place)), cardNumber(TableRow::Open, place));
+    }
+    for (int n : {0, 16, -1}) EXPECT_FALSE(isCardNumber(n));
+}
+
+TEST(CardNumbersTest, TheDealGivesEverySlotOneCardOfTheDeck) {
+    for (int caller : {1, 2}) {
+        std::set<std::pair<int, int>> slots;
+        for (int i = 0; i < kDeckSize; ++i) {
+            const DealtSlot to = dealtSlot(caller, i);
+            slots.insert({to.player, to.cardNumber});
+            // The caller's five come before the other's in every row.
+            EXPECT_EQ(to.player, (i / 5) % 2 == 0 ? caller : 3 - caller) << i;
+        }
+        EXPECT_EQ(slots.size(), 30u);
+    }
+}
+
+// ---- the carried score, the rows' counts, the held list ---------------------------
+
+TEST(TableStateTest, TheCarriedScoreCountsInTheResult) {
+    struct Case {
+        int carried;
+        int caller;
+    };
+    const Case cases[] = {{0, 1}, {3, 1}, {-4, 2}, {7, 2}};
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("carried " + std::to_string(c.carried));
+        Deck deck = freshDeckOrder();
+        std::shuffle(deck.begin(), deck.end(), rng);
+        TableState t = TableState::inPlay(deck, c.caller, 2, c.carried);
+        EXPECT_EQ(t.carriedScore(), c.carried);
+        while (t.phase() == TablePhase::Play) t.play(t.whoseTurn(), t.legalCards(t.whoseTurn()).front());
+        const RoundResult plain = roundResult(t.tricksWon(1), t.tricksWon(2), c.caller);
+        const RoundResult r = t.result();
+        EXPECT_EQ(r.playerOneScore, plain.playerOneScore + c.carried);
+        EXPECT_EQ(r.playerTwoScore, plain.playerTwoScore - c.carried);
+        EXPECT_EQ(r.playerOneScore + r.playerTwoScore, 0);
+    }
+}
+
+TEST(TableStateTest, HeldCardsAndRowCountsFollowThePlay) {
+    TableState t = playing(1, {{1, 11, {1, 14}}, {2, 1, {1, 8}}});
+    EXPECT_EQ(t.cardsLeft(1, TableRow::Open), 5);
+    const HeldCards before = t.held(1);
+    ASSERT_EQ(before.cards.size(), 15u);
+    EXPECT_FALSE(before.cards[before.indexOf(6)].faceUp);
+    t.play(1, 11);
+    const HeldCards after = t.held(1);
+    EXPECT_EQ(after.cards.size(), 14u);
+    EXPECT_EQ(after.indexOf(11), after.cards.size());  // gone
+    EXPECT_TRUE(after.cards[after.indexOf(6)].faceUp);  // turned by it
+    EXPECT_EQ(t.cardsLeft(1, TableRow::Open), 4);
+    EXPECT_EQ(t.cardsLeft(1, TableRow::Closed), 5);
+    EXPECT_TRUE(t.held(3).cards.empty());
 }
 
 }  // namespace

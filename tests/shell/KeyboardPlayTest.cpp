@@ -82,22 +82,17 @@ protected:
 
     // What the rules allow the person to play now, asked of rules/ directly.
     std::set<int> legalCards(GameController& gc) {
-        std::vector<rules::HeldCard> held;
-        std::vector<int> numbers;
+        rules::HeldCards held;
         for (int n = 1; n <= 15; ++n) {
             GameObject* slot = gc.getPlayerSelectedCardObject(n);
             Card* card = slot && !slot->pendingDestroy() ? slot->getComponent<Card>() : nullptr;
-            if (!card) continue;
-            held.push_back({card->cardValue.suite, card->cardValue.rank, card->isFaceUp});
-            numbers.push_back(n);
+            if (card) held.add(n, card->cardValue, card->isFaceUp);
         }
         int led = 0;
         if (gc.playerOnePlayed && gc.handOne)
             if (Card* c = gc.handOne->getComponent<Card>()) led = c->cardValue.suite;
-        std::set<int> legal;
-        for (std::size_t i = 0; i < held.size(); ++i)
-            if (rules::isLegalPlay(held, i, led)) legal.insert(numbers[i]);
-        return legal;
+        const std::vector<int> legal = held.legal(led);
+        return std::set<int>(legal.begin(), legal.end());
     }
 
     static constexpr Key digit(int n) { return static_cast<Key>(static_cast<int>(Key::Digit0) + n % 10); }

@@ -1,0 +1,236 @@
+#include "match/TablePresenter.h"
+
+#include "cards/Card.h"
+#include "engine/Color.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Text.h"
+#include "match/CardFlight.h"
+#include "match/TableTexts.h"
+#include "rules/CardNumbers.h"
+#include "services/GamePreferences.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vantor {
+
+namespace {
+
+void setPictureVisible(GameObject* object, bool visible) {
+    if (!object) return;
+    if (auto* image = object->getComponent<Image>()) image->setVisible(visible);
+}
+
+void setText(const Ptr<Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+void setVisible(const Ptr<Text>& text, bool visible) {
+    if (text) text->setVisible(visible);
+}
+
+bool present(GameObject* slot) { return slot && !slot->pendingDestroy(); }
+
+}  // namespace
+
+GameObject* TablePresenter::slot(int player, int cardNumber) const {
+    if ((player != 1 && player != 2) || !rules::isCardNumber(cardNumber)) return nullptr;
+    const Rows& rows = rowsOf(player);
+    const Row& row = rules::isHandCard(cardNumber) ? rows.hand : rules::isClosedCard(cardNumber) ? rows.closed : rows.open;
+    return row[static_cast<std::size_t>(rules::placeInRow(cardNumber))].get();
+}
+
+GameObject* TablePresenter::trickSlot(int player) const {
+    if (player != 1 && player != 2) return nullptr;
+    return (player == objects.bottomPlayer ? objects.bottomTrick : objects.topTrick).get();
+}
+
+Card* TablePresenter::card(int player, int cardNumber) const {
+    GameObject* s = slot(player, cardNumber);
+    return s ? s->getComponent<Card>() : nullptr;
+}
+
+bool TablePresenter::faceShown(int player, int cardNumber, bool faceUp) const {
+    // A hand is face up to the rules, but the top one is drawn for the bottom player's eyes.
+    if (rules::isHandCard(cardNumber) && player != objects.bottomPlayer && objects.topHandHidden) return false;
+    return faceUp;
+}
+
+// ---- the deal ----------------------------------------------------------------
+
+void TablePresenter::hideAll() {
+    for (int player = 1; player <= 2; ++player)
+        for (int n = 1; n <= rules::kCardsEach; ++n) setPictureVisible(slot(player, n), false);
+}
+
+void TablePresenter::showDeck(bool shown) { setPictureVisible(objects.deck.get(), shown); }
+
+Routine TablePresenter::dealCard(int player, int cardNumber, CardValue value) {
+    GameObject* s = slot(player, cardNumber);
+    Card* c = s ? s->getComponent<Card>() : nullptr;
+    if (!c) {
+        Log::error("TablePresenter: no card object for card " + std::to_string(cardNumber) + " of player " +
+                   std::to_string(player));
+        co_return;
+    }
+    c->cardValue = value;
+    // Open cards take their values now and stay hidden until the trump is known.
+    if (rules::isOpenCard(cardNumber)) co_return;
+    c->viewCard();
+    co_await CardFlight::fromDeck(s, objects.deck.get(), GamePreferences::paced(timings.dealFlight));
+}
+
+Routine TablePresenter::showAutomaticChoice(int caller, int first, int second) {
+    showDeck(true);
+    for (int place = 0; place < rules::kRowLength; ++place) {
+        GameObject* s = slot(caller, rules::cardNumber(rules::TableRow::Open, place));
+        Card* c = s ? s->getComponent<Card>() : nullptr;
+        if (!c) continue;
+        const bool shown = place == first || place == second;
+        c->isFaceUp = shown;
+        c->viewCard();
+        co_await CardFlight::fromDeck(s, objects.deck.get(), GamePreferences::paced(timings.dealFlight));
+        co_await Wait(GamePreferences::paced(shown ? timings.automaticShown : timings.automaticPassed));
+    }
+    showDeck(false);
+}
+
+void TablePresenter::showAutomaticPicture() {
+    GameObject* picture = objects.automaticPicture.get();
+    if (!picture) return;
+    picture->transform().localPosition = objects.automaticPosition;
+    setPictureVisible(picture, true);
+}
+
+Routine TablePresenter::turnOpenRow(int player, bool fly) {
+    for (int place = 0; place < rules::kRowLength; ++place) {
+        GameObject* s = slot(player, rules::cardNumber(rules::TableRow::Open, place));
+        Card* c = s ? s->getComponent<Card>() : nullptr;
+        // The automatic choice's two cards are already up and must not fly in again.
+        if (!c || c->isFaceUp) continue;
+        c->isFaceUp = true;
+        c->viewCard();
+        if (fly) co_await CardFlight::fromDeck(s, objects.deck.get(), GamePreferences::paced(timings.dealFlight));
+    }
+}
+
+Routine TablePresenter::turnOpenRows(const rules::TableState& table, bool fly) {
+    showDeck(true);
+    co_await turnOpenRow(table.trumpCaller(), fly);
+    co_await turnOpenRow(3 - table.trumpCaller(), fly);
+    showDeck(false);
+}
+
+// ---- play --------------------------------------------------------------------
+
+void TablePresenter::turnClosed(int player, int cardNumber) {
+    Card* c = card(player, cardNumber);
+    if (!c) return;
+    c->isFaceUp = true;
+    c->viewCard();
+}
+
+Routine TablePresenter::flyToTrick(int player, int cardNumber, CardValue value) {
+    GameObject* s = slot(player, cardNumber);
+    GameObject* trick = trickSlot(player);
+    if (!s || !trick) {
+        Log::error("TablePresenter: card " + std::to_string(cardNumber) + " of player " + std::to_string(player) +
+                   " can't be moved to the trick");
+        co_return;
+    }
+    if (Card* c = trick->getComponent<Card>()) c->cardValue = value;
+    co_await CardFlight::toTrick(s, trick, GamePreferences::paced(timings.playFlight));
+}
+
+void TablePresenter::hideTrick() {
+    setPictureVisible(objects.bottomTrick.get(), false);
+    setPictureVisible(objects.topTrick.get(), false);
+}
+
+void TablePresenter::markPlayable(const rules::TableState& table, bool bottomToPlay) {
+    const int player = objects.bottomPlayer;
+    const std::vector<int> playable = bottomToPlay ? table.legalCards(player) : std::vector<int>{};
+    for (int n = 1; n <= rules::kCardsEach; ++n) {
+        GameObject* s = slot(player, n);
+        Image* image = s ? s->getComponent<Image>() : nullptr;
+        Card* c = s ? s->getComponent<Card>() : nullptr;
+        if (!image || !c) continue;
+        // A face-down card is plainly not playable; only face-up ones are dimmed,
+        // and never made see-through.
+        const bool dim = bottomToPlay && c->isFaceUp && std::find(playable.begin(), playable.end(), n) == playable.end();
+        image->color = dim ? TableTexts::kDimmedCard : Color::white();
+    }
+}
+
+Routine TablePresenter::refuse(const std::string& reason, std::function<bool()> keepGoing) {
+    setText(objects.statusText, "Illegal Move");
+    setVisible(objects.statusText, true);
+    setText(objects.reasonText, reason);
+    setVisible(objects.reasonText, true);
+    return TableTexts::blinkIllegalMove(objects.statusText, std::move(keepGoing));
+}
+
+void TablePresenter::clearRefusal() {
+    setVisible(objects.statusText, false);
+    setVisible(objects.reasonText, false);
+}
+
+void TablePresenter::showTurn(const std::string& text) {
+    setText(objects.turnText, text);
+    setVisible(objects.turnText, true);
+}
+
+void TablePresenter::hideTurn() { setVisible(objects.turnText, false); }
+
+void TablePresenter::showTrickCounts(int playerOneCount, int playerTwoCount, int trumpCaller) {
+    if (trumpCaller != 1 && trumpCaller != 2) return;
+    for (int player = 1; player <= 2; ++player)
+        TableTexts::showTricks(player == objects.bottomPlayer ? objects.bottomTricksText : objects.topTricksText,
+                               player == 1 ? playerOneCount : playerTwoCount, player == trumpCaller ? 8 : 7);
+}
+
+void TablePresenter::showTrickCounts(const rules::TableState& table) {
+    const int carried = table.carriedScore();
+    showTrickCounts(table.tricksWon(1) + carried, table.tricksWon(2) - carried, table.trumpCaller());
+}
+
+void TablePresenter::showFinalScores(const rules::RoundResult& result) {
+    for (int player = 1; player <= 2; ++player)
+        TableTexts::showFinalScore(player == objects.bottomPlayer ? objects.bottomTricksText : objects.topTricksText,
+                                   player == 1 ? result.playerOneScore : result.playerTwoScore);
+}
+
+void TablePresenter::showTable(const rules::TableState& table) {
+    for (int player = 1; player <= 2; ++player)
+        for (int n = 1; n <= rules::kCardsEach; ++n) {
+            GameObject* s = slot(player, n);
+            Card* c = s ? s->getComponent<Card>() : nullptr;
+            if (!c || !present(s)) continue;
+            const rules::TableSlot& at = table.slot(player, n);
+            if (!at.present) {
+                Engine::current().destroy(s);
+                continue;
+            }
+            c->cardValue = at.card;
+            c->isFaceUp = faceShown(player, n, at.faceUp);
+            // Open cards lie hidden until the trump is known.
+            const bool dealtOpen = rules::isOpenCard(n) && !at.faceUp;
+            setPictureVisible(s, !dealtOpen);
+            if (!dealtOpen) c->viewCard();
+        }
+    hideTrick();
+    if (!table.leading()) {
+        GameObject* trick = trickSlot(table.leader());
+        if (Card* c = trick ? trick->getComponent<Card>() : nullptr) {
+            c->cardValue = table.ledCard();
+            c->isFaceUp = true;
+            c->viewCard();
+        }
+    }
+    if (table.trumpSuite() != 0 || table.phase() == rules::TablePhase::Play) showTrickCounts(table);
+    markPlayable(table, table.phase() == rules::TablePhase::Play && table.whoseTurn() == objects.bottomPlayer);
+}
+
+}  // namespace vantor

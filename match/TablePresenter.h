@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Vector3.h"
+#include "rules/CardValue.h"
+#include "rules/TableState.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+class Card;
+class Text;
+
+// How long each piece of the table's motion takes at the Normal animation
+// speed (GamePreferences::paced scales them): each table passes its own.
+struct TableTimings {
+    float dealFlight = 0;         // a card from the deck to its slot
+    float playFlight = 0;         // a played card from its slot to the trick
+    float automaticShown = 0;     // pause after each card the automatic choice shows
+    float automaticPassed = 0;    // pause after each card of that row it does not show
+    float automaticSettled = 0;   // the automatic trump on show before the rows turn
+    float trickShown = 0;         // a finished trick on show (the controller's pause)
+    float endShown = 0;           // the result on show before the score card
+};
+
+// Shows a rules::TableState on the card objects of a table: the three rows of
+// the player drawn at the bottom and of the one at the top, the two trick
+// slots and the deck picture, with the deal and reveal flights, the played
+// card's flight, the dimming of the cards the bottom player may not play,
+// "Illegal Move" with its reason, the turn text and the trick counts. It
+// draws; it decides nothing: the state and the flow are the controller's.
+//
+// Usage (a controller holds one and fills `objects` once its scene is built):
+//   presenter.objects.bottomPlayer = localPlayer;  // 1 or 2: the local player is drawn at the bottom
+//   presenter.objects.bottom = {hand, closed, open};  // rows from the scene builder or a CardListScript
+//   presenter.objects.top = {...};  presenter.objects.trick = {...};  presenter.objects.deck = deckPicture;
+//   presenter.timings = {...};      // this table's own
+//   co_await presenter.dealCard(player, n, card);    // per card, as the deal arrives (dealer or network)
+//   co_await presenter.turnOpenRows(table, fly);     // the trump is known: open rows face up
+//   presenter.turnClosed(player, n);                 // after table.play(...) revealed it
+//   co_await presenter.flyToTrick(player, n, card);  // the played card to the trick
+//   presenter.markPlayable(table, bottomToPlay);     // on every change of turn
+//   presenter.showTable(table);                      // draws a whole table at once (a state copy)
+// Player numbers are the table's (1, 2); card numbers those of rules/CardNumbers.h.
+class TablePresenter {
+public:
+    using Row = std::array<Ptr<GameObject>, 5>;
+    struct Rows {
+        Row hand;
+        Row closed;
+        Row open;
+    };
+    struct Objects {
+        int bottomPlayer = 2;
+        Rows bottom;
+        Rows top;
+        // The played-card slots of the bottom and the top player.
+        Ptr<GameObject> bottomTrick;
+        Ptr<GameObject> topTrick;
+        Ptr<GameObject> deck;
+        Ptr<Text> turnText;      // whose turn it is
+        Ptr<Text> statusText;    // "Illegal Move"
+        Ptr<Text> reasonText;    // why, under it (optional)
+        Ptr<Text> bottomTricksText;
+        Ptr<Text> topTricksText;
+        // The picture of the automatic trump choice and where it lies.
+        Ptr<GameObject> automaticPicture;
+        Vector3 automaticPosition;
+        // Whether the top player's hand is drawn face down (a person's
+        // opponent); the bottom hand is always face up.
+        bool topHandHidden = true;
+    };
+
+    Objects objects;
+    TableTimings timings;
+
+    // The card object of player's card number n, or null.
+    GameObject* slot(int player, int cardNumber) const;
+    GameObject* trickSlot(int player) const;
+    Card* card(int player, int cardNumber) const;
+
+    // ---- the deal ----
+    // Every card and the trick hidden (a table before its deal).
+    void hideAll();
+    void showDeck(bool shown);
+    // Card n of player gets its card. Open cards only take the value (they
+    // stay hidden until the trump is known); the others are drawn and fly in
+    // from the deck.
+    Routine dealCard(int player, int cardNumber, CardValue value);
+    // The automatic trump choice: the caller's open row flies in with the
+    // two shown cards (places 0-3) face up, then its picture.
+    Routine showAutomaticChoice(int caller, int first, int second);
+    void showAutomaticPicture();
+    // The open rows turn face up, the trump caller's first; cards already
+    // face up (the automatic choice's) stay. fly: each flies in from the deck.
+    Routine turnOpenRows(const rules::TableState& table, bool fly);
+
+    // ---- play ----
+    // The closed card n of player turns face up (its open card was played).
+    void turnClosed(int player, int cardNumber);
+    // The played card leaves its slot and flies face up to player's trick slot.
+    Routine flyToTrick(int player, int cardNumber, CardValue value);
+    void hideTrick();
+    // Dims the face-up bottom cards that may not be played now while the
+    // bottom player is to play; every card in full colour otherwise.
+    void markPlayable(const rules::TableState& table, bool bottomToPlay);
+    // "Illegal Move" with the reason under it, blinking for as long as
+    // keepGoing() holds (the caller runs the routine); clearRefusal hides both.
+    Routine refuse(const std::string& reason, std::function<bool()> keepGoing);
+    void clearRefusal();
+    void showTurn(const std::string& text);
+    void hideTurn();
+    // "Tricks Won n/target" for both players: the tricks with the carried
+    // score; the caller's target is 8, the other's 7. Nothing without a caller.
+    void showTrickCounts(int playerOneCount, int playerTwoCount, int trumpCaller);
+    void showTrickCounts(const rules::TableState& table);
+    void showFinalScores(const rules::RoundResult& result);
+
+    // Draws the whole table as it stands: every row, the trick, the counts.
+    void showTable(const rules::TableState& table);
+
+private:
+    const Rows& rowsOf(int player) const { return player == objects.bottomPlayer ? objects.bottom : objects.top; }
+    bool faceShown(int player, int cardNumber, bool faceUp) const;
+    Routine turnOpenRow(int player, bool fly);
+};
+
+}  // namespace vantor
