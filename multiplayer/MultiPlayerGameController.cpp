@@ -513,9 +513,10 @@ void Self::BeginPlay() {
     if (isServer()) {
         host_.beginPlay();
     } else {
-        // The host may have played while the open cards were still turning
-        // here: the copy knows whose turn it is by now.
-        whoseTurn = copy_.whoseTurn();
+        // The turn here is only ever the host's word, checked against the
+        // copy (RpcsetTurn, or a card that passes it): the host may have
+        // begun, and even played, while the open cards were still turning
+        // here, or may not have begun yet.
         markPlayableCards();
     }
 }
