@@ -15,6 +15,7 @@
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
 #include "rules/PlayRules.h"
+#include "rules/Saturating.h"
 #include "scenes/SceneCatalog.h"
 
 #include <nlohmann/json.hpp>
@@ -104,7 +105,9 @@ Simulator::Report Simulator::run(const Options& options) {
     });
 
     UserProfileManager::loadProfile();
-    std::int64_t expected = UserProfileManager::Coins();
+    // Followed with the same limits as the balance itself: a top-up, a bet
+    // or a payout beyond 0 or 2^31 - 1 stops there.
+    std::int32_t expected = UserProfileManager::Coins();
     if (!options.computer.empty()) {
         if (auto level = ComputerLevel::parse(options.computer))
             ComputerLevel::store(*level);
@@ -122,7 +125,7 @@ Simulator::Report Simulator::run(const Options& options) {
         const int bet = GameController::BetCoins();
         if (UserProfileManager::Coins() < bet) {
             UserProfileManager::addCoins(kTopUp);
-            expected += kTopUp;
+            expected = rules::saturatingAdd(expected, kTopUp);
             ++report.topUps;
         }
         lastResult = -1;
@@ -170,7 +173,8 @@ Simulator::Report Simulator::run(const Options& options) {
             Log::error("Simulated game " + std::to_string(game + 1) + " did not reach the score card");
             break;
         }
-        expected += rules::payout(lastResult, 2, bet) - bet;
+        expected = rules::saturatingAdd(rules::saturatingAdd(expected, -std::int64_t{bet}),
+                                        rules::payout(lastResult, 2, bet));
         if (lastResult == 2)
             ++report.personWon;
         else if (lastResult == 1)
