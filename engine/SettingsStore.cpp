@@ -184,6 +184,10 @@ void SettingsStore::save() {}
 
 bool SettingsStore::savingPaused() const { return false; }
 
+SettingsStore::StartTrouble SettingsStore::startTrouble() const { return {}; }
+
+bool SettingsStore::storedValuesUnread() const { return false; }
+
 std::string SettingsStore::describe(std::string_view key) const {
     const std::optional<Value> found = read(key);
     if (!found) return "missing";
