@@ -190,12 +190,12 @@ std::optional<std::string> cellPayload(const Pages& pages, std::string_view page
     return payload;
 }
 
+// Page 1 holds the schema, never a prefs row: `number` is 2 or more.
 void readLeaf(const Pages& pages, std::uint32_t number, SettingsSalvage::Rows& rows) {
     const std::string_view page = pages.page(number);
-    const std::size_t head = number == 1 ? kHeaderSize : 0;
-    if (page.size() < head + 8 || static_cast<unsigned char>(page[head]) != kTableLeaf) return;
-    const std::size_t cells = be(page, head + 3, 2);
-    const std::size_t pointers = head + 8;
+    if (page.size() < 8 || static_cast<unsigned char>(page[0]) != kTableLeaf) return;
+    const std::size_t cells = be(page, 3, 2);
+    const std::size_t pointers = 8;
     if (pointers + 2 * cells > pages.usable()) return;
     for (std::size_t i = 0; i < cells; ++i) {
         const std::size_t at = be(page, pointers + 2 * i, 2);

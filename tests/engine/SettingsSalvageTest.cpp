@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace vantor {
@@ -37,7 +39,9 @@ std::string writeSettings(const fs::path& path) {
         store.setString("UeserName", "Ad\xC3\xA9le");
         store.setString("CardBack", "0,2,5");
         store.setFloat("SoundVolume", 0.25f);
-        for (int i = 0; i < kFillers; ++i) store.setString("filler" + std::to_string(i), filler(i));
+        store.transaction([&] {
+            for (int i = 0; i < kFillers; ++i) store.setString("filler" + std::to_string(i), filler(i));
+        });
     }
     return readFile(path);
 }
@@ -122,6 +126,25 @@ TEST_F(SettingsSalvageTest, RowsOnThePagesLeftStillRead) {
         const Rows rows = SettingsSalvage::readImage(damaged);
         expectProfile(rows);
         EXPECT_EQ(fillersFound(rows), kFillers - c.fillersLost);
+    }
+}
+
+// Random runs of garbage anywhere: the reader stays inside the image and
+// makes no key up (each one it gives is there in the bytes).
+TEST_F(SettingsSalvageTest, GarbageAnywhereIsReadSafely) {
+    const std::string original = writeSettings(path_);
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = original;
+        const int runs = 1 + static_cast<int>(random() % 4);
+        for (int r = 0; r < runs; ++r) {
+            const std::size_t at = random() % damaged.size();
+            const std::size_t length = std::min<std::size_t>(1 + random() % 200, damaged.size() - at);
+            for (std::size_t i = 0; i < length; ++i) damaged[at + i] = static_cast<char>(random());
+        }
+        if (round % 10 == 0) damaged.resize(random() % damaged.size());
+        for (const auto& [key, value] : SettingsSalvage::readImage(damaged))
+            ASSERT_NE(damaged.find(key), std::string::npos) << "round " << round;
     }
 }
 
