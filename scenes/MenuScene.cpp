@@ -462,11 +462,11 @@ void MenuScene::build(Scene& scene) {
     // The coins at the top right, with the button that leads to free coins.
     GameObject& coinsArea = UiParts::box(*canvas, "CoinsPanel", {465, -285, 0}, {320, 84}, Color(0, 0, 0, 0.45f))
                                 ->gameObject();
-    storedData->coinsCaption = UiParts::label(coinsArea, "CoinsCaption", {-95, 0, 0}, {100, 40},
+    storedData->coinsCaption = UiParts::label(coinsArea, "CoinsCaption", {-100, 0, 0}, {100, 40},
                                               StoredDataNotice::kCoinsCaption, 22, TextAlignment::MiddleLeft,
                                               kQuietText);
     Text* menuCoins =
-        UiParts::label(coinsArea, "MenuCoins", {10, 0, 0}, {170, 60}, "", 34, TextAlignment::MiddleCenter);
+        UiParts::label(coinsArea, "MenuCoins", {16, 0, 0}, {170, 60}, "", 34, TextAlignment::MiddleCenter);
     menuCoins->bold = true;
     menuCoins->color = Color::rgb(255, 220, 120);
     UiParts::button(coinsArea, "AddChipsButton", {120, 0, 0}, {62, 62}, "+", 44,

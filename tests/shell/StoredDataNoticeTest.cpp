@@ -138,6 +138,9 @@ TEST_F(StoredDataNoticeTest, AnUnreadableFolderShowsNoMadeUpBalanceAndOverwrites
 
     ASSERT_TRUE(d().click("StoredDataOkButton"));
     d().step();
+    ASSERT_TRUE(d().click("ProfileButton"));
+    d().step();
+    EXPECT_EQ(d().text("TotalCoins").rfind("Practice coins: ", 0), 0u) << d().text("TotalCoins");
     UserProfileManager::addCoins(-500);  // a bet, say
 
     // The folder answers; the session goes on as it was, unsaved.
