@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/Text.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,47 +12,16 @@ namespace vantor {
 
 namespace {
 
-bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-std::size_t codePointCount(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if (!isContinuationByte(c)) ++n;
-    return n;
-}
-
-// Keeps at most `limit` code points; a limit of 0 keeps everything.
+// Keeps at most `limit` characters; a limit of 0 keeps everything.
 void truncateToCodePoints(std::string& s, std::size_t limit) {
-    if (limit == 0) return;
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (isContinuationByte(static_cast<unsigned char>(s[i]))) continue;
-        if (seen == limit) {
-            s.resize(i);
-            return;
-        }
-        ++seen;
-    }
-}
-
-// The byte offset of code point `index` (the end for an index past it).
-std::size_t byteOffset(const std::string& s, std::size_t index) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (isContinuationByte(static_cast<unsigned char>(s[i]))) continue;
-        if (seen == index) return i;
-        ++seen;
-    }
-    return s.size();
+    if (limit > 0) s.resize(Utf8::offsetOf(s, limit));
 }
 
 void eraseCodePoint(std::string& s, std::size_t index) {
-    const std::size_t from = byteOffset(s, index);
+    const std::size_t from = Utf8::offsetOf(s, index);
     if (from >= s.size()) return;
-    s.erase(from, byteOffset(s, index + 1) - from);
+    s.erase(from, Utf8::at(s, from).length);
 }
-
-bool isControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
@@ -70,7 +40,7 @@ void InputField::apply(std::string text, bool notify) {
         return;
     }
     text_ = std::move(text);
-    caret_ = std::min(caret_, codePointCount(text_));
+    caret_ = std::min(caret_, Utf8::count(text_));
     refreshDisplay();
     if (notify) onValueChanged.invoke(text_);
 }
@@ -79,7 +49,7 @@ void InputField::activate() {
     if (focused_ || !acceptsInput()) return;
     if (InputField* other = EventSystem::focused(); other && other != this) other->deactivate();
     focused_ = true;
-    caret_ = codePointCount(text_);
+    caret_ = Utf8::count(text_);
     allSelected_ = false;
     EventSystem::setFocused(this);
 }
@@ -111,7 +81,7 @@ void InputField::update() {
     editKeys(next);
     const std::size_t caret = caret_;
     apply(std::move(next), true);
-    caret_ = std::min(caret, codePointCount(text_));
+    caret_ = std::min(caret, Utf8::count(text_));
     if (in.getKeyDown(Key::Enter)) {
         onSubmit.invoke(text_);
         deactivate();
@@ -131,26 +101,19 @@ void InputField::editKeys(std::string& next) {
 
     const std::string& typed = in.typedText();
     const std::size_t limit = characterLimit > 0 ? static_cast<std::size_t>(characterLimit) : 0;
-    std::string inserted;
-    for (std::size_t i = 0; i < typed.size();) {
-        // One character: a lead byte and its continuation bytes.
-        std::size_t end = i + 1;
-        while (end < typed.size() && isContinuationByte(static_cast<unsigned char>(typed[end]))) ++end;
-        if (!isControlByte(static_cast<unsigned char>(typed[i]))) inserted.append(typed, i, end - i);
-        i = end;
-    }
+    // Controls, invisible format characters and broken bytes never go in.
+    const std::string inserted = Utf8::clean(typed);
     if (!inserted.empty()) {
         dropSelection();
-        std::size_t count = codePointCount(next);
-        std::size_t at = byteOffset(next, caret_);
+        std::size_t count = Utf8::count(next);
+        std::size_t at = Utf8::offsetOf(next, caret_);
         for (std::size_t i = 0; i < inserted.size() && (limit == 0 || count < limit);) {
-            std::size_t end = i + 1;
-            while (end < inserted.size() && isContinuationByte(static_cast<unsigned char>(inserted[end]))) ++end;
-            next.insert(at, inserted, i, end - i);
-            at += end - i;
+            const std::size_t bytes = Utf8::at(inserted, i).length;
+            next.insert(at, inserted, i, bytes);
+            at += bytes;
             ++caret_;
             ++count;
-            i = end;
+            i += bytes;
         }
     }
     if (in.getKeyDown(Key::Backspace) && !dropSelection() && caret_ > 0) {
@@ -159,7 +122,7 @@ void InputField::editKeys(std::string& next) {
     }
     if (in.getKeyDown(Key::Delete) && !dropSelection()) eraseCodePoint(next, caret_);
 
-    const std::size_t length = codePointCount(next);
+    const std::size_t length = Utf8::count(next);
     const bool wasSelected = allSelected_;
     auto move = [&](Key key, std::size_t to) {
         if (!in.getKeyDown(key)) return;

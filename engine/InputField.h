@@ -12,7 +12,8 @@ class Text;
 
 // A one-line text entry. A click (or Return on it) focuses it, with the caret
 // after the last character; while focused, the text typed each frame (a
-// paste included) goes in at the caret, control characters dropped.
+// paste included) goes in at the caret, without controls, invisible format
+// characters (direction overrides among them) and broken bytes.
 // Backspace and Delete remove the character before and after the caret, Left
 // and Right move it one character, Home and End to either end; Ctrl+A
 // selects the whole text, which the next character typed, Backspace or

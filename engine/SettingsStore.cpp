@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 #include <charconv>
 
@@ -17,18 +18,9 @@ std::optional<T> as(std::optional<SettingsStore::Value> found) {
 
 std::string quoted(std::string_view text) {
     constexpr std::size_t kShown = 60;
-    std::string out = "\"" + std::string(text.substr(0, kShown)) + "\"";
+    std::string out = "\"" + std::string(text.substr(0, Utf8::prefixWithin(text, kShown))) + "\"";
     if (text.size() > kShown) out += " (" + std::to_string(text.size()) + " bytes)";
     return out;
-}
-
-// The longest prefix of at most `maxBytes` bytes that does not end inside a
-// UTF-8 character.
-std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return text.size();
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return end;
 }
 
 }  // namespace
@@ -80,7 +72,7 @@ std::string SettingsStore::readText(std::string_view key, std::size_t maxBytes, 
         return std::string(fallback);
     }
     if (text->size() <= maxBytes) return *text;
-    std::string cut = text->substr(0, utf8Prefix(*text, maxBytes));
+    std::string cut = text->substr(0, Utf8::prefixWithin(*text, maxBytes));
     warnUnusable(key, "a text of " + std::to_string(text->size()) + " bytes",
                  "its first " + std::to_string(cut.size()));
     return cut;
@@ -191,6 +183,10 @@ void SettingsStore::commit(bool clearFirst, const std::vector<Change>& changes) 
 void SettingsStore::save() {}
 
 bool SettingsStore::savingPaused() const { return false; }
+
+SettingsStore::StartTrouble SettingsStore::startTrouble() const { return {}; }
+
+bool SettingsStore::storedValuesUnread() const { return false; }
 
 std::string SettingsStore::describe(std::string_view key) const {
     const std::optional<Value> found = read(key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +69,22 @@ public:
     // True while changes cannot reach the disk and are kept in memory until
     // it answers again; a store without a disk never pauses.
     virtual bool savingPaused() const;
+
+    // What the player is to be told about the stored values at start: a
+    // damaged file kept aside and what was recovered from it, or stored
+    // values that could not be read at all.
+    struct StartTrouble {
+        enum class Kind { None, Recovered, Unreadable };
+        Kind kind = Kind::None;
+        std::string file;       // the damaged file as kept, or the file that cannot be read
+        std::string reason;     // what went wrong, in the storage's words
+        std::size_t recovered = 0;  // values taken over from the damaged file
+    };
+    virtual StartTrouble startTrouble() const;
+    // True while this session's values are not the stored ones: the store
+    // could not read them at start, and what the session does is not saved
+    // over them. A store without a disk always has its values.
+    virtual bool storedValuesUnread() const;
 
     // What is stored under `key`, for a log line about a value that cannot
     // be used: "missing", "integer 5", "text \"abc\"", "NULL", ...

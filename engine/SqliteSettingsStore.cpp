@@ -2,6 +2,7 @@
 
 #include "engine/CaseInsensitive.h"
 #include "engine/Log.h"
+#include "engine/SettingsSalvage.h"
 
 #include <sqlite3.h>
 
@@ -163,6 +164,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path, Options opt
         return;
     }
     fallBackToMemory(reason);
+    trouble_ = {StartTrouble::Kind::Unreadable, path_.string(), reason, 0};
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() { close(); }
@@ -198,14 +200,27 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::openOrReplace(std::string& 
 
     std::string freshProblem;
     if (open(freshProblem, busyTimeoutMs) == OpenStatus::Ok) {
+        const std::size_t recovered = recoverFrom(aside);
         Log::error("Settings database " + path_.string() + " is damaged; moved it to " + aside.string() +
-                   " and started a fresh one");
+                   " and started a fresh one with the " + std::to_string(recovered) +
+                   " settings that could still be read from it");
+        trouble_ = {StartTrouble::Kind::Recovered, aside.string(), problem, recovered};
         replaced = true;
         return OpenStatus::Ok;
     }
     reason = "is damaged; moved it to " + aside.string() + ", but a fresh one cannot be opened (" +
              freshProblem + ")";
     return OpenStatus::Unavailable;
+}
+
+std::size_t SqliteSettingsStore::recoverFrom(const std::filesystem::path& damaged) {
+    std::vector<Change> changes;
+    for (auto& [key, value] : SettingsSalvage::read(damaged)) changes.push_back({key, std::move(value)});
+    std::string error;
+    if (changes.empty() || writeAll(false, changes, error)) return changes.size();
+    Log::error("Settings database " + path_.string() + ": the " + std::to_string(changes.size()) +
+               " settings read from the damaged file could not be written (" + error + ")");
+    return 0;
 }
 
 SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem, int busyTimeoutMs) {
@@ -347,7 +362,7 @@ std::chrono::milliseconds SqliteSettingsStore::retryDelay(int failedTries) {
 void SqliteSettingsStore::scheduleRetry() { nextTry_ = now() + retryDelay(failedTries_); }
 
 void SqliteSettingsStore::tryDiskAgain() {
-    if (db_ != nullptr || retrying_ || now() < nextTry_) return;
+    if (db_ != nullptr || detached_ || retrying_ || now() < nextTry_) return;
     retrying_ = true;
     std::string reason;
     bool replaced = false;
@@ -359,12 +374,26 @@ void SqliteSettingsStore::tryDiskAgain() {
     }
 
     bool diskHoldsRows = false;
-    if (!replaced && !diskWasRead_) {
+    if (!diskWasRead_) {
         sqlite3_stmt* count = nullptr;
         if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
             sqlite3_step(count) == SQLITE_ROW)
             diskHoldsRows = sqlite3_column_int64(count, 0) > 0;
         sqlite3_finalize(count);
+    }
+    if (diskHoldsRows) {
+        // The session never saw these values: what it set up meanwhile (a
+        // new player, say) must not replace them, and neither may what it
+        // does from here on, from values it already holds. It goes on
+        // without saving; the next start reads the file.
+        Log::warning("Settings database " + path_.string() + " can be used again and holds saved settings; " +
+                     std::to_string(unsaved_.size()) +
+                     " changes made while it could not be opened are not written over them, and this session "
+                     "goes on without saving");
+        close();
+        detached_ = true;
+        retrying_ = false;
+        return;
     }
 
     std::vector<Change> changes;
@@ -372,12 +401,6 @@ void SqliteSettingsStore::tryDiskAgain() {
     if (replaced) {
         // The old file is gone: everything this session knows goes into the fresh one.
         for (const auto& [key, value] : memory_.entries()) changes.push_back({key, value});
-    } else if (diskHoldsRows) {
-        // The session never saw these values, so what it set up meanwhile
-        // (a new player, say) must not replace them.
-        Log::warning("Settings database " + path_.string() + " can be used again and holds saved settings; " +
-                     std::to_string(unsaved_.size()) +
-                     " changes made while it could not be opened are not written over them");
     } else {
         clearFirst = unsavedClear_;
         for (const auto& [key, value] : unsaved_) changes.push_back({key, value});
@@ -549,6 +572,10 @@ void SqliteSettingsStore::save() {
 }
 
 bool SqliteSettingsStore::savingPaused() const { return db_ == nullptr; }
+
+SettingsStore::StartTrouble SqliteSettingsStore::startTrouble() const { return trouble_; }
+
+bool SqliteSettingsStore::storedValuesUnread() const { return !diskWasRead_; }
 
 void SqliteSettingsStore::setWriteObserver(std::function<void()> observer) { writeObserver_ = std::move(observer); }
 

@@ -31,11 +31,14 @@ namespace vantor {
 // file again.
 //
 // Only a file that SQLite reports as not a database or corrupt (or a prefs
-// table of another shape) is moved aside and a fresh one started. A database
-// that cannot be used now (permission denied, locked by another process, a
-// failed write) is left alone: the values live in memory, the disk is tried
-// again with a growing pause, and what changed meanwhile is written back
-// when it answers. Errors are logged once per outage; nothing here throws.
+// table of another shape) is moved aside and a fresh one started, holding
+// every row that can still be read from the old one (SettingsSalvage). A
+// database that cannot be used now (permission denied, locked by another
+// process, a failed write) is left alone: the values live in memory, the
+// disk is tried again with a growing pause, and what changed meanwhile is
+// written back when it answers. A session that could not read the file at
+// start never writes over what the file turns out to hold: it goes on
+// without saving. Errors are logged once per outage; nothing here throws.
 class SqliteSettingsStore final : public SettingsStore {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -61,6 +64,8 @@ public:
 
     void save() override;
     bool savingPaused() const override;
+    StartTrouble startTrouble() const override;
+    bool storedValuesUnread() const override;
     std::string describe(std::string_view key) const override;
 
     const std::filesystem::path& path() const;
@@ -93,6 +98,8 @@ private:
     OpenStatus open(std::string& problem, int busyTimeoutMs);
     // Opens, moving a damaged file aside; Unavailable when the disk cannot be used now.
     OpenStatus openOrReplace(std::string& problem, int busyTimeoutMs, bool& replaced);
+    // Writes what still reads of a damaged file into the fresh one; how many values.
+    std::size_t recoverFrom(const std::filesystem::path& damaged);
     bool prepare(const char* sql, sqlite3_stmt*& statement);
     void close();
     void fallBackToMemory(const std::string& reason);
@@ -143,6 +150,10 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     bool unsavedClear_ = false;
     bool diskWasRead_ = false;
+    // The file answered at last with values this session never read: it is
+    // left alone for the rest of the session.
+    bool detached_ = false;
+    StartTrouble trouble_;
     int failedTries_ = 0;
     std::chrono::steady_clock::time_point nextTry_{};
     bool retrying_ = false;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/StartTrace.h"
 #include "engine/TextAlignment.h"
+#include "engine/Utf8.h"
 #include "frontend/DrawList.h"
 #include "frontend/FontLibrary.h"
 
@@ -261,8 +262,7 @@ const TextCache::Entry* SceneRenderer::fittedText(TextCache::Key& key, float wid
     // with an ellipsis after it.
     const std::string full = key.text;
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < full.size(); ++i)
-        if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) starts.push_back(i);
+    for (std::size_t i = 0; i < full.size(); i += Utf8::at(full, i).length) starts.push_back(i);
     std::size_t lo = 0;
     std::size_t hi = starts.size();
     const TextCache::Entry* best = nullptr;
@@ -342,11 +342,7 @@ void SceneRenderer::drawCaret(const DrawItem& item) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(item.fontSize) * scale)));
     TTF_Font* face = fonts_.face(item.font, item.bold, pixelSize);
     if (!face) return;
-    std::size_t cut = 0;
-    for (std::size_t seen = 0; cut < item.text.size(); ++cut) {
-        if ((static_cast<unsigned char>(item.text[cut]) & 0xC0) == 0x80) continue;
-        if (seen++ == item.caret) break;
-    }
+    const std::size_t cut = Utf8::offsetOf(item.text, item.caret);
     int fullW = 0;
     int beforeW = 0;
     int h = TTF_FontHeight(face);

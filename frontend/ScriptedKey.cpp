@@ -1,5 +1,6 @@
 #include "frontend/ScriptedKey.h"
 
+#include "engine/Utf8.h"
 #include "frontend/InputRouter.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace vantor {
 
@@ -99,9 +101,9 @@ void ScriptedKey::push(SDL_Window* window, SDL_Scancode code, Uint16 mod) {
 void ScriptedKey::pushText(SDL_Window* window, const std::string& text) {
     std::size_t at = 0;
     while (at < text.size()) {
-        std::size_t end = std::min(text.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
-        // Never split a character.
-        while (end > at + 1 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        // Never split a character (a broken byte goes on its own).
+        const std::string_view rest = std::string_view(text).substr(at);
+        const std::size_t end = at + std::max<std::size_t>(1, Utf8::prefixWithin(rest, sizeof(SDL_TextInputEvent::text) - 1));
         SDL_Event e;
         SDL_zero(e);
         e.type = SDL_TEXTINPUT;

@@ -1,6 +1,7 @@
 #include "frontend/TextCache.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "frontend/FontLibrary.h"
 
 #include <SDL_ttf.h>
@@ -97,9 +98,7 @@ std::string TextCache::bounded(std::string_view text) {
             break;
         }
     }
-    if (end < text.size())
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end));
+    return std::string(text.substr(0, Utf8::prefixWithin(text, end)));
 }
 
 SDL_Surface* TextCache::renderSurface(FontLibrary& fonts, const Key& key) {

@@ -9,6 +9,7 @@
 #include "net/NetReader.h"
 #include "net/NetRegistry.h"
 #include "net/Session.h"
+#include "profile/PlayerName.h"
 #include "profile/UserProfileManager.h"
 #include "services/VibrationManager.h"
 
@@ -142,25 +143,7 @@ void Player::takePlayerNumber(std::int32_t n) {
     Log::warning("Player: player number " + std::to_string(n) + " from the host ignored: " + why);
 }
 
-std::string Player::cleanName(const std::string& name) {
-    std::string out;
-    std::size_t chars = 0;
-    std::size_t i = 0;
-    while (i < name.size() && chars < kMaxNameLength) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > name.size()) break;
-        const std::string_view one(name.data() + i, len);
-        if (!NetReader::validUtf8(one)) break;
-        if (len == 1 && (c < 0x20 || c == 0x7F)) break;
-        // C1 controls (U+0080..U+009F) are two bytes: C2 80..C2 9F.
-        if (len == 2 && c == 0xC2 && static_cast<unsigned char>(name[i + 1]) < 0xA0) break;
-        out.append(one);
-        i += len;
-        ++chars;
-    }
-    return out;
-}
+std::string Player::cleanName(const std::string& name) { return PlayerName::bounded(name); }
 
 // ---- host-side refusals ----------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "cards/CardValue.h"
 #include "multiplayer/MatchSeat.h"
 #include "net/NetworkBehaviour.h"
+#include "profile/PlayerName.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,7 @@ public:
     static constexpr std::uint32_t kAssetId = 1;
     static constexpr const char* kTag = "Player";
     // A published name longer than this many characters is cut.
-    static constexpr std::size_t kMaxNameLength = 32;
+    static constexpr std::size_t kMaxNameLength = vantor::PlayerName::kMaxLength;
 
     static constexpr std::uint32_t kCmdCmdsetTrump = 0xBB54A099;
     static constexpr std::uint32_t kCmdCmdThrowCard = 0xB70F78D5;
@@ -129,9 +130,8 @@ public:
     void TargetSetName(const NetConnectionRef& connection);
     void TargetSendVibrate(const NetConnectionRef& connection);
 
-    // A published name as the host keeps it: valid UTF-8 without control
-    // characters, at most kMaxNameLength characters; anything else is cut
-    // at the first fault.
+    // A published name as either machine keeps it: the same rule as a name
+    // typed or stored (PlayerName::bounded).
     static std::string cleanName(const std::string& name);
 
 protected:

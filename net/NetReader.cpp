@@ -1,8 +1,7 @@
 #include "net/NetReader.h"
 
+#include "engine/Utf8.h"
 #include "net/NetLimits.h"
-
-#include <string_view>
 
 namespace vantor {
 
@@ -46,7 +45,7 @@ std::string NetReader::readText() {
     auto span = readBytes(n);
     if (!ok()) return {};
     std::string text(reinterpret_cast<const char*>(span.data()), span.size());
-    if (!validUtf8(text)) {
+    if (!Utf8::isValid(text)) {
         fail("text that is not UTF-8");
         return {};
     }
@@ -78,40 +77,6 @@ std::span<const std::uint8_t> NetReader::readBytes(std::size_t n) {
     auto out = bytes_.subspan(pos_, n);
     pos_ += n;
     return out;
-}
-
-bool NetReader::validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > text.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
 }
 
 }  // namespace vantor

@@ -42,9 +42,6 @@ public:
         if (!error_) error_ = why;
     }
 
-    // Whether text is well-formed UTF-8 (no overlong forms, no surrogates).
-    static bool validUtf8(std::string_view text);
-
 private:
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;

@@ -13,8 +13,10 @@ public:
     // What a player who never named himself is called; not a name to edit.
     static constexpr const char* kUnnamed = "Enter Your Name";
 
-    // The name cut to kMaxLength characters, control characters and broken
-    // UTF-8 bytes left out.
+    // The name cut to kMaxLength characters, broken UTF-8 bytes and every
+    // hidden control (Utf8::isHiddenControl: controls, direction overrides,
+    // invisible format characters) left out. The one rule for a name typed,
+    // stored or received from the other machine.
     static std::string bounded(std::string_view text);
     // Whether a typed name may replace the stored one: something other than
     // blanks.

@@ -183,7 +183,8 @@ void UserProfileManager::UpdateProfile() {
     }
     setLabel(nameText, name);
     setLabel(MainCanvas_UserName, name);
-    setLabel(totalCoins, "Coins: " + std::to_string(coins));
+    // Coins of a session that could not read the saved ones are not the player's.
+    setLabel(totalCoins, (store().storedValuesUnread() ? "Practice coins: " : "Coins: ") + std::to_string(coins));
     setLabel(MainCanvas_CoinsProfile, std::to_string(coins));
     setLabel(totalMatchs, "Total Matches: " + std::to_string(match));
     setLabel(totalWins, "Total Win: " + std::to_string(win));

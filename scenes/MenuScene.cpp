@@ -40,6 +40,7 @@
 #include "shell/MenuBehavior.h"
 #include "shell/PreferencesPanel.h"
 #include "shell/Setting.h"
+#include "shell/StoredDataNotice.h"
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,7 @@ constexpr int kProfileOrder = 200;
 constexpr int kChipsOrder = 300;
 constexpr int kNoticeOrder = 500;
 constexpr int kMoreGamesOrder = 600;
+constexpr int kStoredDataOrder = 650;
 constexpr int kExitOrder = 700;
 
 constexpr Color kSecondaryColor = Color(0.16f, 0.3f, 0.52f, 1);
@@ -410,6 +412,23 @@ std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
     return root;
 }
 
+// What became of the saved game at start, when there is something to say.
+std::unique_ptr<GameObject> makeStoredDataNotice(StoredDataNotice& notice) {
+    auto root = UiParts::overlay("StoredDataNotice", kStoredDataOrder);
+    GameObject& box = UiParts::box(*root, "StoredDataBox", {}, {860, 460})->gameObject();
+    Text* title = UiParts::label(box, "StoredDataTitle", {0, -175, 0}, {800, 60}, "", 38);
+    title->bold = true;
+    title->color = Color::rgb(255, 220, 120);
+    Text* message = UiParts::label(box, "StoredDataText", {0, -10, 0}, {800, 250}, "", 26);
+    Panel::closedBy(*root, UiParts::button(box, "StoredDataOkButton", {0, 175, 0}, {220, 66}, "OK", 30,
+                                           on(&notice, [](StoredDataNotice& n) { n.Close(); })));
+    notice.panel = root.get();
+    notice.title = title;
+    notice.message = message;
+    root->setActive(false);
+    return root;
+}
+
 }  // namespace
 
 void MenuScene::build(Scene& scene) {
@@ -420,6 +439,7 @@ void MenuScene::build(Scene& scene) {
     auto* menu = menuObject->addComponent<MenuBehavior>();
     auto* notification = menuObject->addComponent<NotificationManager>();
     auto* chips = menuObject->addComponent<ChipsManager>();
+    auto* storedData = menuObject->addComponent<StoredDataNotice>();
 
     Text* title = UiParts::label(*canvas, "Title", {0, -270, 0}, {420, 110}, "Vantor", 84);
     title->bold = true;
@@ -442,10 +462,11 @@ void MenuScene::build(Scene& scene) {
     // The coins at the top right, with the button that leads to free coins.
     GameObject& coinsArea = UiParts::box(*canvas, "CoinsPanel", {465, -285, 0}, {320, 84}, Color(0, 0, 0, 0.45f))
                                 ->gameObject();
-    UiParts::label(coinsArea, "CoinsCaption", {-95, 0, 0}, {100, 40}, "Coins", 22, TextAlignment::MiddleLeft,
-                   kQuietText);
+    storedData->coinsCaption = UiParts::label(coinsArea, "CoinsCaption", {-100, 0, 0}, {100, 40},
+                                              StoredDataNotice::kCoinsCaption, 22, TextAlignment::MiddleLeft,
+                                              kQuietText);
     Text* menuCoins =
-        UiParts::label(coinsArea, "MenuCoins", {10, 0, 0}, {170, 60}, "", 34, TextAlignment::MiddleCenter);
+        UiParts::label(coinsArea, "MenuCoins", {16, 0, 0}, {170, 60}, "", 34, TextAlignment::MiddleCenter);
     menuCoins->bold = true;
     menuCoins->color = Color::rgb(255, 220, 120);
     UiParts::button(coinsArea, "AddChipsButton", {120, 0, 0}, {62, 62}, "+", 44,
@@ -529,6 +550,8 @@ void MenuScene::build(Scene& scene) {
     auto notice = makeNotice(*notification);
     notification->notice = notice.get();
 
+    auto storedDataPanel = makeStoredDataNotice(*storedData);
+
     auto moreGames = MoreGamesPanel::build(kMoreGamesOrder);
     menu->TryMoreAppsPopUp = moreGames->getComponent<CanvasGroup>();
 
@@ -538,7 +561,7 @@ void MenuScene::build(Scene& scene) {
     auto* wheelManager = wheel->getComponent<FortuneWheelManager>();
     std::vector<Ptr<GameObject>> panels = {profile.panel, setting->panel.get(), chipsPanel.get(), achievements.get(),
                                            themes->getComponent<ThemeManager>()->screen.get(), chips->Spinner.get(),
-                                           quests.get(), notice.get()};
+                                           quests.get(), notice.get(), storedDataPanel.get()};
     Ptr<CanvasGroup> moreGamesGroup = menu->TryMoreAppsPopUp;
     Ptr<FortuneWheelManager> wheelPtr = wheelManager;
     auto exitPopup = UiParts::dialog("ExitPopup", kExitOrder, "Leave the game?", "ExitYesButton",
@@ -570,6 +593,7 @@ void MenuScene::build(Scene& scene) {
     scene.add(std::move(quests));
     scene.add(std::move(dailyReward));
     scene.add(std::move(notice));
+    scene.add(std::move(storedDataPanel));
     scene.add(std::move(moreGames));
     scene.add(std::move(exitPopup));
     scene.add(std::move(soundObject));

@@ -54,7 +54,9 @@ void SceneController::update() {
         return;
     }
     settings.save();  // writes the session back once the disk answers
-    if (settings.savingPaused() && !savingNoticeShown_) {
+    // A session that never read its stored values is not saved later
+    // either; the menu says so instead of this promise.
+    if (settings.savingPaused() && !savingNoticeShown_ && !settings.storedValuesUnread()) {
         savingNoticeShown_ = true;
         Toast::ShowToast(kSavingPausedText, Toast::BOTTOM, Toast::LONG);
     }

@@ -19,7 +19,9 @@ class Engine;
 // loading screen while a scene loads, and on every scene-loaded notice gives
 // each object tagged "Background" the chosen table background. While the
 // settings cannot reach the disk it asks the store to try again each frame
-// (the store paces the tries) and tells the player once per outage.
+// (the store paces the tries) and tells the player once per outage; a
+// session that could not read its stored values at all is told so by the
+// menu (StoredDataNotice) instead.
 class SceneController : public Component {
 public:
     static constexpr const char* MAINMENU = "Menu";

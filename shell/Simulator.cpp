@@ -16,6 +16,7 @@
 #include "profile/UserProfileManager.h"
 #include "rules/CardNumbers.h"
 #include "rules/PlayRules.h"
+#include "rules/Saturating.h"
 #include "scenes/SceneCatalog.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +107,9 @@ Simulator::Report Simulator::run(const Options& options) {
     });
 
     UserProfileManager::loadProfile();
-    std::int64_t expected = UserProfileManager::Coins();
+    // Followed with the same limits as the balance itself: a top-up, a bet
+    // or a payout beyond 0 or 2^31 - 1 stops there.
+    std::int32_t expected = UserProfileManager::Coins();
     if (!options.computer.empty()) {
         if (auto level = ComputerLevel::parse(options.computer))
             ComputerLevel::store(*level);
@@ -124,7 +127,7 @@ Simulator::Report Simulator::run(const Options& options) {
         const int bet = GameController::BetCoins();
         if (UserProfileManager::Coins() < bet) {
             UserProfileManager::addCoins(kTopUp);
-            expected += kTopUp;
+            expected = rules::saturatingAdd(expected, kTopUp);
             ++report.topUps;
         }
         lastResult = -1;
@@ -172,7 +175,8 @@ Simulator::Report Simulator::run(const Options& options) {
             Log::error("Simulated game " + std::to_string(game + 1) + " did not reach the score card");
             break;
         }
-        expected += rules::payout(lastResult, 2, bet) - bet;
+        expected = rules::saturatingAdd(rules::saturatingAdd(expected, -std::int64_t{bet}),
+                                        rules::payout(lastResult, 2, bet));
         if (lastResult == 2)
             ++report.personWon;
         else if (lastResult == 1)

@@ -547,21 +547,22 @@ TEST_F(SqliteSettingsStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted)
     struct Case {
         const char* name;
         void (*make)(const fs::path&);
+        bool rowsSurvive;  // on the pages left whole
     };
     const Case cases[] = {
         {"garbage bytes",
-         [](const fs::path& p) { writeFile(p, "this is not a database\n" + std::string(3000, '\x7f')); }},
+         [](const fs::path& p) { writeFile(p, "this is not a database\n" + std::string(3000, '\x7f')); }, false},
         {"prefs table of another shape",
          [](const fs::path& p) {
              runSql(p, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');");
-         }},
+         }, false},
         {"prefs table missing a column",
          [](const fs::path& p) {
              runSql(
                  p,
                  "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, rval REAL);");
-         }},
-        {"damaged inner page", writeDatabaseWithDamagedPage},
+         }, false},
+        {"damaged inner page", writeDatabaseWithDamagedPage, true},
     };
     const std::regex asideName(R"(settings\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
 
@@ -573,10 +574,30 @@ TEST_F(SqliteSettingsStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted)
         const std::string original = readFile(path);
         log_->clear();
 
+        std::size_t recovered = 0;
+        std::string keptAs;
         {
             SqliteSettingsStore store(path);
             EXPECT_TRUE(store.isPersistent());
-            EXPECT_FALSE(store.hasKey("key1"));
+            const SettingsStore::StartTrouble trouble = store.startTrouble();
+            EXPECT_EQ(trouble.kind, SettingsStore::StartTrouble::Kind::Recovered);
+            recovered = trouble.recovered;
+            keptAs = trouble.file;
+            std::size_t found = 0;
+            for (int i = 0; i < 300; ++i) {
+                const std::string key = "key" + std::to_string(i);
+                if (!store.hasKey(key)) continue;
+                EXPECT_EQ(store.getString(key), std::string(100, 'v')) << key;
+                ++found;
+            }
+            EXPECT_EQ(found, recovered);
+            if (c.rowsSurvive) {
+                // Two pages of 1 kB lost, some eight rows each.
+                EXPECT_GE(recovered, 300u - 2 * 10);
+                EXPECT_LT(recovered, 300u);
+            } else {
+                EXPECT_EQ(recovered, 0u);
+            }
             store.setString("fresh", "works");
         }
 
@@ -584,9 +605,11 @@ TEST_F(SqliteSettingsStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted)
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(std::regex_match(moved[0].filename().string(), asideName)) << moved[0];
         EXPECT_EQ(readFile(moved[0]), original);
+        EXPECT_EQ(keptAs, moved[0].string());
 
         const std::string line = "Settings database " + path.string() + " is damaged; moved it to " +
-                                 moved[0].string() + " and started a fresh one";
+                                 moved[0].string() + " and started a fresh one with the " +
+                                 std::to_string(recovered) + " settings that could still be read from it";
         EXPECT_EQ(log_->count(LogLevel::Error, line), 1u)
             << (log_->entries().empty() ? "" : log_->entries()[0].message);
         EXPECT_EQ(log_->entries().size(), 1u);

@@ -191,12 +191,20 @@ protected:
     std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
 };
 
-TEST_F(UnavailableStoreTest, ALockedDatabaseIsNotMovedAsideAndItsValuesWinWhenItAnswers) {
+// A file that cannot be read at start (locked here; a folder of another
+// user is the same to the store) is never written over by the session that
+// could not read it: not when it answers, not by later changes made from
+// the values that session holds. That session goes on without saving.
+TEST_F(UnavailableStoreTest, AFileUnreadAtStartIsNotMovedAsideNorWrittenOverWhenItAnswers) {
     { SqliteSettingsStore seed(path_); seed.setInt("coins", 7777); seed.setInt("isFirstGameLaunch", 1); }
     auto locker = std::make_unique<Locker>(path_);
 
     SqliteSettingsStore store(path_, options());
     EXPECT_TRUE(store.savingPaused());
+    EXPECT_TRUE(store.storedValuesUnread());
+    const SettingsStore::StartTrouble trouble = store.startTrouble();
+    EXPECT_EQ(trouble.kind, SettingsStore::StartTrouble::Kind::Unreadable);
+    EXPECT_EQ(trouble.file, path_.string());
     EXPECT_EQ(log_->count(LogLevel::Error, "cannot be opened now"), 1u);
     EXPECT_EQ(files(), std::vector<fs::path>{"s.db"});  // nothing moved aside
 
@@ -209,10 +217,42 @@ TEST_F(UnavailableStoreTest, ALockedDatabaseIsNotMovedAsideAndItsValuesWinWhenIt
     locker->release();
     now_ += std::chrono::seconds(1);
     store.save();
-    EXPECT_FALSE(store.savingPaused());
-    EXPECT_EQ(store.getInt("coins"), 7777);  // what this session never read stays
     EXPECT_TRUE(log_->contains(LogLevel::Warning, "not written over them"));
+    // The session keeps what it showed, and keeps it to itself.
+    EXPECT_EQ(store.getInt("coins"), 10000);
+    EXPECT_TRUE(store.savingPaused());
+    EXPECT_TRUE(store.storedValuesUnread());
+    store.setInt("coins", 10500);
+    store.transaction([&] { store.setInt("isFirstGameLaunch", 1); store.setString("UeserName", "Guest"); });
+    for (int i = 0; i < 3; ++i) {
+        now_ += std::chrono::seconds(61);
+        store.save();
+    }
+    EXPECT_EQ(store.getInt("coins"), 10500);
     EXPECT_EQ(log_->count(LogLevel::Error, "s.db"), 1u);
+
+    SqliteSettingsStore reopened(path_);
+    EXPECT_EQ(reopened.getInt("coins"), 7777);
+    EXPECT_FALSE(reopened.hasKey("UeserName"));
+    EXPECT_FALSE(reopened.storedValuesUnread());
+    EXPECT_EQ(reopened.startTrouble().kind, SettingsStore::StartTrouble::Kind::None);
+}
+
+// With nothing stored behind it (the file did not exist yet), the session
+// that could not open it is the first one, and is saved when it can be.
+TEST_F(UnavailableStoreTest, AnEmptyFileUnreadAtStartTakesTheSessionWhenItAnswers) {
+    { SqliteSettingsStore seed(path_); }
+    auto locker = std::make_unique<Locker>(path_);
+    SqliteSettingsStore store(path_, options());
+    ASSERT_TRUE(store.storedValuesUnread());
+    store.setInt("coins", 10000);
+    locker->release();
+    now_ += std::chrono::seconds(1);
+    store.save();
+    EXPECT_FALSE(store.savingPaused());
+    EXPECT_FALSE(store.storedValuesUnread());
+    SqliteSettingsStore reopened(path_);
+    EXPECT_EQ(reopened.getInt("coins"), 10000);
 }
 
 TEST_F(UnavailableStoreTest, WritesDuringAnOutageAreWrittenBackWhenTheDiskAnswers) {

@@ -9,6 +9,7 @@
 #include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/Player.h"
 #include "multiplayer/SetupScene.h"
+#include "net/NetReader.h"
 #include "net/NetRegistry.h"
 #include "net/NetWriter.h"
 #include "scenes/SceneCatalog.h"
@@ -132,20 +133,53 @@ TEST(PlayerWireTest, FullStateAndUpdatesCarryTheVariablesInDeclaredOrder) {
     EXPECT_EQ(copy->WinCoins, -1);
 }
 
+// A name from the other machine keeps to the rule of a typed name: what
+// could hide or reorder text on this screen is dropped, the rest kept.
 TEST(PlayerWireTest, NamesAreKeptWithinTheirBound) {
     const struct {
         std::string in, out;
     } cases[] = {
         {"Ann", "Ann"},
         {std::string(40, 'x'), std::string(Player::kMaxNameLength, 'x')},
-        {"Zo\xC3\xAB", "Zo\xC3\xAB"},           // two-byte letters count once
-        {"ab\ncd", "ab"},                       // control character
-        {"ab\xC2\x85x", "ab"},                  // C1 control
-        {"ab\xFF", "ab"},                       // not UTF-8
-        {"ab\xE2\x82", "ab"},                   // cut sequence
+        {"Zo\xC3\xAB", "Zo\xC3\xAB"},               // two-byte letters count once
+        {"ab\ncd", "abcd"},                        // control character
+        {"ab\xC2\x85x", "abx"},                    // C1 control
+        {"Eve\xE2\x80\xAEtxt.exe", "Evetxt.exe"},  // U+202E, right-to-left override
+        {"a\xE2\x81\xA6" "b\xE2\x81\xA9", "ab"},    // an isolate and its end
+        {"ab\xFF", "ab"},                          // not UTF-8
+        {"ab\xE2\x82", "ab"},                       // cut sequence
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Player::cleanName(c.in), c.out) << c.in;
+}
+
+// The same through the wire reader, as the joining machine reads the host's
+// player: a hidden control is dropped, a name that is not UTF-8 refused.
+TEST(PlayerWireTest, ANameReadFromTheWireIsCleaned) {
+    HeadlessDriver driver;
+    const auto state = [](const std::string& name) {
+        NetWriter w;
+        w.writeInt(2);
+        w.writeInt(1);
+        w.writeText(name);
+        for (int value : {300, 4, 1, 0}) w.writeInt(value);
+        return w;
+    };
+    auto object = GameObject::create("Copy");
+    auto* copy = object->addComponent<Player>();
+
+    const NetWriter overridden = state("\xE2\x80\xAEnnA\xC2\x9B");
+    NetReader r(overridden.bytes());
+    copy->OnDeserialize(r, true);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(copy->PlayerName, "nnA");
+    EXPECT_EQ(copy->Coins, 300);
+
+    const NetWriter broken = state("Bo\xC0\xAF");  // an overlong '/'
+    NetReader b(broken.bytes());
+    copy->OnDeserialize(b, true);
+    EXPECT_FALSE(b.ok());
+    EXPECT_EQ(copy->PlayerName.find('\xC0'), std::string::npos);
 }
 
 TEST(PlayerWireTest, AClientCallOnAMachineWithoutAServerIsRefusedWithItsLine) {

@@ -92,6 +92,19 @@ TEST_F(ProfileNameTest, EnterWithALongPasteStoresTheBoundedName) {
     EXPECT_EQ(d().text("MenuUserName"), paste.substr(0, PlayerName::kMaxLength));
 }
 
+// What the keyboard (or a paste) brings that could hide or turn the text
+// around never reaches the field, the stored name or the menu.
+TEST_F(ProfileNameTest, HiddenControlsAndBrokenBytesTypedAreLeftOut) {
+    startEditing();
+    for (int i = 0; i < 3; ++i) d().pressKey(Key::Backspace);
+    d().type("\xE2\x80\xAE" "Eve\xC2\x85\xE2\x81\xA6" "lyn\xFF\xC3");
+    EXPECT_EQ(field()->text(), "Evelyn");
+    d().pressKey(Key::Enter);
+    d().step();
+    EXPECT_EQ(stored(), "Evelyn");
+    EXPECT_EQ(d().text("MenuUserName"), "Evelyn");
+}
+
 TEST_F(ProfileNameTest, SaveStoresAndAnEmptyNameIsNotStored) {
     startEditing();
     d().type("lovelace");
@@ -125,6 +138,10 @@ TEST(PlayerNameTest, BoundedKeepsWholeCharactersAndDropsControlAndBrokenBytes) {
         {"characters, not bytes", std::string(19, 'x') + "\xC3\xA9\xC3\xA9", std::string(19, 'x') + "\xC3\xA9"},
         {"control characters", "A\nd\ta\x7F", "Ada"},
         {"a broken sequence", "A\xC3" "da\xFF", "Ada"},
+        {"C1 controls", "\xC2\x80" "Ada\xC2\x9F", "Ada"},
+        {"direction overrides and marks", "\xE2\x80\xAE" "adA\xE2\x80\x8F\xD8\x9C", "adA"},
+        {"invisible format characters", "A\xE2\x80\x8B" "d\xC2\xAD" "a\xEF\xBB\xBF", "Ada"},
+        {"hidden characters do not count", std::string(20, '\x01') + "Ada", "Ada"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,3 +1,5 @@
+#include "engine/DataFolder.h"
+#include "engine/SqliteSettingsStore.h"
 #include "rules/CardValue.h"
 #include "rules/Deck.h"
 #include "services/GamePreferences.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <set>
@@ -48,6 +51,31 @@ TEST_F(SimulatorTest, GamesReachTheScoreCardAndTheCoinsAddUp) {
     EXPECT_EQ(report.games, 20);
     EXPECT_EQ(report.unfinished, 0);
     EXPECT_EQ(report.personWon + report.computerWon + report.drawn, 20);
+    EXPECT_TRUE(report.coinsOk());
+    EXPECT_NE(report.summary().find("coin check ok"), std::string::npos);
+}
+
+// A balance at the top of the range stays there after a won game; the check
+// must stop at the same limit instead of calling that a loss of coins.
+TEST_F(SimulatorTest, TheCoinCheckStopsAtTheSameLimitAsTheBalance) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    {
+        SqliteSettingsStore seed(DataFolder::settingsDatabase(dir_ / "data"));
+        seed.setInt("isFirstGameLaunch", 1);
+        seed.setInt("coins", kMax);
+    }
+    Simulator::Options options;
+    options.games = 4;
+    options.seed = 7;
+    options.person = "hard";
+    options.dataDir = dir_ / "data";
+    const Simulator::Report report = Simulator::run(options);
+
+    SCOPED_TRACE(report.summary());
+    ASSERT_EQ(report.unfinished, 0);
+    // Only a won game pays more than its bet, past the limit.
+    ASSERT_GT(report.personWon, 0);
+    EXPECT_LE(report.actualCoins, kMax);
     EXPECT_TRUE(report.coinsOk());
     EXPECT_NE(report.summary().find("coin check ok"), std::string::npos);
 }
