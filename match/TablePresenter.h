@@ -36,17 +36,21 @@ struct TableTimings {
 // "Illegal Move" with its reason, the turn text and the trick counts. It
 // draws; it decides nothing: the state and the flow are the controller's.
 //
-// Usage (a controller holds one and fills `objects` once its scene is built):
-//   presenter.objects.bottomPlayer = localPlayer;  // 1 or 2: the local player is drawn at the bottom
-//   presenter.objects.bottom = {hand, closed, open};  // rows from the scene builder or a CardListScript
-//   presenter.objects.top = {...};  presenter.objects.trick = {...};  presenter.objects.deck = deckPicture;
-//   presenter.timings = {...};      // this table's own
-//   co_await presenter.dealCard(player, n, card);    // per card, as the deal arrives (dealer or network)
-//   co_await presenter.turnOpenRows(table, fly);     // the trump is known: open rows face up
-//   presenter.turnClosed(player, n);                 // after table.play(...) revealed it
-//   co_await presenter.flyToTrick(player, n, card);  // the played card to the trick
-//   presenter.markPlayable(table, bottomToPlay);     // on every change of turn
-//   presenter.showTable(table);                      // draws a whole table at once (a state copy)
+// Usage: a controller holds one and fills `objects` once its scene is built
+// (the rows from the scene builder or from a CardListScript template), then
+// drives it from its own rules::TableState (on a two-device table, the copy
+// each machine keeps):
+//   presenter.objects.bottomPlayer = localPlayer;     // 1 or 2: the local player is drawn at the bottom
+//   presenter.objects.bottom = {hand, closed, open};  // and .top, .bottomTrick, .topTrick, .deck, texts
+//   presenter.timings = {...};                        // this table's own
+//   co_await presenter.dealCard(player, n, card);     // per card, as the deal arrives (dealer or network)
+//   co_await presenter.showAutomaticChoice(caller, a, b);  // when the trump is left to two open cards
+//   co_await presenter.turnOpenRows(table, fly);      // the trump is known: the open rows turn
+//   presenter.turnClosed(player, n);                  // table.play(...) revealed closed card n
+//   co_await presenter.flyToTrick(player, n, card);   // the played card to the trick
+//   presenter.markPlayable(table, bottomToPlay);      // on every change of turn
+//   startRoutine(presenter.refuse(reason, keepGoing)); // a refused tap of the bottom player
+//   presenter.showTable(table);                       // the whole table at once (a state copy)
 // Player numbers are the table's (1, 2); card numbers those of rules/CardNumbers.h.
 class TablePresenter {
 public:
