@@ -8,6 +8,7 @@
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "services/GamePreferences.h"
 
 #include <array>
 #include <exception>
@@ -16,12 +17,6 @@
 
 namespace vantor {
 
-namespace {
-void setPicture(const Ptr<GameObject>& object, bool visible) {
-    if (!object) return;
-    if (auto* image = object->getComponent<Image>()) image->setVisible(visible);
-}
-}  // namespace
 
 // ---- the deal and the trump ------------------------------------------------------
 
@@ -74,7 +69,6 @@ void MatchHost::trumpChosen() {
         gc_.CallRpcshowOpenCards(true);
     } else {
         tsm->changeSuiteSymbols(false);
-        if (!gc_.suiteCards.empty()) setPicture(gc_.suiteCards[0], true);
         gc_.isAutoTrumpSelect = true;
         gc_.startRoutine(automaticTrump());
     }
@@ -85,14 +79,15 @@ Routine MatchHost::automaticTrump() {
     if (!referee_.inGame() || (c != 1 && c != 2)) co_return;
     // Two of the first four open cards; the fifth is never shown.
     const auto [a, b] = AutomaticTrump::drawTwo();
-    setPicture(gc_.Sample, true);
     for (int i = 0; i < 5; ++i) gc_.CallRpcShowCardForTrumSelection(i, i == a || i == b);
-    setPicture(gc_.Sample, false);
+    // Both tables show the two cards before the trump they make.
+    co_await WaitUntil([this] { return !gc_.showingAutomatic_; });
     const CardValue first = referee_.table().slot(c, 11 + a).card;
     const CardValue second = referee_.table().slot(c, 11 + b).card;
     gc_.TrumpSuite = AutomaticTrump::suitOf(first, second);
     referee_.settleAutomaticTrump(gc_.TrumpSuite);
     if (MPTrumpSelectionManager* tsm = gc_.trumpManager()) tsm->CallRpcshowTrumpSuite(gc_.TrumpSuite);
+    co_await Wait(GamePreferences::paced(gc_.presenter_.timings.automaticSettled));
     gc_.CallRpcshowOpenCards(false);
 }
 

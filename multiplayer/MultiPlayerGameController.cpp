@@ -48,8 +48,9 @@ namespace {
 
 using Self = MultiPlayerGameController;
 constexpr const char* kClass = "MultiPlayerGameController";
-constexpr float kPlayFlight = 0.25f;
-constexpr float kDealFlight = 0.25f;
+// The two-device table's timings at the Normal speed: the host sends a card
+// of the deal every waitTime, so each flight overlaps the next a little.
+constexpr TableTimings kTimings{0.12f, 0.25f, 1.0f, 0.25f, 1.5f, 0.9f, 5.0f};
 
 const bool g_resetRegistered = StaticRegistry::add([] {
     MultiPlayerGameController::instance = nullptr;
@@ -64,11 +65,6 @@ void setText(const Ptr<Text>& text, const std::string& value) {
 void setVisible(const Ptr<Text>& text, bool visible) {
     if (text) text->setVisible(visible);
 }
-void setPicture(const Ptr<GameObject>& object, bool visible) {
-    if (!object) return;
-    if (auto* image = object->getComponent<Image>()) image->setVisible(visible);
-}
-Card* cardOf(GameObject* g) { return g ? g->getComponent<Card>() : nullptr; }
 bool present(const Ptr<GameObject>& g) { return g && !g->pendingDestroy(); }
 
 }  // namespace
@@ -183,15 +179,6 @@ MPTrumpSelectionManager* Self::trumpManager() const {
     return gameObject().getComponent<MPTrumpSelectionManager>();
 }
 
-Self::Row& Self::rowFor(int pid, int row) {
-    const bool local = pid == myPosition;
-    switch (row) {
-        case 1: return local ? playerOneHand : playerTwoHand;
-        case 2: return local ? playerOneHandClosed : playerTwoHandClosed;
-        default: return local ? playerOneHandOpen : playerTwoHandOpen;
-    }
-}
-
 void Self::setPlayers(MatchSeat* one, MatchSeat* two) {
     one_ = MatchSeat::Ref(one);
     two_ = MatchSeat::Ref(two);
@@ -219,9 +206,9 @@ void Self::awake() {
     // Until a match is set up the lobby has the screen: the overlay comes
     // with the session (here, or in RpcSetup when the session starts later).
     if (HUD) HUD->setActive(isServer() || isClient());
-    setPicture(handOne, false);
-    setPicture(handTwo, false);
-    setPicture(Sample, false);
+    showOnPresenter();
+    presenter_.hideTrick();
+    presenter_.showDeck(false);
     if (PlayerOneImage && UserDP::instance)
         PlayerOneImage->sprite = UserDP::instance->getSprite(
             Engine::current().settings().readInt("DP", 0, std::numeric_limits<std::int32_t>::max(), 0));
@@ -316,6 +303,7 @@ void Self::SpawnNewCards() {
     playerTwoHandOpen = script->playerTwoHandOpen;
     playerOneHandClosed = script->playerOneHandClosed;
     playerTwoHandClosed = script->playerTwoHandClosed;
+    showOnPresenter();
     GameObject* parent = CardLisSpawnPoint ? CardLisSpawnPoint.get() : &gameObject();
     list->transform().localPosition = Vector3(0, 0, 0);
     list->transform().localScale = Vector3(1, 1, 1);
@@ -323,16 +311,34 @@ void Self::SpawnNewCards() {
     parent->addChild(std::move(list));
 }
 
+void Self::showOnPresenter() {
+    // This machine's player at the bottom, whichever number it has; the
+    // opponent's hand face down at the top. The trick slots go by player
+    // number (HandOne is player one's), as both machines' layouts have it.
+    TablePresenter::Objects& o = presenter_.objects;
+    o.bottomPlayer = myPosition == 1 ? 1 : 2;
+    o.bottom = {playerOneHand, playerOneHandClosed, playerOneHandOpen};
+    o.top = {playerTwoHand, playerTwoHandClosed, playerTwoHandOpen};
+    o.bottomTrick = o.bottomPlayer == 1 ? handOne : handTwo;
+    o.topTrick = o.bottomPlayer == 1 ? handTwo : handOne;
+    o.deck = Sample;
+    o.turnText = whoseTurnText;
+    o.statusText = turnStatusText;
+    o.reasonText = illegalReasonText;
+    o.bottomTricksText = playerOneScoreText;
+    o.topTricksText = playerTwoScoreText;
+    o.automaticPicture = suiteCards.empty() ? Ptr<GameObject>() : suiteCards[0];
+    o.automaticPosition = automaticChoicePosition;
+    o.topHandHidden = true;
+    presenter_.timings = kTimings;
+}
+
 void Self::DestroyAllCards() {
     if (GameObject* list = Engine::current().find("Card List(Clone)")) Engine::current().destroy(list);
     cardList_ = nullptr;
 }
 
-void Self::hideAllCards() {
-    for (Row* row : {&playerTwoHandClosed, &playerTwoHandOpen, &playerTwoHand, &playerOneHandClosed,
-                     &playerOneHandOpen, &playerOneHand})
-        for (const auto& slot : *row) setPicture(slot, false);
-}
+void Self::hideAllCards() { presenter_.hideAll(); }
 
 void Self::RpcStartTheGame() {
     if (joining() && refusedFromHost(copy_.startGame(), "RpcStartTheGame")) return;
@@ -340,7 +346,7 @@ void Self::RpcStartTheGame() {
     const int bet = joining() ? copy_.betTaken() : betCoins;
     if (onGameStarting) onGameStarting();
     if (scoreBoard) scoreBoard->setActive(false);
-    setPicture(Sample, false);
+    presenter_.showDeck(false);
     DisplayCoins(0);
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins(bet)) return;
@@ -373,18 +379,20 @@ void Self::RpcReSetGame() {
 }
 
 void Self::showWhoseTurn(bool shown) {
-    setVisible(whoseTurnText, shown);
+    if (shown)
+        setVisible(whoseTurnText, true);
+    else
+        presenter_.hideTurn();
     setVisible(whoseTurnCaption, shown);
 }
 
 void Self::initGame() {
     AchievementInterface::Increment(1);
     setVisible(gameOverText, false);
-    setVisible(turnStatusText, false);
+    presenter_.clearRefusal();
     showWhoseTurn(false);
-    setPicture(handOne, false);
-    setPicture(handTwo, false);
-    setPicture(Sample, true);
+    presenter_.hideTrick();
+    presenter_.showDeck(true);
     if (isServer()) {
         CallRpcShowScore();
         startRoutine(dealCardsInit());
@@ -408,36 +416,15 @@ void Self::RpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, 
         refusedFromHost(HostMessageChecks::hand(hand), "RpcAssignCard"))
         return;
     if (joining() && refusedFromHost(copy_.deal(pid, hand, i, cardValue), "RpcAssignCard")) return;
-    if (hand == 1)
-        startRoutine(AssignHandCard(cardValue, pid, i));
-    else if (hand == 2)
-        startRoutine(AssignHandClosedCard(cardValue, pid, i));
+    startRoutine(hand == 1 ? AssignHandCard(cardValue, pid, i) : AssignHandClosedCard(cardValue, pid, i));
 }
 
 Routine Self::AssignHandCard(CardValue cardValue, int pid, int i) {
-    const auto k = static_cast<std::size_t>(i);
-    Ptr<GameObject> slot = rowFor(pid, 1)[k];
-    Card* card = cardOf(slot.get());
-    MatchSeat* s = seat(pid);
-    if (!card || !s) co_return;
-    card->cardValue = cardValue;
-    s->Hand[k] = slot;
-    GameRecord::deal(view(pid), "hand", i, cardValue);
-    card->viewCard();
-    co_await dealAnimation(slot.get());
+    return dealToSlot(cardValue, pid, rules::TableRow::Hand, i);
 }
 
 Routine Self::AssignHandClosedCard(CardValue cardValue, int pid, int i) {
-    const auto k = static_cast<std::size_t>(i);
-    Ptr<GameObject> slot = rowFor(pid, 2)[k];
-    Card* card = cardOf(slot.get());
-    MatchSeat* s = seat(pid);
-    if (!card || !s) co_return;
-    card->cardValue = cardValue;
-    s->HandClosed[k] = slot;
-    GameRecord::deal(view(pid), "closed", i, cardValue);
-    card->viewCard();
-    co_await dealAnimation(slot.get());
+    return dealToSlot(cardValue, pid, rules::TableRow::Closed, i);
 }
 
 void Self::RpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int32_t i) {
@@ -446,17 +433,22 @@ void Self::RpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int
         refusedFromHost(HostMessageChecks::slot(i), "RpcAssignHandOpenCard"))
         return;
     if (joining() && refusedFromHost(copy_.deal(pid, 3, i, cardValue), "RpcAssignHandOpenCard")) return;
-    const auto k = static_cast<std::size_t>(i);
-    Ptr<GameObject> slot = rowFor(pid, 3)[k];
-    Card* card = cardOf(slot.get());
-    MatchSeat* s = seat(pid);
-    if (!card || !s) return;
-    card->cardValue = cardValue;
-    s->HandOpen[k] = slot;
-    GameRecord::deal(view(pid), "open", i, cardValue);
+    // An open card only takes its value: it lies hidden until the trump is known.
+    startRoutine(dealToSlot(cardValue, pid, rules::TableRow::Open, i));
 }
 
-Routine Self::dealAnimation(GameObject* g) { return CardFlight::fromDeck(g, Sample.get(), kDealFlight); }
+Routine Self::dealToSlot(CardValue cardValue, int pid, rules::TableRow row, int place) {
+    const int n = rules::cardNumber(row, place);
+    MatchSeat* s = seat(pid);
+    GameObject* slot = presenter_.slot(pid, n);
+    if (!s || !slot) co_return;
+    // The player object keeps its own card objects too (the lobby and the
+    // tools find them there).
+    MatchSeat::Row& seatRow = row == rules::TableRow::Hand ? s->Hand : row == rules::TableRow::Closed ? s->HandClosed : s->HandOpen;
+    seatRow[static_cast<std::size_t>(place)] = Ptr<GameObject>(slot);
+    GameRecord::deal(view(pid), rules::rowName(row), place, cardValue);
+    co_await presenter_.dealCard(pid, n, cardValue);
+}
 
 // ---- the trump (host) --------------------------------------------------------------
 
@@ -476,35 +468,37 @@ void Self::RpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
         return;
     if (joining() && refusedFromHost(copy_.showForAutomaticTrump(i, faceUp), "RpcShowCardForTrumSelection"))
         return;
-    GameObject* g = rowFor(TrumpCaller, 3)[static_cast<std::size_t>(i)].get();
-    Card* card = cardOf(g);
-    if (!card) return;
-    card->isFaceUp = faceUp;
-    card->viewCard();
-    if (faceUp) autoRevealed_.push_back(card->cardValue);
-    startRoutine(dealAnimation(g));
+    // The host sends the five places at once; the row is shown as the table
+    // against the computer shows it, once the last place has come.
+    if (i == 0) autoShown_.clear();
+    if (faceUp) {
+        autoShown_.push_back(i);
+        if (Card* card = presenter_.card(TrumpCaller, rules::cardNumber(rules::TableRow::Open, i)))
+            autoRevealed_.push_back(card->cardValue);
+    }
+    if (i == 4) {
+        presenter_.showAutomaticPicture();
+        startRoutine(showAutomaticChoice());
+    }
+}
+
+Routine Self::showAutomaticChoice() {
+    showingAutomatic_ = true;
+    const int first = autoShown_.size() > 0 ? autoShown_[0] : -1;
+    const int second = autoShown_.size() > 1 ? autoShown_[1] : -1;
+    co_await presenter_.showAutomaticChoice(TrumpCaller, first, second);
+    showingAutomatic_ = false;
 }
 
 void Self::RpcshowOpenCards(bool wait) {
     if (joining() && refusedFromHost(copy_.beginPlay(), "RpcshowOpenCards")) return;
-    setPicture(Sample, true);
     startRoutine(dealOpenCards(wait));
 }
 
 Routine Self::dealOpenCards(bool wait) {
-    if (TrumpCaller != 1 && TrumpCaller != 2) co_return;
-    for (int pid : {TrumpCaller, 3 - TrumpCaller}) {
-        const bool fly = wait || pid != TrumpCaller;
-        for (const auto& slot : rowFor(pid, 3)) {
-            co_await Wait(waitTime);
-            Card* card = cardOf(slot.get());
-            if (!card) continue;
-            card->isFaceUp = true;
-            card->viewCard();
-            if (fly) startRoutine(dealAnimation(slot.get()));
-        }
-    }
-    setPicture(Sample, false);
+    // The automatic choice's two cards are on show first.
+    co_await WaitUntil([this] { return !showingAutomatic_; });
+    if (const rules::TableState* t = table()) co_await presenter_.turnOpenRows(*t, wait);
     BeginPlay();
 }
 
@@ -532,7 +526,8 @@ void Self::RpcsetTurn(std::int32_t t) {
     markPlayableCards();
     if (t != 1 && t != 2) return;
     if (t == myPosition) Vibrate(100);
-    if (MatchSeat* s = seat(t)) setText(whoseTurnText, s->shownName());
+    if (MatchSeat* s = seat(t)) presenter_.showTurn(s->shownName());
+    setVisible(whoseTurnCaption, true);
     stopNameBlinks();
     nameBlink_[static_cast<std::size_t>(t)] = startRoutine(BlinkPlayerName(t));
 }
@@ -554,10 +549,6 @@ Routine Self::BlinkPlayerName(int turn) {
         co_await Wait(0.5f);
         index = 1 - index;
     }
-}
-
-Routine Self::BlinkTurnStatus() {
-    return TableTexts::blinkIllegalMove(turnStatusText, [this] { return stopBlink; });
 }
 
 void Self::EnableCardClick(int i, bool state) {
@@ -588,18 +579,9 @@ std::string Self::illegalMoveReason(int n) const {
 }
 
 void Self::markPlayableCards() {
-    const bool myTurn = whoseTurn == myPosition && (myPosition == 1 || myPosition == 2);
-    for (int n = 1; n <= 15; ++n) {
-        const MatchSeat* me = localSeat();
-        GameObject* slot = me ? me->getPlayerSelectedCardObject(n) : nullptr;
-        if (!slot || slot->pendingDestroy()) continue;
-        Image* image = slot->getComponent<Image>();
-        const Card* card = cardOf(slot);
-        if (!image || !card) continue;
-        // A face-down card is plainly not playable; only face-up ones are dimmed.
-        const bool dim = myTurn && card->isFaceUp && !isValidPlayerMove(n);
-        image->color = dim ? TableTexts::kDimmedCard : Color::white();
-    }
+    const rules::TableState* t = table();
+    if (!t) return;
+    presenter_.markPlayable(*t, whoseTurn == myPosition && (myPosition == 1 || myPosition == 2));
 }
 
 void Self::OnPlayerClickCard(int cardNumber) {
@@ -614,8 +596,7 @@ void Self::OnPlayerClickCard(int cardNumber) {
         showRefusal(cardNumber);
         return;
     }
-    setVisible(turnStatusText, false);
-    setVisible(illegalReasonText, false);
+    presenter_.clearRefusal();
     stopBlink = false;
     if (isServer()) {
         host_.playOwn(cardNumber);
@@ -639,13 +620,9 @@ void Self::OnPlayerClickCard(int cardNumber) {
 }
 
 void Self::showRefusal(int cardNumber) {
-    setText(turnStatusText, "Illegal Move");
-    setVisible(turnStatusText, true);
-    setText(illegalReasonText, illegalMoveReason(cardNumber));
-    setVisible(illegalReasonText, true);
     stopBlink = true;
     if (statusBlink_) stopRoutine(statusBlink_);
-    statusBlink_ = startRoutine(BlinkTurnStatus());
+    statusBlink_ = startRoutine(presenter_.refuse(illegalMoveReason(cardNumber), [this] { return stopBlink; }));
 }
 
 bool Self::incomingFor(int pid, const char* call) {
@@ -674,14 +651,7 @@ void Self::onRpcThrowCard(int pid, CardValue cardValue) {
         incoming_.card = cardValue;
         return;
     }
-    GameObject* slot = pid == 2 ? handTwo.get() : pid == 1 ? handOne.get() : nullptr;
-    if (!slot) return;
-    if (Card* card = cardOf(slot)) {
-        card->cardValue = cardValue;
-        card->isFaceUp = true;
-        card->viewCard();
-    }
-    setPicture(Ptr<GameObject>(slot), true);
+    if (pid != 1 && pid != 2) return;
     if (pid == 2)
         NetworkplayerTwoPlayed(true);
     else
@@ -701,13 +671,12 @@ void Self::onRpcViewCard(int pid, int i) {
         incoming_.turnedSlot = i;
         return;
     }
-    MatchSeat* s = seat(pid);
-    if (!s) return;
-    if (Card* card = cardOf(s->HandClosed[static_cast<std::size_t>(i)].get())) {
-        card->isFaceUp = true;
-        card->viewCard();
-        GameRecord::reveal(view(pid), i + 6, card->cardValue);
-    }
+    turnClosed(pid, rules::cardNumber(rules::TableRow::Closed, i));
+}
+
+void Self::turnClosed(int pid, int cardNumber) {
+    presenter_.turnClosed(pid, cardNumber);
+    if (const Card* card = presenter_.card(pid, cardNumber)) GameRecord::reveal(view(pid), cardNumber, card->cardValue);
 }
 
 void Self::RpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
@@ -732,38 +701,23 @@ void Self::applyIncomingPlay(int cardNumber, int pid) {
     }
     if (refusedFromHost(copy_.play(pid, cardNumber, play.turnedSlot, *play.card), "RpcAnimateMovePlayer")) return;
     // The copy has it: now the table shows it, as the host's does.
-    MatchSeat* s = seat(pid);
-    if (play.turnedSlot >= 0 && s) {
-        if (Card* card = cardOf(s->HandClosed[static_cast<std::size_t>(play.turnedSlot)].get())) {
-            card->isFaceUp = true;
-            card->viewCard();
-            GameRecord::reveal(view(pid), play.turnedSlot + 6, card->cardValue);
-        }
-    }
-    if (GameObject* trick = pid == 2 ? handTwo.get() : handOne.get()) {
-        if (Card* card = cardOf(trick)) {
-            card->cardValue = *play.card;
-            card->isFaceUp = true;
-            card->viewCard();
-        }
-        setPicture(Ptr<GameObject>(trick), true);
-    }
+    if (play.turnedSlot >= 0) turnClosed(pid, rules::cardNumber(rules::TableRow::Closed, play.turnedSlot));
     whoseTurn = copy_.whoseTurn();
     markPlayableCards();
     startRoutine(animateMovePlayer(cardNumber, pid));
 }
 
 Routine Self::animateMovePlayer(int cardNumber, int pid) {
-    MatchSeat* s = seat(pid);
-    GameObject* slot = s ? s->getPlayerSelectedCardObject(cardNumber) : nullptr;
-    GameObject* trick = pid == 1 ? handOne.get() : handTwo.get();
-    if (!slot || slot->pendingDestroy() || !trick) {
+    const Card* card = presenter_.card(pid, cardNumber);
+    GameObject* slot = presenter_.slot(pid, cardNumber);
+    if (!card || !slot || slot->pendingDestroy()) {
         Log::warning("MultiPlayerGameController: card " + std::to_string(cardNumber) + " of player " +
                      std::to_string(pid) + " is not on this table");
         co_return;
     }
-    if (Card* card = cardOf(slot)) GameRecord::play(view(pid), cardNumber, card->cardValue);
-    co_await CardFlight::toTrick(slot, trick, kPlayFlight);
+    const CardValue value = card->cardValue;
+    GameRecord::play(view(pid), cardNumber, value);
+    co_await presenter_.flyToTrick(pid, cardNumber, value);
     stopBlink = false;
     if (isServer() && playerOnePlayed && playerTwoPlayed) startRoutine(EvaluateTrick());
 }
@@ -776,10 +730,7 @@ Routine Self::EvaluateTrick() {
     return host_.evaluateTrick();
 }
 
-void Self::RpchideTableCard() {
-    setPicture(handOne, false);
-    setPicture(handTwo, false);
-}
+void Self::RpchideTableCard() { presenter_.hideTrick(); }
 
 bool Self::isTerminal() const {
     if (host_.inGame()) return host_.table().phase() == rules::TablePhase::Over;
@@ -813,11 +764,7 @@ void Self::RpcShowScore() {
     if (me) setText(PlayerOneName, me->shownName());
     if (other) setText(PlayerTwoName, other->shownName());
     if (myPosition != 1 && myPosition != 2) return;
-    const int myTarget = TrumpCaller == myPosition ? 8 : 7;
-    const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;
-    const int theirs = myPosition == 1 ? playerTwoScore : playerOneScore;
-    TableTexts::showTricks(playerOneScoreText, mine, myTarget);
-    TableTexts::showTricks(playerTwoScoreText, theirs, 15 - myTarget);
+    presenter_.showTrickCounts(playerOneScore, playerTwoScore, TrumpCaller);
 }
 
 // ---- the result (host) -------------------------------------------------------------
@@ -844,8 +791,7 @@ void Self::RpcGameOver(std::int32_t i) {
     stopNameBlinks();
     // Nobody is to play any more, on the joining machine either.
     showWhoseTurn(false);
-    setPicture(handOne, false);
-    setPicture(handTwo, false);
+    presenter_.hideTrick();
     setVisible(gameOverText, true);
     Settlement::settle(Settlement::outcomeFor(i, myPosition), gameOverText);
     if (gameOverText) setText(scoreBoardHeading, gameOverText->text);
@@ -863,10 +809,7 @@ void Self::ShowFinalScore() {
     MPScoreCardManager* card = ScorecardManager ? ScorecardManager->getComponent<MPScoreCardManager>() : nullptr;
     if (card) {
         lastResults_ = {card->playerOneScore, card->playerTwoScore};
-        const int mine = myPosition == 1 ? card->playerOneScore : card->playerTwoScore;
-        const int theirs = myPosition == 1 ? card->playerTwoScore : card->playerOneScore;
-        TableTexts::showFinalScore(playerOneScoreText, mine);
-        TableTexts::showFinalScore(playerTwoScoreText, theirs);
+        presenter_.showFinalScores({card->playerOneScore, card->playerTwoScore, lastWinner_});
     }
     if (scoreBoard) scoreBoard->setActive(true);
 }
@@ -937,7 +880,7 @@ void Self::SendVibration() {
 void Self::onTargetSendVibrate() { Vibrate(100); }
 
 void Self::onTargettrumpSelection() {
-    setPicture(Sample, false);
+    presenter_.showDeck(false);
     if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->changeSuiteSymbols(true);
     setText(gameOverText, "Select Trump Suite");
     setVisible(gameOverText, true);
@@ -951,6 +894,7 @@ void Self::onTargetSetPosition(int pid) {
         return;
     }
     myPosition = pid;
+    showOnPresenter();
 }
 
 // ---- the host's referee of the joining player's commands ----------------------------

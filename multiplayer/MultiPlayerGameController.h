@@ -10,6 +10,8 @@
 #include "multiplayer/MatchReferee.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/TableCopy.h"
+#include "match/TablePresenter.h"
+#include "rules/CardNumbers.h"
 #include "net/NetworkBehaviour.h"
 
 #include <array>
@@ -59,7 +61,8 @@ public:
     static Ptr<MultiPlayerGameController> instance;
     static std::int32_t TrumpCaller;
     std::int32_t TrumpSuite = 0;
-    std::vector<Ptr<GameObject>> suiteCards;
+    std::vector<Ptr<GameObject>> suiteCards;  // [0]: picture of the automatic choice
+    Vector3 automaticChoicePosition;          // where that picture lies, in the table's coordinates
     bool isAutoTrumpSelect = false;
     std::int32_t whoseTurn = -1;  // sync bit 1
     Ptr<Text> whoseTurnText;
@@ -145,7 +148,6 @@ public:
     Routine dealCardsInit();
     Routine AssignHandCard(CardValue cardValue, int pid, int i);
     Routine AssignHandClosedCard(CardValue cardValue, int pid, int i);
-    Routine dealAnimation(GameObject* g);
     void checkSelectedTrump();
     Routine automaticTrumpSelector();
     Routine dealOpenCards(bool wait);
@@ -162,7 +164,6 @@ public:
     void markPlayableCards();
     void EnableCardClick(int i, bool state);
     Routine BlinkPlayerName(int turn);
-    Routine BlinkTurnStatus();
     Routine animateMovePlayer(int cardNumber, int pid);
     Routine EvaluateTrick();
     bool isTerminal() const;
@@ -270,7 +271,6 @@ private:
     // 2 the opponent, 0 nobody.
     int view(int pid) const;
     void recordEnd();
-    Row& rowFor(int pid, int row);  // row 1 hand, 2 closed, 3 open
     // Logs a value from the host this device will not act on; true when bad.
     bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
     void stopNameBlinks();
@@ -290,6 +290,12 @@ private:
     bool incomingFor(int pid, const char* call);
     void applyIncomingPlay(int cardNumber, int pid);
     void showRefusal(int cardNumber);
+    // Fills the presenter's objects from this machine's rows and texts.
+    void showOnPresenter();
+    Routine dealToSlot(CardValue cardValue, int pid, rules::TableRow row, int place);
+    Routine showAutomaticChoice();
+    // Closed card n of player pid turns face up, and the record says so.
+    void turnClosed(int pid, int cardNumber);
 
     MatchSeat::Ref one_;
     MatchSeat::Ref two_;
@@ -298,6 +304,9 @@ private:
     TableCopy copy_;
     MatchLedger ledger_;
     IncomingPlay incoming_;
+    TablePresenter presenter_;
+    std::vector<int> autoShown_;     // the places the automatic choice shows
+    bool showingAutomatic_ = false;  // its row is still being shown
     GameObject* cardList_ = nullptr;
     RoutineHandle statusBlink_;
     std::array<RoutineHandle, 3> nameBlink_{};

@@ -105,6 +105,7 @@ void MultiplayerTable::build(Scene& scene) {
     dealerObject->addComponent<Dealer>();
     gc->dealer = table->addChild(std::move(dealerObject));
     for (GameObject* picture : TableLayout::addTrumpPictures(*table)) gc->suiteCards.push_back(picture);
+    gc->automaticChoicePosition = TableLayout::kTrumpPicture;
 
     auto board = GameObject::create("Board");
     gc->CardLisSpawnPoint = UiParts::child(*board, "CardListSpawnPoint", {0, 0, 0}, {0, 0});
