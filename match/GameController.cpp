@@ -91,15 +91,10 @@ void GameController::awake() {
     o.top = {playerOneHand, playerOneClosed, playerOneOpen};
     o.bottomTrick = handTwo;
     o.topTrick = handOne;
-    o.deck = Sample;
-    o.turnText = whoseTurnText;
-    o.statusText = turnStatusText;
-    o.reasonText = illegalReasonText;
     o.bottomTricksText = playerTwoScoreText;
     o.topTricksText = playerOneScoreText;
-    o.automaticPicture = suiteCards.empty() ? Ptr<GameObject>() : suiteCards[0];
-    o.automaticPosition = automaticChoicePosition;
     o.topHandHidden = true;
+    presenter_.takeMiddleOf(*this);
     presenter_.timings = kTimings;
     // The balance must be known even when the round is opened without the menu.
     UserProfileManager::loadProfile();
@@ -254,10 +249,7 @@ std::vector<int> GameController::playableCards() const {
 }
 
 std::string GameController::illegalMoveReason(int n) const {
-    if (!table_) return {};
-    const rules::HeldCards held = table_->held(2);
-    const int led = table_->ledCard().suite;
-    return TableTexts::refusalReason(held.refusal(n, led), led, rules::faceUpOfSuite(held.cards, led));
+    return table_ ? TableTexts::refusalReason(*table_, 2, n) : std::string();
 }
 
 void GameController::markPlayableCards() {

@@ -84,6 +84,18 @@ public:
     Objects objects;
     TableTimings timings;
 
+    // The deck, the texts and the automatic choice's picture, which both
+    // tables' controllers hold under the same names.
+    template <class Controller>
+    void takeMiddleOf(const Controller& gc) {
+        objects.deck = gc.Sample;
+        objects.turnText = gc.whoseTurnText;
+        objects.statusText = gc.turnStatusText;
+        objects.reasonText = gc.illegalReasonText;
+        objects.automaticPicture = gc.suiteCards.empty() ? Ptr<GameObject>() : gc.suiteCards[0];
+        objects.automaticPosition = gc.automaticChoicePosition;
+    }
+
     // The card object of player's card number n, or null.
     GameObject* slot(int player, int cardNumber) const;
     GameObject* trickSlot(int player) const;

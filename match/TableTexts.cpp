@@ -66,6 +66,12 @@ std::string TableTexts::refusalReason(rules::Refusal refusal, int ledSuite, int 
     }
 }
 
+std::string TableTexts::refusalReason(const rules::TableState& table, int player, int cardNumber) {
+    const rules::HeldCards held = table.held(player);
+    const int led = table.ledCard().suite;
+    return refusalReason(held.refusal(cardNumber, led), led, rules::faceUpOfSuite(held.cards, led));
+}
+
 std::string TableTexts::carriedIn(int score) {
     if (score == 0) return {};
     // A true minus sign: "-4" reads as a hyphen in the table's font.

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "rules/PlayRules.h"
+#include "rules/TableState.h"
 
 #include <functional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // Why a card was refused, as the player reads it beside "Illegal Move":
     // "Follow ♦: you have one face up"; empty for a card that may be played.
     static std::string refusalReason(rules::Refusal refusal, int ledSuite, int faceUpOfLed);
+    // The same for player's card n on this table; empty when it may be played.
+    static std::string refusalReason(const rules::TableState& table, int player, int cardNumber);
     // The running score a side brings into the round: "Carried in −4", or
     // empty for 0 (nothing to explain).
     static std::string carriedIn(int score);

@@ -130,7 +130,7 @@ Routine MatchHost::evaluateTrick() {
     // Until the trick is off the table nobody plays to the next one.
     settlingTrick_ = true;
     gc_.CallRpcUpdateScore(winner);
-    co_await Wait(0.9f);
+    co_await Wait(gc_.presenter_.timings.trickShown);
     settlingTrick_ = false;
     gc_.CallRpchideTableCard();
     gc_.NetworkisFirstPlayer(true);
@@ -171,7 +171,7 @@ Routine MatchHost::endGame() {
         for (MatchSeat* s : {gc_.seat(2), gc_.seat(1)})
             if (s) s->CallTargetUpdateProfile(s->netCon(), MultiPlayerGameController::BetCoins(), true);
     }
-    co_await Wait(5.0f);
+    co_await Wait(gc_.presenter_.timings.endShown);
 }
 
 // ---- what the players ask ------------------------------------------------------------

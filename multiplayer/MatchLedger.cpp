@@ -1,6 +1,8 @@
 #include "multiplayer/MatchLedger.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "profile/AchievementInterface.h"
 #include "profile/UserProfileManager.h"
 
@@ -15,7 +17,18 @@ void MatchLedger::betTaken(int bet, int trumpCaller, int myPosition) {
 
 void MatchLedger::trickWon(int winner) { payout_.trickWon(winner); }
 
-MatchLedger::Verdict MatchLedger::checkPayout(int coins, bool win) { return payout_.check(coins, win); }
+MatchLedger::Verdict MatchLedger::receivePayout(int coins, bool win) {
+    if (auto v = payout_.check(coins, win)) return v;
+    // Each counter stops at its limit.
+    Engine::current().settings().transaction([&] {
+        UserProfileManager::addCoins(coins);
+        UserProfileManager::addTotalMatches(1);
+        UserProfileManager::addWinCoin(coins);
+        if (win) UserProfileManager::addMatchWin(1);
+    });
+    payoutsReceived_ += coins;
+    return std::nullopt;
+}
 
 int MatchLedger::refundUnfinished() {
     if (!inProgress_) return 0;

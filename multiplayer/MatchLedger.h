@@ -19,10 +19,10 @@ public:
     void betTaken(int bet, int trumpCaller, int myPosition);
     // A trick of the running game, for the payout check.
     void trickWon(int winner);
-    // The host's payout for the game just over: allowed only once, after the
-    // fifteenth trick, for what this machine's own trick count earns.
-    Verdict checkPayout(int coins, bool win);
-    void paid(int coins) { payoutsReceived_ += coins; }
+    // The host's payout for the game just over: taken only once, after the
+    // fifteenth trick, for what this machine's own trick count earns; the
+    // coins and the match counters go into the profile in one commit.
+    Verdict receivePayout(int coins, bool win);
     // The result is in: from here a lost connection returns nothing.
     void settled() { inProgress_ = false; }
 

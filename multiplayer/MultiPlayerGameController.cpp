@@ -4,31 +4,24 @@
 #include "cards/CardListScript.h"
 #include "cards/CardModel.h"
 #include "cards/Dealer.h"
-#include "engine/Button.h"
-#include "engine/Color.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SettingsStore.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
-#include "match/AutomaticTrump.h"
 #include "match/CardFlight.h"
 #include "match/GameRecord.h"
-#include "match/GameController.h"
 #include "match/Settlement.h"
 #include "match/TableTexts.h"
 #include "multiplayer/MPScoreCardManager.h"
 #include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
-#include "net/NetMethod.h"
+#include "multiplayer/MatchCalls.h"
 #include "net/NetRegistry.h"
 #include "profile/AchievementInterface.h"
 #include "profile/NotificationManager.h"
 #include "profile/UserDP.h"
 #include "profile/UserProfileManager.h"
-#include "rules/Deck.h"
 #include "services/AdManager.h"
 #include "services/VibrationManager.h"
 
@@ -65,73 +58,36 @@ void setText(const Ptr<Text>& text, const std::string& value) {
 void setVisible(const Ptr<Text>& text, bool visible) {
     if (text) text->setVisible(visible);
 }
-bool present(const Ptr<GameObject>& g) { return g && !g->pendingDestroy(); }
 
 }  // namespace
 
 // ---- the call table ------------------------------------------------------------
 
-namespace {
-using SetBet = NetClientRpc<&Self::RpcSetBet, Self::kRpcRpcSetBet, "RpcSetBet", "bet">;
-using ReSetGame = NetClientRpc<&Self::RpcReSetGame, Self::kRpcRpcReSetGame, "RpcReSetGame">;
-using SetTrumpCaller = NetClientRpc<&Self::RpcSetTrumpCaller, Self::kRpcRpcSetTrumpCaller, "RpcSetTrumpCaller", "i">;
-using StartTheGame = NetClientRpc<&Self::RpcStartTheGame, Self::kRpcRpcStartTheGame, "RpcStartTheGame">;
-using AssignCard =
-    NetClientRpc<&Self::RpcAssignCard, Self::kRpcRpcAssignCard, "RpcAssignCard", "cardValue", "pid", "i", "hand">;
-using AssignHandOpenCard = NetClientRpc<&Self::RpcAssignHandOpenCard, Self::kRpcRpcAssignHandOpenCard,
-                                        "RpcAssignHandOpenCard", "cardValue", "pid", "i">;
-using ShowOpenCards = NetClientRpc<&Self::RpcshowOpenCards, Self::kRpcRpcshowOpenCards, "RpcshowOpenCards", "wait">;
-using ShowCardForTrumSelection = NetClientRpc<&Self::RpcShowCardForTrumSelection, Self::kRpcRpcShowCardForTrumSelection,
-                                              "RpcShowCardForTrumSelection", "i", "faceUp">;
-using AnimateMovePlayer =
-    NetClientRpc<&Self::RpcAnimateMovePlayer, Self::kRpcRpcAnimateMovePlayer, "RpcAnimateMovePlayer", "i", "pid">;
-using SetTurn = NetClientRpc<&Self::RpcsetTurn, Self::kRpcRpcsetTurn, "RpcsetTurn", "t">;
-using HideTableCard = NetClientRpc<&Self::RpchideTableCard, Self::kRpcRpchideTableCard, "RpchideTableCard">;
-using UpdateScore = NetClientRpc<&Self::RpcUpdateScore, Self::kRpcRpcUpdateScore, "RpcUpdateScore", "winner">;
-using ShowScore = NetClientRpc<&Self::RpcShowScore, Self::kRpcRpcShowScore, "RpcShowScore">;
-using GameOver = NetClientRpc<&Self::RpcGameOver, Self::kRpcRpcGameOver, "RpcGameOver", "i">;
-}  // namespace
-
 void MultiPlayerGameController::registerNetworkClass() {
     (void)g_resetRegistered;
-    SetBet::registerIn(kClass);
-    ReSetGame::registerIn(kClass);
-    SetTrumpCaller::registerIn(kClass);
-    StartTheGame::registerIn(kClass);
-    AssignCard::registerIn(kClass);
-    AssignHandOpenCard::registerIn(kClass);
-    ShowOpenCards::registerIn(kClass);
-    ShowCardForTrumSelection::registerIn(kClass);
-    AnimateMovePlayer::registerIn(kClass);
-    SetTurn::registerIn(kClass);
-    HideTableCard::registerIn(kClass);
-    UpdateScore::registerIn(kClass);
-    ShowScore::registerIn(kClass);
-    GameOver::registerIn(kClass);
-    NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});
-    NetRegistry::registerClass(kClass, 0);
+    MatchCalls::registerAll();
 }
 
-void Self::CallRpcSetBet(std::int32_t bet) { SetBet::call(*this, bet); }
-void Self::CallRpcReSetGame() { ReSetGame::call(*this); }
-void Self::CallRpcSetTrumpCaller(std::int32_t i) { SetTrumpCaller::call(*this, i); }
-void Self::CallRpcStartTheGame() { StartTheGame::call(*this); }
+void Self::CallRpcSetBet(std::int32_t bet) { MatchCalls::SetBet::call(*this, bet); }
+void Self::CallRpcReSetGame() { MatchCalls::ReSetGame::call(*this); }
+void Self::CallRpcSetTrumpCaller(std::int32_t i) { MatchCalls::SetTrumpCaller::call(*this, i); }
+void Self::CallRpcStartTheGame() { MatchCalls::StartTheGame::call(*this); }
 void Self::CallRpcAssignCard(CardValue cardValue, std::int32_t pid, std::int32_t i, std::int32_t hand) {
-    AssignCard::call(*this, cardValue, pid, i, hand);
+    MatchCalls::AssignCard::call(*this, cardValue, pid, i, hand);
 }
 void Self::CallRpcAssignHandOpenCard(CardValue cardValue, std::int32_t pid, std::int32_t i) {
-    AssignHandOpenCard::call(*this, cardValue, pid, i);
+    MatchCalls::AssignHandOpenCard::call(*this, cardValue, pid, i);
 }
-void Self::CallRpcshowOpenCards(bool wait) { ShowOpenCards::call(*this, wait); }
+void Self::CallRpcshowOpenCards(bool wait) { MatchCalls::ShowOpenCards::call(*this, wait); }
 void Self::CallRpcShowCardForTrumSelection(std::int32_t i, bool faceUp) {
-    ShowCardForTrumSelection::call(*this, i, faceUp);
+    MatchCalls::ShowCardForTrumSelection::call(*this, i, faceUp);
 }
-void Self::CallRpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) { AnimateMovePlayer::call(*this, i, pid); }
-void Self::CallRpcsetTurn(std::int32_t t) { SetTurn::call(*this, t); }
-void Self::CallRpchideTableCard() { HideTableCard::call(*this); }
-void Self::CallRpcUpdateScore(std::int32_t winner) { UpdateScore::call(*this, winner); }
-void Self::CallRpcShowScore() { ShowScore::call(*this); }
-void Self::CallRpcGameOver(std::int32_t i) { GameOver::call(*this, i); }
+void Self::CallRpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) { MatchCalls::AnimateMovePlayer::call(*this, i, pid); }
+void Self::CallRpcsetTurn(std::int32_t t) { MatchCalls::SetTurn::call(*this, t); }
+void Self::CallRpchideTableCard() { MatchCalls::HideTableCard::call(*this); }
+void Self::CallRpcUpdateScore(std::int32_t winner) { MatchCalls::UpdateScore::call(*this, winner); }
+void Self::CallRpcShowScore() { MatchCalls::ShowScore::call(*this); }
+void Self::CallRpcGameOver(std::int32_t i) { MatchCalls::GameOver::call(*this, i); }
 
 // ---- synchronised variables ------------------------------------------------------
 
@@ -321,15 +277,10 @@ void Self::showOnPresenter() {
     o.top = {playerTwoHand, playerTwoHandClosed, playerTwoHandOpen};
     o.bottomTrick = o.bottomPlayer == 1 ? handOne : handTwo;
     o.topTrick = o.bottomPlayer == 1 ? handTwo : handOne;
-    o.deck = Sample;
-    o.turnText = whoseTurnText;
-    o.statusText = turnStatusText;
-    o.reasonText = illegalReasonText;
     o.bottomTricksText = playerOneScoreText;
     o.topTricksText = playerTwoScoreText;
-    o.automaticPicture = suiteCards.empty() ? Ptr<GameObject>() : suiteCards[0];
-    o.automaticPosition = automaticChoicePosition;
     o.topHandHidden = true;
+    presenter_.takeMiddleOf(*this);
     presenter_.timings = kTimings;
 }
 
@@ -352,7 +303,6 @@ void Self::RpcStartTheGame() {
     if (!CollectCoins(bet)) return;
     ledger_.betTaken(bet, TrumpCaller, myPosition);
     autoRevealed_.clear();
-    incoming_ = {};
     gameWinner_ = -1;
     paidOut_ = false;
     GameRecord::start(view(TrumpCaller), bet, coinsBefore, 0);
@@ -568,14 +518,7 @@ bool Self::isValidPlayerMove(int n) const {
 std::string Self::illegalMoveReason(int n) const {
     const rules::TableState* t = table();
     if (!t || (myPosition != 1 && myPosition != 2)) return {};
-    const rules::Refusal refusal = t->checkPlay(myPosition, n);
-    const int led = t->ledCard().suite;
-    int faceUpOfLed = 0;
-    for (int k = 1; k <= 15; ++k) {
-        const rules::TableSlot& held = t->slot(myPosition, k);
-        if (held.present && held.faceUp && held.card.suite == led) ++faceUpOfLed;
-    }
-    return TableTexts::refusalReason(refusal, led, faceUpOfLed);
+    return TableTexts::refusalReason(*t, myPosition, n);
 }
 
 void Self::markPlayableCards() {
@@ -625,32 +568,14 @@ void Self::showRefusal(int cardNumber) {
     statusBlink_ = startRoutine(presenter_.refuse(illegalMoveReason(cardNumber), [this] { return stopBlink; }));
 }
 
-bool Self::incomingFor(int pid, const char* call) {
-    if (refusedFromHost(HostMessageChecks::player(pid), call)) return false;
-    if (incoming_.player != 0 && incoming_.player != pid) {
-        refusedFromHost("a part of player " + std::to_string(pid) + "'s card while player " +
-                            std::to_string(incoming_.player) + "'s is coming",
-                        call);
-        incoming_ = {};
-        return false;
-    }
-    incoming_.player = pid;
-    return true;
-}
-
 void Self::onRpcThrowCard(int pid, CardValue cardValue) {
-    if (refusedFromHost(HostMessageChecks::card(cardValue), "RpcThrowCard")) return;
+    // On the joining machine the card is shown once the whole play has come
+    // and the copy takes it.
     if (joining()) {
-        // Shown once the whole card has come and the copy takes it.
-        if (!incomingFor(pid, "RpcThrowCard")) return;
-        if (incoming_.card) {
-            refusedFromHost(std::string("a second card before the first one's flight"), "RpcThrowCard");
-            incoming_ = {};
-            return;
-        }
-        incoming_.card = cardValue;
+        refusedFromHost(copy_.thrownPart(pid, cardValue), "RpcThrowCard");
         return;
     }
+    if (refusedFromHost(HostMessageChecks::card(cardValue), "RpcThrowCard")) return;
     if (pid != 1 && pid != 2) return;
     if (pid == 2)
         NetworkplayerTwoPlayed(true);
@@ -660,17 +585,11 @@ void Self::onRpcThrowCard(int pid, CardValue cardValue) {
 }
 
 void Self::onRpcViewCard(int pid, int i) {
-    if (refusedFromHost(HostMessageChecks::slot(i), "RpcViewCard")) return;
     if (joining()) {
-        if (!incomingFor(pid, "RpcViewCard")) return;
-        if (incoming_.card || incoming_.turnedSlot >= 0) {
-            refusedFromHost(std::string("a closed card turned out of order"), "RpcViewCard");
-            incoming_ = {};
-            return;
-        }
-        incoming_.turnedSlot = i;
+        refusedFromHost(copy_.turnedPart(pid, i), "RpcViewCard");
         return;
     }
+    if (refusedFromHost(HostMessageChecks::slot(i), "RpcViewCard")) return;
     turnClosed(pid, rules::cardNumber(rules::TableRow::Closed, i));
 }
 
@@ -691,15 +610,8 @@ void Self::RpcAnimateMovePlayer(std::int32_t i, std::int32_t pid) {
 }
 
 void Self::applyIncomingPlay(int cardNumber, int pid) {
-    const IncomingPlay play = incoming_;
-    incoming_ = {};
-    if (play.player != pid || !play.card) {
-        refusedFromHost("card " + std::to_string(cardNumber) + " of player " + std::to_string(pid) +
-                            " flies without its card",
-                        "RpcAnimateMovePlayer");
-        return;
-    }
-    if (refusedFromHost(copy_.play(pid, cardNumber, play.turnedSlot, *play.card), "RpcAnimateMovePlayer")) return;
+    TableCopy::PlayParts play;
+    if (refusedFromHost(copy_.flownPart(pid, cardNumber, play), "RpcAnimateMovePlayer")) return;
     // The copy has it: now the table shows it, as the host's does.
     if (play.turnedSlot >= 0) turnClosed(pid, rules::cardNumber(rules::TableRow::Closed, play.turnedSlot));
     whoseTurn = copy_.whoseTurn();
@@ -733,14 +645,8 @@ Routine Self::EvaluateTrick() {
 void Self::RpchideTableCard() { presenter_.hideTrick(); }
 
 bool Self::isTerminal() const {
-    if (host_.inGame()) return host_.table().phase() == rules::TablePhase::Over;
-    for (const MatchSeat* s : {seat(1), seat(2)}) {
-        if (!s) continue;
-        for (const Row* row : {&s->HandClosed, &s->HandOpen, &s->Hand})
-            for (const auto& g : *row)
-                if (present(g)) return false;
-    }
-    return true;
+    const rules::TableState* t = table();
+    return t && t->phase() == rules::TablePhase::Over;
 }
 
 void Self::RpcUpdateScore(std::int32_t winner) {
@@ -815,15 +721,7 @@ void Self::ShowFinalScore() {
 }
 
 void Self::onTargetUpdateProfile(int coins, bool win) {
-    if (refusedFromHost(ledger_.checkPayout(coins, win), "TargetUpdateProfile")) return;
-    // The coins and the counters in one commit, each stopping at its limit.
-    Engine::current().settings().transaction([&] {
-        UserProfileManager::addCoins(coins);
-        UserProfileManager::addTotalMatches(1);
-        UserProfileManager::addWinCoin(coins);
-        if (win) UserProfileManager::addMatchWin(1);
-    });
-    ledger_.paid(coins);
+    if (refusedFromHost(ledger_.receivePayout(coins, win), "TargetUpdateProfile")) return;
     paidOut_ = true;
     recordEnd();
 }

@@ -276,18 +276,9 @@ private:
     void stopNameBlinks();
     void showWhoseTurn(bool shown);
 
-    // The joining machine's card play as the host's calls bring it: the
-    // closed card turned and the card, applied when its flight is called.
-    struct IncomingPlay {
-        int player = 0;
-        int turnedSlot = -1;
-        std::optional<CardValue> card;
-    };
     // This machine has joined a host's session: what the host says is asked
     // of the copy first.
     bool joining() const { return isClient() && !isServer(); }
-    // Joining machine: the parts of a play so far are for player pid.
-    bool incomingFor(int pid, const char* call);
     void applyIncomingPlay(int cardNumber, int pid);
     void showRefusal(int cardNumber);
     // Fills the presenter's objects from this machine's rows and texts.
@@ -303,7 +294,6 @@ private:
     MatchHost host_{*this};
     TableCopy copy_;
     MatchLedger ledger_;
-    IncomingPlay incoming_;
     TablePresenter presenter_;
     std::vector<int> autoShown_;     // the places the automatic choice shows
     bool showingAutomatic_ = false;  // its row is still being shown

@@ -56,6 +56,7 @@ TableCopy::Verdict TableCopy::startGame() {
     trumpAnnounced_ = false;
     winners_.clear();
     announced_ = 0;
+    parts_ = {};
     return std::nullopt;
 }
 
@@ -185,6 +186,53 @@ TableCopy::Verdict TableCopy::play(int player, int cardNumber, int turnedSlot, C
         return "closed card " + std::to_string(turnedSlot) + " turned with card " + std::to_string(cardNumber);
     const rules::PlayOutcome out = table_->play(player, cardNumber);
     if (out.trickComplete) winners_.push_back(out.trickWinner);
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::partFor(int player) {
+    if (auto v = HostMessageChecks::player(player)) {
+        parts_ = {};
+        return v;
+    }
+    if (parts_.player != 0 && parts_.player != player) {
+        const int other = parts_.player;
+        parts_ = {};
+        return "a part of player " + std::to_string(player) + "'s card while player " + std::to_string(other) +
+               "'s is coming";
+    }
+    parts_.player = player;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::turnedPart(int player, int slot) {
+    if (auto v = HostMessageChecks::slot(slot)) return v;
+    if (auto v = partFor(player)) return v;
+    if (parts_.card || parts_.turnedSlot >= 0) {
+        parts_ = {};
+        return std::string("a closed card turned out of order");
+    }
+    parts_.turnedSlot = slot;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::thrownPart(int player, CardValue card) {
+    if (auto v = HostMessageChecks::card(card)) return v;
+    if (auto v = partFor(player)) return v;
+    if (parts_.card) {
+        parts_ = {};
+        return std::string("a second card before the first one's flight");
+    }
+    parts_.card = card;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::flownPart(int player, int cardNumber, PlayParts& applied) {
+    const PlayParts parts = parts_;
+    parts_ = {};
+    if (parts.player != player || !parts.card)
+        return "card " + std::to_string(cardNumber) + " of player " + std::to_string(player) + " flies without its card";
+    if (auto v = play(player, cardNumber, parts.turnedSlot, *parts.card)) return v;
+    applied = parts;
     return std::nullopt;
 }
 

@@ -60,6 +60,19 @@ public:
     // Card n of player is played, with the closed card turned under it
     // (slot 0-4, -1 for none) and the card the host says it is.
     Verdict play(int player, int cardNumber, int turnedSlot, CardValue card);
+
+    // The same play as the host's calls bring it, in up to three parts: the
+    // closed card it turns (RpcViewCard), the card (RpcThrowCard), then its
+    // flight (RpcAnimateMovePlayer), which completes and applies it.
+    struct PlayParts {
+        int player = 0;
+        int turnedSlot = -1;
+        std::optional<CardValue> card;
+    };
+    Verdict turnedPart(int player, int slot);
+    Verdict thrownPart(int player, CardValue card);
+    // On success, `applied` holds the play's parts.
+    Verdict flownPart(int player, int cardNumber, PlayParts& applied);
     // The trick's winner, announced once for each completed trick.
     Verdict trickWon(int winner);
     int tricksAnnounced() const { return static_cast<int>(announced_); }
@@ -98,6 +111,9 @@ private:
     std::vector<CardValue> shown_;
     int shownCount_ = 0;
     bool trumpAnnounced_ = false;
+    // For the parts of a play so far; a refused part drops them.
+    Verdict partFor(int player);
+    PlayParts parts_;
     std::vector<int> winners_;     // of each completed trick
     std::size_t announced_ = 0;    // of those, how many the host has announced
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "multiplayer/MultiPlayerGameController.h"
+#include "net/NetMethod.h"
+
+namespace vantor {
+
+// The two-device match's remote calls on its controller, each described once
+// by its body: the registered argument list, the receiver and the sender
+// (MultiPlayerGameController's CallRpc... methods) all follow from it.
+struct MatchCalls {
+    using Self = MultiPlayerGameController;
+    using SetBet = NetClientRpc<&Self::RpcSetBet, Self::kRpcRpcSetBet, "RpcSetBet", "bet">;
+    using ReSetGame = NetClientRpc<&Self::RpcReSetGame, Self::kRpcRpcReSetGame, "RpcReSetGame">;
+    using SetTrumpCaller = NetClientRpc<&Self::RpcSetTrumpCaller, Self::kRpcRpcSetTrumpCaller, "RpcSetTrumpCaller", "i">;
+    using StartTheGame = NetClientRpc<&Self::RpcStartTheGame, Self::kRpcRpcStartTheGame, "RpcStartTheGame">;
+    using AssignCard =
+        NetClientRpc<&Self::RpcAssignCard, Self::kRpcRpcAssignCard, "RpcAssignCard", "cardValue", "pid", "i", "hand">;
+    using AssignHandOpenCard = NetClientRpc<&Self::RpcAssignHandOpenCard, Self::kRpcRpcAssignHandOpenCard,
+                                            "RpcAssignHandOpenCard", "cardValue", "pid", "i">;
+    using ShowOpenCards = NetClientRpc<&Self::RpcshowOpenCards, Self::kRpcRpcshowOpenCards, "RpcshowOpenCards", "wait">;
+    using ShowCardForTrumSelection = NetClientRpc<&Self::RpcShowCardForTrumSelection, Self::kRpcRpcShowCardForTrumSelection,
+                                                  "RpcShowCardForTrumSelection", "i", "faceUp">;
+    using AnimateMovePlayer =
+        NetClientRpc<&Self::RpcAnimateMovePlayer, Self::kRpcRpcAnimateMovePlayer, "RpcAnimateMovePlayer", "i", "pid">;
+    using SetTurn = NetClientRpc<&Self::RpcsetTurn, Self::kRpcRpcsetTurn, "RpcsetTurn", "t">;
+    using HideTableCard = NetClientRpc<&Self::RpchideTableCard, Self::kRpcRpchideTableCard, "RpchideTableCard">;
+    using UpdateScore = NetClientRpc<&Self::RpcUpdateScore, Self::kRpcRpcUpdateScore, "RpcUpdateScore", "winner">;
+    using ShowScore = NetClientRpc<&Self::RpcShowScore, Self::kRpcRpcShowScore, "RpcShowScore">;
+    using GameOver = NetClientRpc<&Self::RpcGameOver, Self::kRpcRpcGameOver, "RpcGameOver", "i">;
+
+    // The controller's calls and synchronised variables, once per process.
+    static void registerAll();
+};
+
+}  // namespace vantor
