@@ -1,5 +1,6 @@
 #include "multiplayer/HostMessageChecks.h"
 
+#include "rules/CardNumbers.h"
 #include "rules/Deck.h"
 #include "rules/PlayRules.h"
 
@@ -36,7 +37,7 @@ HostMessageChecks::Verdict HostMessageChecks::slot(int value) {
 }
 
 HostMessageChecks::Verdict HostMessageChecks::cardNumber(int value) {
-    if (value >= 1 && value <= 15) return std::nullopt;
+    if (rules::isCardNumber(value)) return std::nullopt;
     return outside("card number", value, "1 to 15");
 }
 

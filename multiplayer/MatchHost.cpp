@@ -104,15 +104,11 @@ void MatchHost::playOwn(int cardNumber) {
     const rules::TableState& t = referee_.table();
     const bool leads = t.leading();
     const CardValue value = t.slot(1, cardNumber).card;
-    int turnedSlot = -1;
-    if (cardNumber >= 11) {
-        const rules::TableSlot& under = t.slot(1, cardNumber - 5);
-        if (under.present && !under.faceUp) turnedSlot = cardNumber - 11;
-    }
+    const int under = t.uncovers(1, cardNumber);
     const rules::PlayOutcome outcome = referee_.play(1, cardNumber);
     if (outcome.trickComplete) trickWinner_ = outcome.trickWinner;
     MatchSeat* me = gc_.seat(1);
-    if (me && turnedSlot >= 0) me->CallRpcViewCard(turnedSlot);
+    if (me && under) me->CallRpcViewCard(rules::placeInRow(under));
     if (me) me->CallRpcThrowCard(value);
     gc_.CallRpcAnimateMovePlayer(cardNumber, 1);
     // The turn is announced after the card, so a joining machine's copy has

@@ -1,5 +1,7 @@
 #include "multiplayer/MatchReferee.h"
 
+#include "rules/CardNumbers.h"
+
 #include <sstream>
 #include <stdexcept>
 
@@ -101,7 +103,7 @@ MatchReferee::Verdict MatchReferee::onAnimateMovePlayer(int cardNumber, int pid)
     if (Verdict v = joinerMayAct()) return refuse(what + ": " + *v);
     if (pid != kJoiner) return refuse(what + ": player 2 can only move its own cards");
     if (!pending_.card) return refuse(what + ": no card was thrown");
-    if (cardNumber < 1 || cardNumber > 15) return refuse(what + ": no such card number");
+    if (!rules::isCardNumber(cardNumber)) return refuse(what + ": no such card number");
     const rules::TableSlot& slot = table_->slot(kJoiner, cardNumber);
     if (!slot.present || !(slot.card == *pending_.card))
         return refuse(what + ": not the card thrown " + cardText(*pending_.card));
@@ -110,8 +112,8 @@ MatchReferee::Verdict MatchReferee::onAnimateMovePlayer(int cardNumber, int pid)
     if (pending_.setTurn != table_->leading())
         return refuse(what + (pending_.setTurn ? ": the turn was passed by a card that follows"
                                                 : ": a card that leads must pass the turn"));
-    const bool turnsClosed = cardNumber >= 11 && table_->slot(kJoiner, cardNumber - 5).present;
-    const int expectedView = turnsClosed ? cardNumber - 11 : -1;
+    const int under = table_->uncovers(kJoiner, cardNumber);
+    const int expectedView = under ? rules::placeInRow(under) : -1;
     if (pending_.viewCard != expectedView)
         return refuse(what + ": the closed card turned (" + std::to_string(pending_.viewCard) +
                       ") is not the one under it (" + std::to_string(expectedView) + ")");

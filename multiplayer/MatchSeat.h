@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "net/NetConnection.h"
 #include "profile/PlayerName.h"
+#include "rules/CardNumbers.h"
 
 #include <array>
 #include <cstdint>
@@ -18,8 +19,8 @@ namespace vantor {
 // made on it. The networked Player is one; tests use their own, so the
 // match can be played out without a second machine.
 //
-// Card numbers: 1-5 Hand, 6-10 HandClosed, 11-15 HandOpen; open card k lies
-// on closed card k.
+// Card numbers (rules/CardNumbers.h): 1-5 Hand, 6-10 HandClosed, 11-15
+// HandOpen.
 class MatchSeat {
 public:
     using Row = std::array<Ptr<GameObject>, 5>;
@@ -50,10 +51,9 @@ public:
 
     // The card object of card number n, or null (n outside 1-15).
     GameObject* getPlayerSelectedCardObject(int cardNumber) const {
-        if (cardNumber >= 1 && cardNumber <= 5) return Hand[static_cast<std::size_t>(cardNumber - 1)].get();
-        if (cardNumber >= 6 && cardNumber <= 10) return HandClosed[static_cast<std::size_t>(cardNumber - 6)].get();
-        if (cardNumber >= 11 && cardNumber <= 15) return HandOpen[static_cast<std::size_t>(cardNumber - 11)].get();
-        return nullptr;
+        if (!rules::isCardNumber(cardNumber)) return nullptr;
+        const Row& row = rules::isHandCard(cardNumber) ? Hand : rules::isClosedCard(cardNumber) ? HandClosed : HandOpen;
+        return row[static_cast<std::size_t>(rules::placeInRow(cardNumber))].get();
     }
 
     virtual std::int32_t PlayerID() const = 0;

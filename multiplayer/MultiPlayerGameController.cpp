@@ -531,7 +531,7 @@ void Self::OnPlayerClickCard(int cardNumber) {
     if (whoseTurn != myPosition || (myPosition != 1 && myPosition != 2)) return;
     // Both cards of the last trick are still on the table.
     if (host_.trickOnTable()) return;
-    if (cardNumber < 1 || cardNumber > 15) return;
+    if (!rules::isCardNumber(cardNumber)) return;
     MatchSeat* me = localSeat();
     const rules::TableState* t = table();
     if (!me || !t) return;
@@ -546,17 +546,13 @@ void Self::OnPlayerClickCard(int cardNumber) {
     } else {
         const bool leads = t->leading();
         const CardValue value = t->slot(myPosition, cardNumber).card;
-        int turnedSlot = -1;
-        if (cardNumber >= 11) {
-            const rules::TableSlot& under = t->slot(myPosition, cardNumber - 5);
-            if (under.present && !under.faceUp) turnedSlot = cardNumber - 11;
-        }
+        const int under = t->uncovers(myPosition, cardNumber);
         // Nobody's turn here until the host has taken the move: a second tap
         // is not sent.
         whoseTurn = -1;
         markPlayableCards();
         if (leads) me->CallCmdSetTurn(1);
-        if (turnedSlot >= 0) me->CallCmdViewCard(turnedSlot);
+        if (under) me->CallCmdViewCard(rules::placeInRow(under));
         me->CallCmdThrowCard(value);
         me->CallCmdAnimateMovePlayer(cardNumber, 2);
     }

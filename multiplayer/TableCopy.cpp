@@ -1,6 +1,7 @@
 #include "multiplayer/TableCopy.h"
 
 #include "multiplayer/HostMessageChecks.h"
+#include "rules/CardNumbers.h"
 
 #include <algorithm>
 #include <sstream>
@@ -177,12 +178,8 @@ TableCopy::Verdict TableCopy::play(int player, int cardNumber, int turnedSlot, C
         return "card " + std::to_string(cardNumber) + " of player " + std::to_string(player) + " is " +
                cardText(held) + ", not " + cardText(card);
     // An open card uncovers the closed card under it, and only that one.
-    int uncovers = -1;
-    if (cardNumber >= 11) {
-        const rules::TableSlot& under = table_->slot(player, cardNumber - 5);
-        if (under.present && !under.faceUp) uncovers = cardNumber - 11;
-    }
-    if (turnedSlot != uncovers)
+    const int under = table_->uncovers(player, cardNumber);
+    if (turnedSlot != (under ? rules::placeInRow(under) : -1))
         return "closed card " + std::to_string(turnedSlot) + " turned with card " + std::to_string(cardNumber);
     const rules::PlayOutcome out = table_->play(player, cardNumber);
     if (out.trickComplete) winners_.push_back(out.trickWinner);

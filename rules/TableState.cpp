@@ -157,21 +157,24 @@ std::vector<int> TableState::legalCards(int player) const {
     return held(player).legal(ledCard_.suite);
 }
 
+int TableState::uncovers(int player, int cardNumber) const {
+    if ((player != 1 && player != 2) || !isOpenCard(cardNumber)) return 0;
+    const TableSlot& under = slot(player, closedUnder(cardNumber));
+    return under.present && !under.faceUp ? closedUnder(cardNumber) : 0;
+}
+
 PlayOutcome TableState::play(int player, int cardNumber) {
     const Refusal r = checkPlay(player, cardNumber);
     if (r != Refusal::None) throw std::logic_error(std::string("play refused: ") + describe(r));
     PlayOutcome out;
     TableSlot& chosen = slots_[index(player, cardNumber)];
     const CardValue card = chosen.card;
-    chosen = TableSlot{};
-    if (isOpenCard(cardNumber)) {
-        TableSlot& under = slots_[index(player, closedUnder(cardNumber))];
-        if (under.present && !under.faceUp) {
-            under.faceUp = true;
-            out.revealedClosed = true;
-            out.revealedNumber = closedUnder(cardNumber);
-        }
+    if (const int under = uncovers(player, cardNumber)) {
+        slots_[index(player, under)].faceUp = true;
+        out.revealedClosed = true;
+        out.revealedNumber = under;
     }
+    chosen = TableSlot{};
     if (leading()) {
         ledCard_ = card;
         leader_ = player;

@@ -113,6 +113,9 @@ public:
     // Whether player may play card number n now. Uses isLegalPlay.
     Refusal checkPlay(int player, int cardNumber) const;
     bool mayPlay(int player, int cardNumber) const { return checkPlay(player, cardNumber) == Refusal::None; }
+    // The closed card (6-10) that playing player's card n would turn face up:
+    // the one under an open card while it is still face down; 0 for none.
+    int uncovers(int player, int cardNumber) const;
     // Applies a checked play: the card leaves its slot, the closed card under
     // an open card turns face up, the turn passes, a second card decides the
     // trick (trickWinner) and the winner leads next. Throws std::logic_error
