@@ -104,6 +104,8 @@ void TablePresenter::showAutomaticPicture() {
     setPictureVisible(picture, true);
 }
 
+void TablePresenter::hideAutomaticPicture() { setPictureVisible(objects.automaticPicture.get(), false); }
+
 Routine TablePresenter::turnOpenRow(int player, bool fly) {
     for (int place = 0; place < rules::kRowLength; ++place) {
         GameObject* s = slot(player, rules::cardNumber(rules::TableRow::Open, place));

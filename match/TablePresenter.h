@@ -113,6 +113,8 @@ public:
     // two shown cards (places 0-3) face up, then its picture.
     Routine showAutomaticChoice(int caller, int first, int second);
     void showAutomaticPicture();
+    // The trump it made is shown elsewhere (the two-device table's indicator).
+    void hideAutomaticPicture();
     // The open rows turn face up, the trump caller's first; cards already
     // face up (the automatic choice's) stay. fly: each flies in from the deck.
     Routine turnOpenRows(const rules::TableState& table, bool fly);

@@ -118,6 +118,7 @@ void Self::RpcshowTrumpSuite(std::int32_t TrumpSuite) {
     if (gc && !gc->trumpAnnouncedFromHost(TrumpSuite)) return;
     changeSuiteSymbols(false);
     if (gc) {
+        gc->trumpShown();
         if (gc->gameOverText) gc->gameOverText->setVisible(false);
         gc->recordTrump(TrumpSuite);
     }
@@ -139,6 +140,9 @@ void Self::RpcsetTrump(std::int32_t suite) {
     }
     MultiPlayerGameController* gc = controller();
     if (!gc || !gc->trumpChoiceFromHost(suite)) return;
+    // The request to choose is answered on both machines: it must not stay
+    // over the automatic choice.
+    if (gc->gameOverText) gc->gameOverText->setVisible(false);
     gc->TrumpSuite = suite;
     gc->checkSelectedTrump();
 }

@@ -238,6 +238,8 @@ public:
     // the joining machine's copy first: false (and a log line) when refused.
     bool trumpChoiceFromHost(int suite);
     bool trumpAnnouncedFromHost(int suite);
+    // The trump is announced: the automatic choice's picture gives way to it.
+    void trumpShown() { presenter_.hideAutomaticPicture(); }
     bool scoreRowFromHost(int playerOne, int playerTwo);
     // The table as this machine knows it: the referee's on the host, the
     // copy on the joining machine; null before a deal is complete.
