@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace vantor {
 
@@ -29,6 +30,10 @@ int timeoutMs(double seconds) {
     if (!std::isfinite(seconds)) return -1;
     return static_cast<int>(std::min(std::ceil(std::max(seconds, 0.0) * 1000.0), 24.0 * 3600 * 1000));
 }
+
+// Less than this left of a frame's interval is not waited for: with a
+// present that waits for the display, what is left is that wait's jitter.
+constexpr double kShortestWait = 0.0005;
 
 std::optional<double> earliest(std::optional<double> a, std::optional<double> b) {
     if (!a) return b;
@@ -127,11 +132,14 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         state.nextDeadline = engine_.routines().secondsToNextDeadline();
         allowance = IdlePolicy::sleepAllowance(state);
 
-        // Busy frames keep to the display's rate; with vsync the present has
-        // already waited for it.
-        if (!allowance && !(drew && window_.vsync())) {
+        // Busy frames keep to the display's rate. A present that waited for
+        // the display has spent the interval already; one that did not (SDL's
+        // software renderer says vsync and returns at once) leaves the rest
+        // of it to this wait. Input that comes meanwhile is read as the next
+        // frame starts, one interval after this one: no frame later.
+        if (!allowance) {
             const double left = interval - secondsSince(frameStart);
-            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            if (left > kShortestWait) std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
     stats.seconds = secondsSince(began);

@@ -129,7 +129,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
                                                               SDL_RENDERER_TARGETTEXTURE);
         if (!w->renderer_) Log::warning(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
     }
-    // SDL paces the software renderer's presents to the display's rate.
+    // Asked for vsync too, though SDL's software renderer presents without
+    // waiting for the display; the frame loop paces its frames itself.
     if (!w->renderer_)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) {
