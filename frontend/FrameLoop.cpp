@@ -4,6 +4,7 @@
 #include "engine/EventSystem.h"
 #include "engine/StartTrace.h"
 #include "frontend/DesktopVibrator.h"
+#include "frontend/EventWait.h"
 #include "frontend/IdlePolicy.h"
 #include "frontend/InputRouter.h"
 #include "frontend/SceneRenderer.h"
@@ -73,7 +74,12 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
             if (vibrator_) wait = earliest(wait, vibrator_->settle());
             if (options.quitAfter) wait = earliest(wait, std::max(0.0, *options.quitAfter - secondsSince(began)));
             ++stats.sleeps;
-            if (SDL_WaitEventTimeout(&event, timeoutMs(*wait)) == 1) input_.handle(event, outcome);
+            // A message wakes the loop as an event would.
+            const std::vector<int> descriptors = engine_.frameHookDescriptors();
+            if (!descriptors.empty())
+                EventWait::untilInput(window_.sdlWindow(), *wait, descriptors);
+            else if (SDL_WaitEventTimeout(&event, timeoutMs(*wait)) == 1)
+                input_.handle(event, outcome);
             slept = *allowance;
         }
         while (SDL_PollEvent(&event)) input_.handle(event, outcome);
@@ -137,9 +143,16 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         // software renderer says vsync and returns at once) leaves the rest
         // of it to this wait. Input that comes meanwhile is read as the next
         // frame starts, one interval after this one: no frame later.
+        // A message from the other machine starts the next frame at once.
         if (!allowance) {
             const double left = interval - secondsSince(frameStart);
-            if (left > kShortestWait) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            if (left > kShortestWait) {
+                const std::vector<int> descriptors = engine_.frameHookDescriptors();
+                if (!descriptors.empty())
+                    EventWait::untilInput(nullptr, left, descriptors);
+                else
+                    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            }
         }
     }
     stats.seconds = secondsSince(began);

@@ -121,6 +121,8 @@ bool NetTransport::poll(Event& event) {
     return false;
 }
 
+int NetTransport::descriptor() const { return static_cast<int>(host_->socket); }
+
 bool NetTransport::waitForData(std::chrono::microseconds timeout) {
     pollfd socket{};
     socket.fd = host_->socket;

@@ -452,9 +452,13 @@ void Session::refuseDevice(const NetConnectionRef& connection, const std::string
 
 // ---- receiving ----------------------------------------------------------------
 
+int Session::inputDescriptor() const {
+    const NetTransport* transport = server_ ? server_.get() : client_.get();
+    return transport ? transport->descriptor() : -1;
+}
+
 bool Session::waitForInput(std::chrono::microseconds timeout) {
-    NetTransport* transport = server_ ? server_.get() : client_.get();
-    if (transport) return transport->waitForData(timeout);
+    if (NetTransport* transport = server_ ? server_.get() : client_.get()) return transport->waitForData(timeout);
     std::this_thread::sleep_for(timeout);
     return false;
 }

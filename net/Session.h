@@ -134,6 +134,7 @@ public:
     void beforeUpdate() override { receive(); }
     void afterFrame() override { flush(); }
     bool keepsLoopAwake() const override { return isActive(); }
+    int inputDescriptor() const override;
 
 private:
     double now() const;
