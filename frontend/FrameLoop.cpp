@@ -64,6 +64,7 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
     std::optional<double> allowance;  // set: the loop may sleep this long
     double slept = 0;                 // the allowance of the sleep before this frame
     bool redraw = true;
+    bool partShown = false;  // the last frame shown was drawn in part
     std::uint64_t shownSignature = 0;
 
     for (;;) {
@@ -89,6 +90,8 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
             renderer_.forgetTextures();
             window_.canvasLost();
         }
+        // The window's picture may be gone (shown again, resized): all of it is drawn.
+        if (outcome.redraw) damage_.forget();
         redraw = redraw || outcome.redraw;
 
         const Clock::time_point frameStart = Clock::now();
@@ -107,17 +110,29 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
 
         list_.build(engine_);
         if (first) StartTrace::mark("draw list built");
-        const bool drew = redraw || list_.signature() != shownSignature;
+        // Once things stand still after frames drawn in part, one whole
+        // frame: a scaled part's edges are filtered without their
+        // neighbours, a few levels off, and should not stay on screen.
+        const bool settle = partShown && list_.signature() == shownSignature;
+        if (settle) damage_.forget();
+        const bool drew = redraw || settle || list_.signature() != shownSignature;
         if (drew) {
             if (first && options.firstPicture) {
                 // What the first frame showed; if the list has changed
                 // since (the pointer over a button), the next frame redraws.
                 window_.showPicture(options.firstPicture);
                 shownSignature = options.firstPictureSignature;
+                damage_.forget();
+                partShown = false;
             } else {
+                // While cards fly over a still table only what they cross is
+                // drawn and scaled into the window.
+                const std::optional<SDL_Rect> changed = damage_.advance(list_);
                 window_.beginFrame();
-                renderer_.draw(list_);
-                window_.finishFrame();
+                const std::optional<SDL_Rect> area = changed ? window_.partialArea(*changed) : std::nullopt;
+                renderer_.draw(list_, area ? &*area : nullptr);
+                window_.finishFrame(area ? &*area : nullptr);
+                partShown = area.has_value();
                 shownSignature = list_.signature();
             }
             if (first) StartTrace::mark("frame drawn");

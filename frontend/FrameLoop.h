@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/DamageRegion.h"
 #include "frontend/DrawList.h"
 
 #include <cstdint>
@@ -59,6 +60,7 @@ private:
     InputRouter& input_;
     DesktopVibrator* vibrator_;
     DrawList list_;
+    DamageRegion damage_;
 };
 
 }  // namespace vantor
