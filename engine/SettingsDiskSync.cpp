@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,17 @@
 #include <unistd.h>
 
 namespace vantor {
+
+namespace {
+
+std::atomic<std::uint64_t> g_commits{0};
+std::atomic<std::uint64_t> g_syncs{0};
+
+}  // namespace
+
+SettingsDiskSync::Totals SettingsDiskSync::totals() {
+    return {g_commits.load(std::memory_order_relaxed), g_syncs.load(std::memory_order_relaxed)};
+}
 
 SettingsDiskSync::SettingsDiskSync(std::filesystem::path database)
     : database_(std::move(database)), log_(database_.string() + "-wal") {
@@ -29,6 +41,7 @@ SettingsDiskSync::~SettingsDiskSync() {
 }
 
 void SettingsDiskSync::committed(int logPages) {
+    g_commits.fetch_add(1, std::memory_order_relaxed);
     {
         std::lock_guard lock(mutex_);
         ++committedCount_;
@@ -99,12 +112,14 @@ void SettingsDiskSync::syncLog() {
             return;
         }
     }
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
     if (::fdatasync(logFd_) != 0)
         Log::error("Settings log " + log_.string() + " could not be synced: " + std::strerror(errno));
     if (folderSynced_) return;
     const std::filesystem::path folder = log_.has_parent_path() ? log_.parent_path() : std::filesystem::path(".");
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
+        g_syncs.fetch_add(1, std::memory_order_relaxed);
         folderSynced_ = ::fsync(dir) == 0;
         ::close(dir);
     }

@@ -44,6 +44,15 @@ public:
     // Syncs of the log and checkpoints done so far.
     std::uint64_t syncs() const;
     std::uint64_t checkpoints() const;
+
+    // Over the whole process, for measuring: commits seen, and the syncs
+    // these threads made themselves (of logs and their folders; SQLite's
+    // own, in checkpoints, are not among them).
+    struct Totals {
+        std::uint64_t commits = 0;
+        std::uint64_t syncs = 0;
+    };
+    static Totals totals();
     enum class Step { Sync, Checkpoint };
     // Called on the thread before each sync and each checkpoint; lets a test
     // stop the process there.

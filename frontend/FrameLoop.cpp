@@ -65,6 +65,7 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
     double slept = 0;                 // the allowance of the sleep before this frame
     bool redraw = true;
     bool partShown = false;  // the last frame shown was drawn in part
+    bool ranOn = false;      // the frame before did not let the loop sleep
     std::uint64_t shownSignature = 0;
 
     for (;;) {
@@ -97,6 +98,7 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         const Clock::time_point frameStart = Clock::now();
         const double elapsed = std::chrono::duration<double>(frameStart - lastFrame).count();
         lastFrame = frameStart;
+        if (ranOn) stats.busySeconds += elapsed;
         if (stats.frames > 0 || !options.firstFrameRun) engine_.frame(IdlePolicy::frameTime(elapsed, slept));
         const bool first = stats.presents == 0;
         if (first) StartTrace::mark("engine frame run");
@@ -152,6 +154,7 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         state.networkActive = engine_.frameHooksKeepAwake();
         state.nextDeadline = engine_.routines().secondsToNextDeadline();
         allowance = IdlePolicy::sleepAllowance(state);
+        ranOn = !allowance;
 
         // Busy frames keep to the display's rate. A present that waited for
         // the display has spent the interval already; one that did not (SDL's

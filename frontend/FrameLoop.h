@@ -42,6 +42,7 @@ public:
         std::uint64_t presents = 0;  // frames drawn and shown
         std::uint64_t sleeps = 0;    // times the loop blocked with nothing to do
         double seconds = 0;          // wall time in the loop
+        double busySeconds = 0;      // of it, in frames run one after another (cards flying)
     };
 
     FrameLoop(Engine& engine, Window& window, SceneRenderer& renderer, InputRouter& input,
