@@ -1,26 +1,37 @@
 #include "ai/SearchTask.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace vantor::ai {
 
 namespace {
 
-std::atomic<int> g_running{0};
+// Searches under way; a run waiting for them sleeps on `g_finished`.
+std::mutex g_mutex;
+std::condition_variable g_finished;
+int g_running = 0;
 
 }  // namespace
 
-int SearchTask::running() { return g_running.load(std::memory_order_acquire); }
+int SearchTask::running() {
+    std::lock_guard lock(g_mutex);
+    return g_running;
+}
 
 void SearchTask::waitWhileRunning(std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (running() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    std::unique_lock lock(g_mutex);
+    g_finished.wait_for(lock, limit, [] { return g_running == 0; });
 }
 
 SearchTask::SearchTask(Kind kind, InformationSet view, SearchOptions options) {
     options.stop = &stop_;
-    g_running.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard lock(g_mutex);
+        ++g_running;
+    }
     thread_ = std::thread([this, kind, view = std::move(view), options] { run(kind, view, options); });
 }
 
@@ -37,7 +48,8 @@ void SearchTask::run(Kind kind, InformationSet view, SearchOptions options) {
         trump_ = SearchPlayer::chooseTrump(view, options);
     seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     done_.store(true, std::memory_order_release);
-    g_running.fetch_sub(1, std::memory_order_acq_rel);
+    std::lock_guard lock(g_mutex);
+    if (--g_running == 0) g_finished.notify_all();
 }
 
 }  // namespace vantor::ai

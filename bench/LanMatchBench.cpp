@@ -7,9 +7,15 @@
 //     each way a game (from --net-log, without frame headers or ENet's own),
 //     and the median and largest time from the joining machine sending its
 //     card (CmdThrowCard) to the host starting that card's flight
-//     (RpcAnimateMovePlayer for player 2); both logs read the same monotonic
-//     clock.
-// Runs only where the vantor program was built next to the benchmarks.
+//     (RpcAnimateMovePlayer for player 2), and the median and p99 of every
+//     message from the host to its arrival on the joining machine; both logs
+//     read the same monotonic clock. The second argument puts both data
+//     folders on a memory-backed file system (/dev/shm) instead of the
+//     temporary folder's disk; the run on disk then prints its p99 against
+//     that one's ("msgP99 x memory"): a commit that stalled the frame loop
+//     would show there.
+// Runs only where the vantor program was built next to the benchmarks
+// (BENCH_PROGRAM=path runs another build instead).
 
 #ifdef VANTOR_PROGRAM
 
@@ -25,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,11 +92,39 @@ double sentBytes(const std::vector<nlohmann::json>& log) {
     return bytes;
 }
 
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+// Each message the host sent to the joining machine against its arrival
+// there: one reliable ordered channel, so the n-th sent is the n-th received.
+void messageDelays(const std::vector<nlohmann::json>& hostLog, const std::vector<nlohmann::json>& joinLog,
+                   std::vector<double>& delays) {
+    std::vector<double> sent, received;
+    for (const auto& h : hostLog)
+        if (h.value("dir", "") == "send") sent.push_back(h.value("time", 0.0));
+    for (const auto& j : joinLog)
+        if (j.value("dir", "") == "recv") received.push_back(j.value("time", 0.0));
+    for (std::size_t i = 0; i < std::min(sent.size(), received.size()); ++i) delays.push_back(received[i] - sent[i]);
+}
+
+double g_memoryP99 = 0;  // of the run on a memory-backed folder, when it came first
+
 void LanMatch(benchmark::State& state) {
     const int games = static_cast<int>(state.range(0));
-    const fs::path dir = fs::temp_directory_path() / ("vantor-lan-bench-" + std::to_string(getpid()));
+    const bool inMemory = state.range(1) != 0;
+    const fs::path base = inMemory ? fs::path("/dev/shm") : fs::temp_directory_path();
+    if (inMemory && !fs::is_directory(base)) {
+        state.SkipWithError("no /dev/shm here");
+        return;
+    }
+    const fs::path dir = base / ("vantor-lan-bench-" + std::to_string(getpid()));
     double hostBytes = 0, joinBytes = 0, seconds = 0;
     std::vector<double> latencies;
+    std::vector<double> delays;
     int runs = 0;
     for (auto _ : state) {
         fs::remove_all(dir);
@@ -97,7 +132,9 @@ void LanMatch(benchmark::State& state) {
         const std::string port = std::to_string(freeUdpPort());
         const std::string discovery = std::to_string(freeUdpPort());
         const std::string n = std::to_string(games);
-        const std::string vantor = VANTOR_PROGRAM;
+        // BENCH_PROGRAM=path measures another build (the previous commit's, say).
+        const char* other = std::getenv("BENCH_PROGRAM");
+        const std::string vantor = other != nullptr && *other != '\0' ? other : VANTOR_PROGRAM;
         const auto began = std::chrono::steady_clock::now();
         const pid_t host = spawn({vantor, "--lan", "host", "--games", n, "--seed", std::to_string(runs + 1), "--port",
                                   port, "--discovery-port", discovery, "--broadcast", "127.255.255.255", "--data-dir",
@@ -117,6 +154,7 @@ void LanMatch(benchmark::State& state) {
         state.PauseTiming();
         const auto hostLog = readLog(dir / "h.log");
         const auto joinLog = readLog(dir / "j.log");
+        messageDelays(hostLog, joinLog, delays);
         hostBytes += sentBytes(hostLog);
         joinBytes += sentBytes(joinLog);
         for (const auto& j : joinLog) {
@@ -139,15 +177,32 @@ void LanMatch(benchmark::State& state) {
     state.counters["hostB/game"] = hostBytes / gamesPlayed;
     state.counters["joinB/game"] = joinBytes / gamesPlayed;
     if (!latencies.empty()) {
-        std::sort(latencies.begin(), latencies.end());
-        state.counters["cardMs_median"] = latencies[latencies.size() / 2] * 1000;
-        state.counters["cardMs_max"] = latencies.back() * 1000;
+        state.counters["cardMs_median"] = percentile(latencies, 0.5) * 1000;
+        state.counters["cardMs_p99"] = percentile(latencies, 0.99) * 1000;
+        state.counters["cardMs_max"] = *std::max_element(latencies.begin(), latencies.end()) * 1000;
         state.counters["cards"] = static_cast<double>(latencies.size());
+    }
+    if (!delays.empty()) {
+        const double p99 = percentile(delays, 0.99) * 1000;
+        state.counters["msgMs_median"] = percentile(delays, 0.5) * 1000;
+        state.counters["msgMs_p99"] = p99;
+        state.counters["msgMs_max"] = *std::max_element(delays.begin(), delays.end()) * 1000;
+        if (inMemory)
+            g_memoryP99 = p99;
+        else if (g_memoryP99 > 0)
+            state.counters["msgP99 x memory"] = p99 / g_memoryP99;
     }
 }
 
 }  // namespace
 
-BENCHMARK(LanMatch)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The memory-backed run first, so the run on disk has its figure to compare.
+BENCHMARK(LanMatch)
+    ->ArgNames({"games", "memory"})
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 #endif  // VANTOR_PROGRAM

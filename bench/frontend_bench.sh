@@ -6,7 +6,9 @@
 #     it (bench/baseline/FirstFrameBaseline.cpp), and optionally to another
 #     build of the game (BENCH_COMPARE)
 #   - peak memory while a game is played                 (goal: under 50 MB)
-#   - CPU per frame while cards fly
+#   - CPU per frame while cards fly, and the share of a core they take
+#     (goal: at most 15%) in windows of 1152x648 and 1920x1080; with
+#     BENCH_COMPARE, the other build's figures and the ratio
 #   - CPU over 10 s at a still screen                    (goal: none measurable)
 #
 # Usage: bench/frontend_bench.sh [path/to/vantor]   (default: build/plain/vantor)
@@ -138,11 +140,35 @@ game() {
 game software
 if [[ "${BENCH_RENDERER:-}" == gpu ]]; then game gpu --gpu; fi
 
-# The deal alone: 30 cards fly to their places, the open rows turn.
-out=$("$binary" --data-dir "$work/deal" --scene SetupGame --seed 4 --quit-after 9 --stats 2>/dev/null | tail -1)
-perframe=$(sed -n 's/.*(\([0-9.]*\) ms a presented frame).*/\1/p' <<<"$out")
-presents=$(sed -n 's/.*presented \([0-9]*\),.*/\1/p' <<<"$out")
-printf '%-34s %6s ms CPU a drawn frame (%s frames drawn)\n' "cards flying (the deal):" "$perframe" "$presents"
+# The deal alone: 30 cards fly to their places, the open rows turn. The
+# share of a core is the CPU after the first frame over the time the loop
+# ran frame after frame; a compared build that does not report that time is
+# given this build's (the same deal, the same flights).
+deal() {
+  local program=$1 size=$2 out perframe presents cpu busy
+  out=$("$program" --data-dir "$work/deal-$size" --scene SetupGame --seed 4 --quit-after 9 --size "$size" \
+    --stats 2>/dev/null | tail -1)
+  rm -rf "$work/deal-$size"
+  perframe=$(sed -n 's/.*(\([0-9.]*\) ms a presented frame).*/\1/p' <<<"$out")
+  presents=$(sed -n 's/.*presented \([0-9]*\),.*/\1/p' <<<"$out")
+  cpu=$(sed -n 's/.* \([0-9.]*\) s CPU after the first frame.*/\1/p' <<<"$out")
+  busy=$(sed -n 's/.* \([0-9.]*\) s of frames one after another.*/\1/p' <<<"$out")
+  echo "$perframe $presents $cpu ${busy:--}"
+}
+for size in 1152x648 1920x1080; do
+  read -r perframe presents cpu busy < <(deal "$binary" "$size")
+  share=$(calc "100 * $cpu / $busy")
+  printf '%-34s %6s ms CPU a drawn frame, %.0f frames a second, %.1f%% of a core while they fly (goal: at most 15%%)\n' \
+    "cards flying ($size):" "$perframe" "$(calc "$presents / $busy")" "$share"
+  if [[ -n "${BENCH_COMPARE:-}" ]]; then
+    read -r operframe opresents ocpu obusy < <(deal "$(readlink -f "$BENCH_COMPARE")" "$size")
+    [[ "$obusy" == - ]] && obusy=$busy
+    oshare=$(calc "100 * $ocpu / $obusy")
+    printf '%-34s %6s ms CPU a drawn frame, %.0f frames a second, %.1f%% of a core; this build: %.2f x the CPU a frame, %.2f x the share\n' \
+      "  $(basename "$BENCH_COMPARE") ($size):" "$operframe" "$(calc "$opresents / $obusy")" "$oshare" \
+      "$(calc "$perframe / $operframe")" "$(calc "$share / $oshare")"
+  fi
+done
 
 # Still screens: the table waiting for the person to choose trump (seed 3:
 # the person calls), and the menu. Measured from the outside over 10 s.

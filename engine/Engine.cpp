@@ -129,6 +129,13 @@ void Engine::removeFrameHook(FrameHook* hook) {
     std::replace(frameHooks_.begin(), frameHooks_.end(), hook, static_cast<FrameHook*>(nullptr));
 }
 
+std::vector<int> Engine::frameHookDescriptors() const {
+    std::vector<int> descriptors;
+    for (FrameHook* hook : frameHooks_)
+        if (hook && hook->inputDescriptor() >= 0) descriptors.push_back(hook->inputDescriptor());
+    return descriptors;
+}
+
 bool Engine::frameHooksKeepAwake() const {
     return std::any_of(frameHooks_.begin(), frameHooks_.end(), [](FrameHook* h) { return h && h->keepsLoopAwake(); });
 }

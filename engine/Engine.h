@@ -108,6 +108,9 @@ public:
     void removeFrameHook(FrameHook* hook);
     // Some hook needs frames to keep coming (a network session is running).
     bool frameHooksKeepAwake() const;
+    // The hooks' input descriptors (FrameHook::inputDescriptor), for a loop
+    // that waits between frames.
+    std::vector<int> frameHookDescriptors() const;
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -16,6 +16,10 @@ public:
     // While true, a window must not sleep long between frames (messages may
     // arrive at any moment and nothing else would wake it).
     virtual bool keepsLoopAwake() const { return false; }
+    // A descriptor that becomes readable when the hook has input for the
+    // next frame (a network session's socket), so a waiting loop can wake
+    // for it; -1 when there is none.
+    virtual int inputDescriptor() const { return -1; }
 };
 
 }  // namespace vantor

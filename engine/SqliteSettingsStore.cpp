@@ -273,8 +273,7 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem, 
         return OpenStatus::Damaged;
     }
 
-    // FULL makes each commit reach the disk before the call returns.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    rc = chooseJournal();
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -294,6 +293,38 @@ SqliteSettingsStore::OpenStatus SqliteSettingsStore::open(std::string& problem, 
     return OpenStatus::Ok;
 }
 
+int SqliteSettingsStore::chooseJournal() {
+    // A write-ahead log where the file system allows one: a commit is then
+    // one append to the log, and its sync is the disk thread's (see
+    // SettingsDiskSync). Elsewhere the rollback journal, each commit synced
+    // before it returns.
+    std::string mode;
+    int rc = sqlite3_exec(
+        db_, "PRAGMA journal_mode=WAL",
+        [](void* out, int columns, char** values, char**) {
+            if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &mode, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    if (!equalsIgnoringCase(mode, "wal")) {
+        Log::info("Settings database " + path_.string() + " keeps a rollback journal (journal mode " + mode + ")");
+        return sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    diskSync_ = std::make_unique<SettingsDiskSync>(path_);
+    // Replaces SQLite's automatic checkpoint, which would sync on this thread.
+    sqlite3_wal_hook(
+        db_,
+        [](void* sync, sqlite3*, const char*, int pages) {
+            static_cast<SettingsDiskSync*>(sync)->committed(pages);
+            return SQLITE_OK;
+        },
+        diskSync_.get());
+    return SQLITE_OK;
+}
+
 bool SqliteSettingsStore::prepare(const char* sql, sqlite3_stmt*& statement) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
 }
@@ -304,6 +335,8 @@ void SqliteSettingsStore::close() {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
+    // Its last sync comes before the connection goes.
+    diskSync_.reset();
     if (db_ != nullptr) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -578,6 +611,22 @@ SettingsStore::StartTrouble SqliteSettingsStore::startTrouble() const { return t
 bool SqliteSettingsStore::storedValuesUnread() const { return !diskWasRead_; }
 
 void SqliteSettingsStore::setWriteObserver(std::function<void()> observer) { writeObserver_ = std::move(observer); }
+
+void SqliteSettingsStore::setSyncObserver(std::function<void(SettingsDiskSync::Step)> observer) {
+    if (diskSync_) diskSync_->setObserver(std::move(observer));
+}
+
+void SqliteSettingsStore::waitUntilOnDisk() {
+    if (diskSync_) diskSync_->waitUntilSynced();
+}
+
+std::uint64_t SqliteSettingsStore::backgroundSyncs() const { return diskSync_ ? diskSync_->syncs() : 0; }
+
+std::uint64_t SqliteSettingsStore::backgroundCheckpoints() const {
+    return diskSync_ ? diskSync_->checkpoints() : 0;
+}
+
+bool SqliteSettingsStore::syncsInBackground() const { return diskSync_ != nullptr; }
 
 std::string SqliteSettingsStore::describe(std::string_view key) const {
     std::string readable = SettingsStore::describe(key);

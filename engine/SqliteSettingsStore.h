@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MemorySettingsStore.h"
+#include "engine/SettingsDiskSync.h"
 #include "engine/SettingsStore.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,10 +19,15 @@ struct sqlite3_stmt;
 
 namespace vantor {
 
+
 // Settings in an SQLite database, table
 //   prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, rval REAL, sval TEXT).
-// Every write is its own committed statement with synchronous=FULL, so a
-// process killed right after a set keeps it; a transaction is one commit.
+// Every write is its own commit, and a transaction is one commit. The file
+// keeps a write-ahead log: a commit has reached the system's file cache when
+// it returns, so a process killed right after a set keeps it, and a thread
+// of the store's own syncs it to the disk just after (SettingsDiskSync), so
+// no caller waits for the disk. On a file system without shared memory for
+// the log the store falls back to a rollback journal synced at each commit.
 //
 // Reads are answered from memory once a key has been read: the game reads
 // some values on every wait and every sound, and a query each time (three
@@ -77,6 +84,16 @@ public:
     // the process in the middle of a write.
     void setWriteObserver(std::function<void()> observer);
 
+    // Called on the disk thread before each sync and each checkpoint; lets a
+    // test stop the process there. Only while the file keeps a log.
+    void setSyncObserver(std::function<void(SettingsDiskSync::Step)> observer);
+    // Blocks until every commit made so far is on the disk.
+    void waitUntilOnDisk();
+    // The disk thread's syncs of the log so far, and whether there is one.
+    std::uint64_t backgroundSyncs() const;
+    std::uint64_t backgroundCheckpoints() const;
+    bool syncsInBackground() const;
+
     // How long a commit by another connection to the file may go unseen.
     static constexpr std::chrono::milliseconds kOtherWritersCheck{250};
 
@@ -100,6 +117,8 @@ private:
     OpenStatus openOrReplace(std::string& problem, int busyTimeoutMs, bool& replaced);
     // Writes what still reads of a damaged file into the fresh one; how many values.
     std::size_t recoverFrom(const std::filesystem::path& damaged);
+    // The journal and sync settings of a newly opened file; an SQLite code.
+    int chooseJournal();
     bool prepare(const char* sql, sqlite3_stmt*& statement);
     void close();
     void fallBackToMemory(const std::string& reason);
@@ -138,6 +157,7 @@ private:
     sqlite3_stmt* dataVersion_ = nullptr;
     mutable bool readFailureLogged_ = false;
     std::function<void()> writeObserver_;
+    std::unique_ptr<SettingsDiskSync> diskSync_;  // while the file keeps a log
 
     // The rows read from the open file, valid until this store writes them
     // or another connection commits (data version seen at the last check).

@@ -4,6 +4,7 @@
 #include "engine/EventSystem.h"
 #include "engine/StartTrace.h"
 #include "frontend/DesktopVibrator.h"
+#include "frontend/EventWait.h"
 #include "frontend/IdlePolicy.h"
 #include "frontend/InputRouter.h"
 #include "frontend/SceneRenderer.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace vantor {
 
@@ -29,6 +31,10 @@ int timeoutMs(double seconds) {
     if (!std::isfinite(seconds)) return -1;
     return static_cast<int>(std::min(std::ceil(std::max(seconds, 0.0) * 1000.0), 24.0 * 3600 * 1000));
 }
+
+// Less than this left of a frame's interval is not waited for: with a
+// present that waits for the display, what is left is that wait's jitter.
+constexpr double kShortestWait = 0.0005;
 
 std::optional<double> earliest(std::optional<double> a, std::optional<double> b) {
     if (!a) return b;
@@ -58,6 +64,8 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
     std::optional<double> allowance;  // set: the loop may sleep this long
     double slept = 0;                 // the allowance of the sleep before this frame
     bool redraw = true;
+    bool partShown = false;  // the last frame shown was drawn in part
+    bool ranOn = false;      // the frame before did not let the loop sleep
     std::uint64_t shownSignature = 0;
 
     for (;;) {
@@ -68,7 +76,12 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
             if (vibrator_) wait = earliest(wait, vibrator_->settle());
             if (options.quitAfter) wait = earliest(wait, std::max(0.0, *options.quitAfter - secondsSince(began)));
             ++stats.sleeps;
-            if (SDL_WaitEventTimeout(&event, timeoutMs(*wait)) == 1) input_.handle(event, outcome);
+            // A message wakes the loop as an event would.
+            const std::vector<int> descriptors = engine_.frameHookDescriptors();
+            if (!descriptors.empty())
+                EventWait::untilInput(window_.sdlWindow(), *wait, descriptors);
+            else if (SDL_WaitEventTimeout(&event, timeoutMs(*wait)) == 1)
+                input_.handle(event, outcome);
             slept = *allowance;
         }
         while (SDL_PollEvent(&event)) input_.handle(event, outcome);
@@ -78,11 +91,14 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
             renderer_.forgetTextures();
             window_.canvasLost();
         }
+        // The window's picture may be gone (shown again, resized): all of it is drawn.
+        if (outcome.redraw) damage_.forget();
         redraw = redraw || outcome.redraw;
 
         const Clock::time_point frameStart = Clock::now();
         const double elapsed = std::chrono::duration<double>(frameStart - lastFrame).count();
         lastFrame = frameStart;
+        if (ranOn) stats.busySeconds += elapsed;
         if (stats.frames > 0 || !options.firstFrameRun) engine_.frame(IdlePolicy::frameTime(elapsed, slept));
         const bool first = stats.presents == 0;
         if (first) StartTrace::mark("engine frame run");
@@ -96,17 +112,29 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
 
         list_.build(engine_);
         if (first) StartTrace::mark("draw list built");
-        const bool drew = redraw || list_.signature() != shownSignature;
+        // Once things stand still after frames drawn in part, one whole
+        // frame: a scaled part's edges are filtered without their
+        // neighbours, a few levels off, and should not stay on screen.
+        const bool settle = partShown && list_.signature() == shownSignature;
+        if (settle) damage_.forget();
+        const bool drew = redraw || settle || list_.signature() != shownSignature;
         if (drew) {
             if (first && options.firstPicture) {
                 // What the first frame showed; if the list has changed
                 // since (the pointer over a button), the next frame redraws.
                 window_.showPicture(options.firstPicture);
                 shownSignature = options.firstPictureSignature;
+                damage_.forget();
+                partShown = false;
             } else {
+                // While cards fly over a still table only what they cross is
+                // drawn and scaled into the window.
+                const std::optional<SDL_Rect> changed = damage_.advance(list_);
                 window_.beginFrame();
-                renderer_.draw(list_);
-                window_.finishFrame();
+                const std::optional<SDL_Rect> area = changed ? window_.partialArea(*changed) : std::nullopt;
+                renderer_.draw(list_, area ? &*area : nullptr);
+                window_.finishFrame(area ? &*area : nullptr);
+                partShown = area.has_value();
                 shownSignature = list_.signature();
             }
             if (first) StartTrace::mark("frame drawn");
@@ -126,12 +154,23 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         state.networkActive = engine_.frameHooksKeepAwake();
         state.nextDeadline = engine_.routines().secondsToNextDeadline();
         allowance = IdlePolicy::sleepAllowance(state);
+        ranOn = !allowance;
 
-        // Busy frames keep to the display's rate; with vsync the present has
-        // already waited for it.
-        if (!allowance && !(drew && window_.vsync())) {
+        // Busy frames keep to the display's rate. A present that waited for
+        // the display has spent the interval already; one that did not (SDL's
+        // software renderer says vsync and returns at once) leaves the rest
+        // of it to this wait. Input that comes meanwhile is read as the next
+        // frame starts, one interval after this one: no frame later.
+        // A message from the other machine starts the next frame at once.
+        if (!allowance) {
             const double left = interval - secondsSince(frameStart);
-            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            if (left > kShortestWait) {
+                const std::vector<int> descriptors = engine_.frameHookDescriptors();
+                if (!descriptors.empty())
+                    EventWait::untilInput(nullptr, left, descriptors);
+                else
+                    std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            }
         }
     }
     stats.seconds = secondsSince(began);

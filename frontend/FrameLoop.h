@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/DamageRegion.h"
 #include "frontend/DrawList.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
         std::uint64_t presents = 0;  // frames drawn and shown
         std::uint64_t sleeps = 0;    // times the loop blocked with nothing to do
         double seconds = 0;          // wall time in the loop
+        double busySeconds = 0;      // of it, in frames run one after another (cards flying)
     };
 
     FrameLoop(Engine& engine, Window& window, SceneRenderer& renderer, InputRouter& input,
@@ -59,6 +61,7 @@ private:
     InputRouter& input_;
     DesktopVibrator* vibrator_;
     DrawList list_;
+    DamageRegion damage_;
 };
 
 }  // namespace vantor

@@ -308,12 +308,13 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         const double cpu = cpuSeconds() - cpuAtFirstPresent;
         std::printf("frames %llu, presented %llu, sleeps %llu, %.2f s in the loop, %.3f s CPU after the first "
                     "frame (%.3f ms a presented frame), peak memory %ld kB, %s; text cache %zu texts %zu kB, "
-                    "sprite textures %zu, %zu kB\n",
+                    "sprite textures %zu, %zu kB; %.2f s of frames one after another\n",
                     static_cast<unsigned long long>(stats.frames), static_cast<unsigned long long>(stats.presents),
                     static_cast<unsigned long long>(stats.sleeps), stats.seconds, cpu,
                     stats.presents > 1 ? cpu * 1000.0 / static_cast<double>(stats.presents - 1) : 0.0,
                     peakKilobytes(), window->describe().c_str(), renderer.texts().count(),
-                    renderer.texts().bytes() / 1024, renderer.sprites().count(), renderer.sprites().bytes() / 1024);
+                    renderer.texts().bytes() / 1024, renderer.sprites().count(), renderer.sprites().bytes() / 1024,
+                    stats.busySeconds);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/StartTrace.h"
 #include "engine/TextAlignment.h"
 #include "engine/Utf8.h"
+#include "frontend/DamageRegion.h"
 #include "frontend/DrawList.h"
 #include "frontend/FontLibrary.h"
 
@@ -74,7 +75,16 @@ float SceneRenderer::outputScale() const {
     return s > 0 ? s : 1;
 }
 
-void SceneRenderer::draw(const DrawList& list) {
+bool SceneRenderer::clipFor(const DrawItem& item, SDL_Rect& clip) const {
+    if (!item.clip) {
+        clip = *area_;
+        return true;
+    }
+    const SDL_Rect mask = clipRectOf(*item.clip);
+    return mask.w > 0 && mask.h > 0 && SDL_IntersectRect(&mask, area_, &clip);
+}
+
+void SceneRenderer::draw(const DrawList& list, const SDL_Rect* area) {
     if (source_) {
         const std::vector<SpritePtr> missing = list.missingPictures();
         source_(missing);
@@ -83,11 +93,32 @@ void SceneRenderer::draw(const DrawList& list) {
     }
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    area_ = area != nullptr && area->w > 0 && area->h > 0 ? area : nullptr;
+    if (area != nullptr && !area_) return;  // nothing changed
+    if (area_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, area_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 
     clipping_ = false;
     for (const DrawItem& item : list.items()) {
-        if (item.clip) {
+        if (area_) {
+            // Everything is cut to the area; what lies outside it is not drawn at all.
+            SDL_Rect r;
+            if (!clipFor(item, r)) continue;
+            if (item.kind == DrawItem::Kind::Image) {
+                const SDL_Rect covers = DamageRegion::bounds(item.rect, item.angle);
+                if (!SDL_HasIntersection(&covers, &r)) continue;
+            }
+            if (!clipping_ || !SDL_RectEquals(&r, &clip_)) {
+                SDL_RenderSetClipRect(renderer_, &r);
+                clipping_ = true;
+                clip_ = r;
+            }
+        } else if (item.clip) {
             const SDL_Rect r = clipRectOf(*item.clip);
             // SDL takes an empty clip rectangle as "no clipping"; nothing of
             // this item is inside the mask anyway.
@@ -110,6 +141,7 @@ void SceneRenderer::draw(const DrawList& list) {
     }
     if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
+    area_ = nullptr;
     sprites_.trim();
     texts_.endDraw();
 }

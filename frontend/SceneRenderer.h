@@ -34,8 +34,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Clears the target (black shows as the letterbox bars) and draws the
-    // list. Does not present.
-    void draw(const DrawList& list);
+    // list. Does not present. With `area` (canvas units) only that part of
+    // the target is cleared and drawn; the rest keeps the frame before.
+    void draw(const DrawList& list, const SDL_Rect* area = nullptr);
     // After the renderer lost its textures (a device reset).
     void forgetTextures();
 
@@ -76,8 +77,11 @@ private:
     void blit(SDL_Texture* texture, const SDL_Rect& src, SDL_FRect dst, float angle, const SDL_FPoint* centre);
     void drawRadial(SDL_Texture* texture, const DrawItem& item, const SDL_FRect& dst);
     float outputScale() const;
+    // The item's mask cut to the area being drawn; false when nothing of it is inside.
+    bool clipFor(const DrawItem& item, SDL_Rect& clip) const;
 
     SDL_Renderer* renderer_;
+    const SDL_Rect* area_ = nullptr;  // while drawing only part of the target
     FontLibrary& fonts_;
     SpriteTextures sprites_;
     TextCache texts_;

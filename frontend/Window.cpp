@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,7 +130,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
                                                               SDL_RENDERER_TARGETTEXTURE);
         if (!w->renderer_) Log::warning(std::string("No GPU renderer (") + SDL_GetError() + "); drawing in software");
     }
-    // SDL paces the software renderer's presents to the display's rate.
+    // Asked for vsync too, though SDL's software renderer presents without
+    // waiting for the display; the frame loop paces its frames itself.
     if (!w->renderer_)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) {
@@ -182,6 +184,7 @@ bool Window::makeCanvas() {
 }
 
 void Window::canvasLost() {
+    showsLastFrameAt_.reset();
     if (canvas_) SDL_DestroyTexture(canvas_);
     canvas_ = nullptr;
     canvasFailed_ = false;
@@ -192,7 +195,9 @@ void Window::beginFrame(bool intoCanvas) {
     // the texture and its copy would be spent for nothing.
     int w = 0;
     int h = 0;
-    if (!intoCanvas && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kCanvasWidth && h == kCanvasHeight) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    frameOutput_ = {w, h};
+    if (!intoCanvas && w == kCanvasWidth && h == kCanvasHeight) {
         drawingIntoCanvas_ = false;
         return;
     }
@@ -206,6 +211,7 @@ void Window::beginFrame(bool intoCanvas) {
 
 void Window::showPicture(SDL_Surface* picture) {
     drawingIntoCanvas_ = false;
+    showsLastFrameAt_.reset();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
@@ -221,14 +227,79 @@ void Window::showPicture(SDL_Surface* picture) {
     SDL_DestroyTexture(texture);  // SDL draws the copy first
 }
 
-void Window::finishFrame() {
-    if (!drawingIntoCanvas_) return;
+namespace {
+
+// Where the renderer's logical size puts the canvas in an output of w x h
+// pixels, worked out as SDL does.
+SDL_Rect letterbox(int w, int h) {
+    constexpr float wantAspect = static_cast<float>(Window::kCanvasWidth) / Window::kCanvasHeight;
+    const float realAspect = static_cast<float>(w) / static_cast<float>(h);
+    if (std::fabs(wantAspect - realAspect) < 0.0001f) return {0, 0, w, h};
+    if (wantAspect > realAspect) {
+        const int vh = static_cast<int>(std::floor(Window::kCanvasHeight * (static_cast<float>(w) / Window::kCanvasWidth)));
+        return {0, (h - vh) / 2, w, vh};
+    }
+    const int vw = static_cast<int>(std::floor(Window::kCanvasWidth * (static_cast<float>(h) / Window::kCanvasHeight)));
+    return {(w - vw) / 2, 0, vw, h};
+}
+
+}  // namespace
+
+SDL_Point Window::outputSize() const {
+    // While the canvas is the target, SDL gives the canvas's size.
+    if (drawingIntoCanvas_) return frameOutput_;
+    SDL_Point size{0, 0};
+    SDL_GetRendererOutputSize(renderer_, &size.x, &size.y);
+    return size;
+}
+
+std::optional<SDL_Rect> Window::partialArea(const SDL_Rect& damage) const {
+    const auto [w, h] = outputSize();
+    if (w <= 0 || h <= 0) return std::nullopt;
+    if (!showsLastFrameAt_ || showsLastFrameAt_->x != w || showsLastFrameAt_->y != h) return std::nullopt;
+    int stepX = 1;
+    int stepY = 1;
+    if (w != kCanvasWidth || h != kCanvasHeight) {
+        if (!canvas_) return std::nullopt;
+        const SDL_Rect box = letterbox(w, h);
+        stepX = kCanvasWidth / std::gcd(kCanvasWidth, box.w);
+        stepY = kCanvasHeight / std::gcd(kCanvasHeight, box.h);
+        if (stepX > kLongestStep || stepY > kLongestStep) return std::nullopt;
+    }
+    const int x0 = std::max(0, damage.x / stepX * stepX);
+    const int y0 = std::max(0, damage.y / stepY * stepY);
+    const int x1 = std::min(kCanvasWidth, (damage.x + damage.w + stepX - 1) / stepX * stepX);
+    const int y1 = std::min(kCanvasHeight, (damage.y + damage.h + stepY - 1) / stepY * stepY);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Window::finishFrame(const SDL_Rect* area) {
+    const auto [w, h] = outputSize();
+    if (!drawingIntoCanvas_) {
+        // Drawn straight into the window.
+        showsLastFrameAt_ = SDL_Point{w, h};
+        return;
+    }
     drawingIntoCanvas_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (area) {
+        // Only the changed part, on the pixels the whole copy gave it; the
+        // copy is placed in output pixels, outside the logical size's
+        // rounding, and the logical size put back for the pointer's events.
+        if (area->w <= 0 || area->h <= 0) return;
+        const SDL_Rect box = letterbox(w, h);
+        const SDL_Rect to{box.x + area->x * box.w / kCanvasWidth, box.y + area->y * box.h / kCanvasHeight,
+                          area->w * box.w / kCanvasWidth, area->h * box.h / kCanvasHeight};
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderCopy(renderer_, canvas_, area, &to);
+        SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     // With the logical size set, "all of it" is the letterboxed canvas area.
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    showsLastFrameAt_ = SDL_Point{w, h};
 }
 
 SDL_Point Window::size() const {
@@ -278,6 +349,7 @@ void Window::setFullscreen(bool on) {
         SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
     }
+    showsLastFrameAt_.reset();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning(std::string("Can't switch full screen: ") + SDL_GetError());
         return;

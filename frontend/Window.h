@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantor {
@@ -64,8 +65,19 @@ public:
     // Drawing goes to the canvas from here (straight into a window of just
     // the canvas's size, unless asked for the canvas)...
     void beginFrame(bool intoCanvas = false);
-    // ... and is scaled into the window here (not yet shown).
-    void finishFrame();
+    // ... and is scaled into the window here (not yet shown): all of it, or
+    // only `area` of it (from partialArea) over the frame shown before.
+    void finishFrame(const SDL_Rect* area = nullptr);
+    // The canvas rectangle to draw and show for a frame that differs from
+    // the one shown only inside `damage`: `damage` grown to whole steps of
+    // the scaling, so that its copy lands on whole window pixels just where
+    // the whole canvas's copy puts them. Nothing when the frame must be
+    // drawn whole: the window does not show the last frame drawn (the
+    // first, a new size, a picture shown instead), or the scale has no
+    // short step (a window of an odd size).
+    std::optional<SDL_Rect> partialArea(const SDL_Rect& damage) const;
+    // Scales with a step longer than this are drawn whole.
+    static constexpr int kLongestStep = 64;
     void present() { SDL_RenderPresent(renderer_); }
     // Instead of beginFrame/draw/finishFrame: a whole canvas-sized frame
     // drawn elsewhere, scaled into the window like the canvas.
@@ -99,6 +111,8 @@ private:
     bool makeCanvas();  // on first need
     // Without a window manager: gives the window the geometry SDL expects.
     void placeByHand();
+    // The window's size in pixels, also while the canvas is the target.
+    SDL_Point outputSize() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -107,6 +121,10 @@ private:
     bool drawingIntoCanvas_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
     bool vsync_ = false;
+    // The output size at which the window shows the last frame drawn; none
+    // while it shows something else.
+    std::optional<SDL_Point> showsLastFrameAt_;
+    SDL_Point frameOutput_{0, 0};  // the output's size as the frame began
     std::string driver_;
     std::string rendererName_;
 };

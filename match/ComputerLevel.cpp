@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vantor {
 
@@ -50,10 +51,21 @@ int ComputerLevel::thinkMs() {
     return std::clamp(ms, 1, 5000);
 }
 
+namespace {
+
+std::atomic<int> g_samplesWhenUnset{0};
+
+}  // namespace
+
 int ComputerLevel::samples() {
     Engine* engine = Engine::currentOrNull();
     const int n = engine ? engine->settings().getInt(kSamplesKey, 0) : 0;
-    return std::clamp(n, 0, 1000);
+    const int fixed = n > 0 ? n : g_samplesWhenUnset.load(std::memory_order_relaxed);
+    return std::clamp(fixed, 0, 1000);
+}
+
+void ComputerLevel::setSamplesWhenUnset(int samples) {
+    g_samplesWhenUnset.store(std::max(samples, 0), std::memory_order_relaxed);
 }
 
 ai::SearchOptions ComputerLevel::searchOptions(std::uint64_t seed) {

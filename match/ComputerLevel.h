@@ -40,6 +40,10 @@ public:
 
     static int thinkMs();
     static int samples();
+    // While set (a headless run), a search without a stored sample count
+    // solves this many deals instead of thinking for a time, so the run
+    // plays the same cards on any machine. Zero clears it.
+    static void setSamplesWhenUnset(int samples);
     // A Hard search as stored: thinkMs() of time or samples() deals.
     static ai::SearchOptions searchOptions(std::uint64_t seed);
 

@@ -5,7 +5,9 @@
 #include <enet/enet.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -117,6 +119,17 @@ bool NetTransport::poll(Event& event) {
         }
     }
     return false;
+}
+
+int NetTransport::descriptor() const { return static_cast<int>(host_->socket); }
+
+bool NetTransport::waitForData(std::chrono::microseconds timeout) {
+    pollfd socket{};
+    socket.fd = host_->socket;
+    socket.events = POLLIN;
+    const auto micros = std::max<std::chrono::microseconds::rep>(timeout.count(), 0);
+    const timespec limit{static_cast<time_t>(micros / 1000000), static_cast<long>(micros % 1000000) * 1000};
+    return ppoll(&socket, 1, &limit, nullptr) > 0 && (socket.revents & POLLIN) != 0;
 }
 
 bool NetTransport::send(std::uint32_t peer, std::span<const std::uint8_t> packet) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -37,6 +38,11 @@ public:
 
     // The next event, without waiting; false when there is none.
     bool poll(Event& event);
+    // Blocks until a datagram has arrived for poll() or `timeout` has passed;
+    // true when one has.
+    bool waitForData(std::chrono::microseconds timeout);
+    // The socket, readable when a datagram has arrived.
+    int descriptor() const;
     // Queues one reliable packet on channel 0; false when the peer is gone.
     bool send(std::uint32_t peer, std::span<const std::uint8_t> packet);
     // Sends what is queued now instead of at the next poll.

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace vantor {
 
@@ -450,6 +451,17 @@ void Session::refuseDevice(const NetConnectionRef& connection, const std::string
 }
 
 // ---- receiving ----------------------------------------------------------------
+
+int Session::inputDescriptor() const {
+    const NetTransport* transport = server_ ? server_.get() : client_.get();
+    return transport ? transport->descriptor() : -1;
+}
+
+bool Session::waitForInput(std::chrono::microseconds timeout) {
+    if (NetTransport* transport = server_ ? server_.get() : client_.get()) return transport->waitForData(timeout);
+    std::this_thread::sleep_for(timeout);
+    return false;
+}
 
 void Session::receive() {
     if (server_) receiveOnServer();

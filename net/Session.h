@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "net/NetConnection.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -125,9 +126,15 @@ public:
     // go out as one packet (split only when over the packet bound).
     void receive();
     void flush();
+    // Between frames of a loop that has nothing else to wait for: blocks
+    // until a message arrives or `timeout` has passed (just sleeps without a
+    // transport); true when one has arrived. A loop that waits here instead
+    // of sleeping a fixed time answers a move as soon as it comes.
+    bool waitForInput(std::chrono::microseconds timeout);
     void beforeUpdate() override { receive(); }
     void afterFrame() override { flush(); }
     bool keepsLoopAwake() const override { return isActive(); }
+    int inputDescriptor() const override;
 
 private:
     double now() const;

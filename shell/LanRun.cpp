@@ -18,6 +18,7 @@
 #include "scenes/SceneCatalog.h"
 #include "services/ToastTimer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -60,12 +61,27 @@ std::string endOfMatch(HeadlessDriver& driver) {
     return out;
 }
 
+// The loops' frames come kFrameGap apart (about 200 a second keeps the host
+// well under the joining machine's limit on messages a second), or at once
+// when a message arrives, so a move is answered without waiting for a frame.
+constexpr std::chrono::milliseconds kFrameGap{5};
+
+void waitForNextFrame(Engine& engine, std::chrono::steady_clock::time_point lastFrame) {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(lastFrame + kFrameGap -
+                                                                          std::chrono::steady_clock::now());
+    if (left <= left.zero()) return;
+    if (NetManager* lobby = engine.findObjectOfType<NetManager>())
+        lobby->session().waitForInput(left);
+    else
+        std::this_thread::sleep_for(left);
+}
+
 }  // namespace
 
 // After the set-up: both machines' sides play by themselves until the games
-// are over. Game time runs faster than real time (a fixed 0.1 s a frame), so
-// a game takes a fraction of a second; the two machines stay in step through
-// the host's calls alone.
+// are over. Game time runs faster than real time (0.1 s of it for each
+// kFrameGap of the clock), so a game takes about a second; the two machines
+// stay in step through the host's calls alone.
 int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chrono::steady_clock::time_point began,
                       std::chrono::steady_clock::time_point& last) {
     using Clock = std::chrono::steady_clock;
@@ -78,9 +94,14 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
     auto* player = gc->gameObject().addComponent<MatchAutoPlayer>(*options.games, options.seed.value_or(1) * 2 +
                                                                                         (options.host ? 0 : 1));
     Ptr<MatchAutoPlayer> watched = player;
+    constexpr float kGameSecondsAFrameGap = 0.1f;
     while (std::chrono::duration<double>(Clock::now() - began).count() <= options.timeout) {
-        driver.engine().frame(0.1f);
-        last = Clock::now();
+        // A frame woken early by a message passes the game time of the
+        // clock's time since the last, so messages hurry no game along.
+        const auto now = Clock::now();
+        const float gaps = std::chrono::duration<float>(now - last) / kFrameGap;
+        last = now;
+        driver.engine().frame(std::min(1.0f, gaps) * kGameSecondsAFrameGap);
         NetManager* lobby = driver.engine().findObjectOfType<NetManager>();
         if (!watched || !MultiPlayerGameController::instance || !lobby || !lobby->session().isActive()) {
             const std::string why = endOfMatch(driver);
@@ -100,13 +121,11 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
             const auto lingerEnd = Clock::now() + std::chrono::milliseconds(500);
             while (Clock::now() < lingerEnd) {
                 driver.engine().frame(0.02f);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                waitForNextFrame(driver.engine(), Clock::now());
             }
             return coinsAddUp ? 0 : 1;
         }
-        // About 200 frames a second keeps the host well under the joining
-        // machine's limit on messages a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitForNextFrame(driver.engine(), last);
     }
     std::cerr << "lan: timed out after " << options.timeout << " s with "
               << (watched ? watched->gamesOver() : 0) << " of " << *options.games << " games over\n";
@@ -178,12 +197,11 @@ int LanRun::run(const Options& options) {
                 const auto t = Clock::now();
                 driver.engine().frame(std::chrono::duration<float>(t - last).count());
                 last = t;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                waitForNextFrame(driver.engine(), t);
             }
             return 0;
         }
-        // Frames at about 200 a second: the session needs polling, not speed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitForNextFrame(driver.engine(), now);
     }
     std::cerr << "lan: timed out after " << options.timeout << " s: "
               << (lobby ? std::string(stateName(lobby->state())) + ", status \"" + lobby->statusText() + "\""

@@ -35,6 +35,8 @@ namespace {
 // A game runs well under a minute of game time; far beyond that it is stuck.
 constexpr double kMaxGameSeconds = 600;
 constexpr int kTopUp = 10000;
+// Deals a headless Hard decision solves: about its 30 ms on a desktop machine.
+constexpr int kHeadlessSamples = 12;
 
 const std::array<const char*, 5> kSuitButtons = {"Suit1", "Suit2", "Suit3", "Suit4", "SuitAuto"};
 
@@ -122,6 +124,10 @@ Simulator::Report Simulator::run(const Options& options) {
         if (!personLevel) Log::warning("Simulator: no level '" + options.person + "'; the person plays at random");
     }
     int decisions = 0;
+    // Game time here runs far ahead of the clock: searches by time would
+    // depend on the machine (and the run would wait on it), so unless the
+    // folder fixes a count they solve a fixed number of deals.
+    ComputerLevel::setSamplesWhenUnset(kHeadlessSamples);
 
     for (int game = 0; game < options.games; ++game) {
         const int bet = GameController::BetCoins();
@@ -185,6 +191,7 @@ Simulator::Report Simulator::run(const Options& options) {
             ++report.drawn;
     }
 
+    ComputerLevel::setSamplesWhenUnset(0);
     GameRecord::setListener(nullptr);
     GameRecord::setFolder({});
     report.expectedCoins = expected;

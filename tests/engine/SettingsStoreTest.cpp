@@ -474,10 +474,10 @@ TEST_F(SqliteSettingsStoreTest, AnotherProgramsCommitsAreReadAfterTheCheckInterv
     EXPECT_EQ(store.readText("name", 20), "Bo");
 }
 
-// While another program holds the file locked, what was read before is
-// still given; a key never read reads as missing and is asked for again
-// once the lock is gone, not remembered as missing.
-TEST_F(SqliteSettingsStoreTest, AReadTheLockedFileCannotAnswerIsNotRemembered) {
+// The file keeps a write-ahead log, so another program holding its write
+// lock stops no read: what was read before and a key never read both answer
+// from the file, and nothing falls back to memory.
+TEST_F(SqliteSettingsStoreTest, AnotherProgramsWriteLockStopsNoRead) {
     SqliteSettingsStore::Options options;
     options.busyTimeoutMs = 20;
     {
@@ -490,14 +490,14 @@ TEST_F(SqliteSettingsStoreTest, AReadTheLockedFileCannotAnswerIsNotRemembered) {
 
     sqlite3* locker = nullptr;
     ASSERT_EQ(sqlite3_open(databasePath().c_str(), &locker), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE; UPDATE prefs SET ival = 1 WHERE key = 'later'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
     EXPECT_EQ(store.getInt("coins"), 40);
-    EXPECT_EQ(store.getInt("later", -1), -1);
-    EXPECT_TRUE(log_->contains(LogLevel::Error, "could not be read"));
-    sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr);
+    EXPECT_EQ(store.getInt("later", -1), 8);  // the last commit's value, not the locker's
+    EXPECT_FALSE(log_->contains(LogLevel::Error, "could not be read"));
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(locker);
-
-    EXPECT_EQ(store.getInt("later", -1), 8);
     EXPECT_TRUE(store.isPersistent());
 }
 
@@ -614,9 +614,12 @@ TEST_F(SqliteSettingsStoreTest, ADamagedDatabaseIsMovedAsideAndAFreshOneStarted)
             << (log_->entries().empty() ? "" : log_->entries()[0].message);
         EXPECT_EQ(log_->entries().size(), 1u);
 
-        SqliteSettingsStore reopened(path);
-        EXPECT_EQ(reopened.getString("fresh"), "works");
-        EXPECT_EQ(log_->entries().size(), 1u);
+        {
+            // Closed before the files go, so its log goes with it.
+            SqliteSettingsStore reopened(path);
+            EXPECT_EQ(reopened.getString("fresh"), "works");
+            EXPECT_EQ(log_->entries().size(), 1u);
+        }
 
         fs::remove(moved[0]);
         fs::remove(path);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -140,12 +141,99 @@ TEST(SettingsTransaction, AKillAtAnyWriteLeavesAllOrNothing) {
     EXPECT_EQ(kills, 6);  // five rows and the commit
 }
 
+// The disk thread syncs the log and copies it into the database after the
+// commits have returned. A child commits numbered transactions, each a
+// counter and a key of its own, telling the parent through a pipe which
+// ones have returned; it is killed at a sync or a checkpoint of that
+// thread. The file then holds every returned transaction, whole, and no
+// part of a later one.
+TEST(SettingsTransaction, AKillWhileTheLogIsSyncedOrCopiedLosesNoReturnedCommit) {
+    using Step = SettingsDiskSync::Step;
+    struct Case {
+        Step step;
+        int nth;
+    };
+    const Case cases[] = {{Step::Sync, 1}, {Step::Sync, 2}, {Step::Sync, 30}, {Step::Checkpoint, 1},
+                          {Step::Checkpoint, 2}};
+    constexpr int kTransactions = 1500;
+    const std::string filler(1500, 'x');  // a page or so a commit, so the log is copied now and then
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step == Step::Sync ? "sync " : "checkpoint ") + std::to_string(c.nth));
+        TempDir dir;
+        const fs::path path = dir.path() / "s.db";
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            SqliteSettingsStore store(path);
+            if (!store.syncsInBackground()) _exit(3);
+            std::atomic<int> seen{0};
+            store.setSyncObserver([&](Step step) {
+                if (step == c.step && ++seen == c.nth) raise(SIGKILL);
+            });
+            for (int i = 1; i <= kTransactions; ++i) {
+                store.transaction([&] {
+                    store.setInt("n", i);
+                    store.setString("v" + std::to_string(i), filler);
+                });
+                if (write(pipeEnds[1], &i, sizeof i) != sizeof i) _exit(4);
+                // Now and then the game's thread outruns the disk; now and
+                // then it does not.
+                if (i % 4 == 0) store.waitUntilOnDisk();
+            }
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        int returned = 0;
+        for (int got = 0; read(pipeEnds[0], &got, sizeof got) == sizeof got;) returned = got;
+        close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        SqliteSettingsStore reopened(path);
+        const int n = reopened.getInt("n");
+        EXPECT_GE(n, returned);
+        EXPECT_LE(n, returned + 1);  // the one under way when the kill came, if it had committed
+        for (int i = 1; i <= n; ++i) ASSERT_EQ(reopened.getString("v" + std::to_string(i)), filler) << i;
+        EXPECT_FALSE(reopened.hasKey("v" + std::to_string(n + 1)));
+    }
+}
+
+// However many commits a session makes, the log is copied into the
+// database and begun again, instead of growing with them.
+TEST(SettingsTransaction, TheLogStaysShortOverManyCommits) {
+    TempDir dir;
+    const fs::path path = dir.path() / "s.db";
+    SqliteSettingsStore store(path);
+    ASSERT_TRUE(store.syncsInBackground());
+    const std::string filler(1500, 'x');
+    for (int i = 0; i < 3000; ++i) {
+        store.setString("v" + std::to_string(i % 50), filler + std::to_string(i));
+        if (i % 10 == 0) store.waitUntilOnDisk();
+    }
+    store.waitUntilOnDisk();
+    EXPECT_GE(store.backgroundCheckpoints(), 2u);
+    EXPECT_LE(store.backgroundSyncs(), 3000u);
+    // 3000 commits of a page or two each would be more than 12 MB.
+    EXPECT_LT(fs::file_size(path.string() + "-wal"), 4u * 1024 * 1024);
+    SqliteSettingsStore other(path);
+    EXPECT_EQ(other.getString("v49"), filler + "2999");
+}
+
 // Holds an exclusive lock on a database from a second connection, as
-// another program would.
+// another program would. Held before the store opens the file, it can shut
+// out readers too, which a write lock on a file with a write-ahead log does
+// not.
 class Locker {
 public:
-    explicit Locker(const fs::path& path) {
+    explicit Locker(const fs::path& path, bool readersToo = false) {
         EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        if (readersToo) {
+            EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~Locker() { release(); }
@@ -197,7 +285,7 @@ protected:
 // the values that session holds. That session goes on without saving.
 TEST_F(UnavailableStoreTest, AFileUnreadAtStartIsNotMovedAsideNorWrittenOverWhenItAnswers) {
     { SqliteSettingsStore seed(path_); seed.setInt("coins", 7777); seed.setInt("isFirstGameLaunch", 1); }
-    auto locker = std::make_unique<Locker>(path_);
+    auto locker = std::make_unique<Locker>(path_, true);
 
     SqliteSettingsStore store(path_, options());
     EXPECT_TRUE(store.savingPaused());
@@ -206,7 +294,8 @@ TEST_F(UnavailableStoreTest, AFileUnreadAtStartIsNotMovedAsideNorWrittenOverWhen
     EXPECT_EQ(trouble.kind, SettingsStore::StartTrouble::Kind::Unreadable);
     EXPECT_EQ(trouble.file, path_.string());
     EXPECT_EQ(log_->count(LogLevel::Error, "cannot be opened now"), 1u);
-    EXPECT_EQ(files(), std::vector<fs::path>{"s.db"});  // nothing moved aside
+    // Nothing moved aside: the file and the locker's log stay as they are.
+    for (const fs::path& file : files()) EXPECT_TRUE(file == "s.db" || file == "s.db-wal") << file;
 
     // The session goes on in memory; the disk is tried only after the pause.
     store.setInt("coins", 10000);
@@ -242,7 +331,7 @@ TEST_F(UnavailableStoreTest, AFileUnreadAtStartIsNotMovedAsideNorWrittenOverWhen
 // that could not open it is the first one, and is saved when it can be.
 TEST_F(UnavailableStoreTest, AnEmptyFileUnreadAtStartTakesTheSessionWhenItAnswers) {
     { SqliteSettingsStore seed(path_); }
-    auto locker = std::make_unique<Locker>(path_);
+    auto locker = std::make_unique<Locker>(path_, true);
     SqliteSettingsStore store(path_, options());
     ASSERT_TRUE(store.storedValuesUnread());
     store.setInt("coins", 10000);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace vantor::test {
@@ -57,6 +58,22 @@ TEST_F(SessionTest, CommandsRunOnTheHostAndTheirVariablesComeBack) {
     EXPECT_EQ(hostOwn->Level, -1);
     ASSERT_TRUE(pumpUntil([&] { return pair.clientThing(1000)->Level == -1; }));
     EXPECT_TRUE(pair.clientThing(1000)->ran.empty());
+}
+
+// A loop waiting on the session between frames wakes for a message: the
+// host handles the joining device's command after waits that each end with
+// something received, not after a timeout.
+TEST_F(SessionTest, AWaitingHostWakesForTheCommandThatArrives) {
+    TestThing* own = pair.clientThing(1001);
+    own->CallCmdPoke(7, "wake");
+    pair.client.flush();
+    TestThing* onHost = pair.hostThing(1001);
+    for (int waits = 0; onHost->ran.empty(); ++waits) {
+        ASSERT_LT(waits, 20) << "the command never came";
+        ASSERT_TRUE(pair.host.waitForInput(std::chrono::seconds(10))) << "woke with nothing received";
+        pair.host.receive();
+    }
+    EXPECT_EQ(onHost->ran, std::vector<std::string>{"CmdPoke 7 wake"});
 }
 
 TEST_F(SessionTest, ClientCallsRunOnBothDevicesAfterTheVariablesSetBeforeThem) {

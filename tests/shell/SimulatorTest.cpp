@@ -1,5 +1,6 @@
 #include "engine/DataFolder.h"
 #include "engine/SqliteSettingsStore.h"
+#include "match/ComputerLevel.h"
 #include "rules/CardValue.h"
 #include "rules/Deck.h"
 #include "services/GamePreferences.h"
@@ -251,6 +252,33 @@ TEST_F(SimulatorTest, ThePersonCanPlayAtALevel) {
         const Simulator::Report report = Simulator::run(options);
         EXPECT_TRUE(report.ok()) << person << ": " << report.summary();
     }
+}
+
+// Hard's searches in a headless run solve a fixed number of deals, so the
+// same seed plays the same cards however fast the machine (and however busy)
+// is; the stored count, where there is one, still wins.
+TEST_F(SimulatorTest, HardGamesOfASeedAreTheSameOnEveryRun) {
+    const auto play = [&](const std::string& name, int storedSamples) {
+        Simulator::Options options;
+        options.games = 1;
+        options.seed = 5;
+        options.computer = "hard";
+        options.dataDir = dir_ / ("data-" + name);
+        options.recordDir = dir_ / ("records-" + name);
+        std::filesystem::create_directories(options.dataDir);
+        if (storedSamples > 0) {
+            SqliteSettingsStore(DataFolder::settingsDatabase(options.dataDir))
+                .setInt(ComputerLevel::kSamplesKey, storedSamples);
+        }
+        const Simulator::Report report = Simulator::run(options);
+        EXPECT_TRUE(report.ok()) << name << ": " << report.summary();
+        return digestOfRecords(options.recordDir);
+    };
+    const std::uint64_t first = play("first", 0);
+    EXPECT_EQ(play("second", 0), first);
+    // A stored count of one deal a decision plays other cards somewhere in a game.
+    EXPECT_NE(play("one deal", 1), first);
+    EXPECT_EQ(ComputerLevel::samples(), 0);  // the run's count is gone with it
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ TEST_F(StoredDataNoticeTest, AnUnreadableFolderShowsNoMadeUpBalanceAndOverwrites
     saveProfile();
     sqlite3* locker = nullptr;
     ASSERT_EQ(sqlite3_open(db_.c_str(), &locker), SQLITE_OK);
+    // The file keeps a write-ahead log, where another program's write lock
+    // stops no reader: this one shuts readers out too.
+    ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     start();
 
