@@ -18,6 +18,7 @@ PACKAGES=(
   libsdl2-dev
   libx11-dev
   libsdl2-ttf-dev
+  libfontconfig1-dev
   libsdl2-mixer-dev
   libpng-dev
   libcurl4-openssl-dev
