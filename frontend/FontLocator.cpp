@@ -85,6 +85,12 @@ bool isTheFace(FcPattern* font, const Wanted& w) {
     return family && weightOk && slantOk && widthOk;
 }
 
+std::string familyOf(FcPattern* font) {
+    FcChar8* family = nullptr;
+    return FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch ? reinterpret_cast<const char*>(family)
+                                                                            : "another font";
+}
+
 std::string nameOf(FcPattern* font) {
     FcChar8* family = nullptr;
     FcChar8* style = nullptr;
@@ -149,11 +155,11 @@ std::optional<FontLocator::Found> FontLocator::find(const std::string& face) {
     if (!found) {
         Log::error("Fonts: no font for " + displayName(face) + " and none that has its letters; install the package " +
                    kPackage + ". Its texts are not drawn.");
-        replaced_.push_back(displayName(face) + " (not drawn)");
+        replaced_.push_back(displayName(face) + ", its texts not drawn");
     } else if (found->substitute) {
         Log::warning("Fonts: " + displayName(face) + " is missing; drawing its texts in " + found->name + " (" +
                      found->file.string() + ")");
-        replaced_.push_back(displayName(face) + " (drawn in " + found->name + ")");
+        replaced_.push_back(displayName(face) + ", drawn in " + found->family);
     }
     found_.emplace(face, found);
     return found;
@@ -163,7 +169,7 @@ std::optional<FontLocator::Found> FontLocator::look(const std::string& face) {
     if (options_.folder) {
         const std::filesystem::path file = *options_.folder / (face + ".ttf");
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return Found{file, 0, false, displayName(face)};
+        if (std::filesystem::is_regular_file(file, ec)) return Found{file, 0, false, displayName(face), wantedOf(face).family};
         Log::warning("Fonts: " + file.string() + " is missing (VANTOR_FONT_DIR); asking fontconfig for " +
                      displayName(face));
     }
@@ -199,12 +205,13 @@ std::optional<FontLocator::Found> FontLocator::fromFontconfig(const std::string&
         if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !drawsTheGamesText(font)) continue;
         int index = 0;
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        Found f{reinterpret_cast<const char*>(file), index, false, displayName(face)};
+        Found f{reinterpret_cast<const char*>(file), index, false, displayName(face), w.family};
         if (isTheFace(font, w)) {
             exact = f;
         } else if (!closest) {
             f.substitute = true;
             f.name = nameOf(font);
+            f.family = familyOf(font);
             closest = f;
         }
     }
@@ -216,10 +223,12 @@ std::string FontLocator::takeNotice() {
     std::lock_guard lock(mutex_);
     if (noticeTaken_ || replaced_.empty()) return {};
     noticeTaken_ = true;
-    std::string list;
-    for (const auto& r : replaced_) list += (list.empty() ? "" : ", ") + r;
-    return std::string(replaced_.size() == 1 ? "A font is missing: " : "Fonts are missing: ") + list +
-           ". Install " + kPackage + ".";
+    // Short enough for a toast; the log names every face and file.
+    const std::string install = std::string(" Install ") + kPackage + ".";
+    if (replaced_.size() > 1)
+        return std::to_string(replaced_.size()) + " fonts are missing; their texts are drawn in others or not at all." +
+               install;
+    return "Font missing: " + replaced_.front() + "." + install;
 }
 
 }  // namespace vantor

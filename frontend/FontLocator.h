@@ -37,6 +37,7 @@ public:
         int index = 0;          // the face within a collection file
         bool substitute = false;  // not the face asked for
         std::string name;       // "DejaVu Serif Bold", or the substitute's
+        std::string family;     // "DejaVu Serif"
     };
 
     static constexpr const char* kPackage = "fonts-dejavu-core";

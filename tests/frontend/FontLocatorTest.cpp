@@ -97,7 +97,8 @@ TEST_F(FontLocatorTest, FindsEachFaceWhereverItIsAndStandsInForTheMissing) {
         if (c.file.empty()) {
             EXPECT_FALSE(found);
             EXPECT_EQ(log->count(LogLevel::Error, "fonts-dejavu-core"), 1u) << "said once";
-            EXPECT_NE(notice.find(FontLocator::displayName(c.face) + " (not drawn)"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(FontLocator::displayName(c.face) + ", its texts not drawn"), std::string::npos)
+                << notice;
             continue;
         }
         ASSERT_TRUE(found);
@@ -107,7 +108,7 @@ TEST_F(FontLocatorTest, FindsEachFaceWhereverItIsAndStandsInForTheMissing) {
         EXPECT_EQ(again->file, found->file);
         if (c.substitute) {
             EXPECT_EQ(found->name.rfind("DejaVu Sans", 0), 0u) << found->name;
-            EXPECT_NE(notice.find(FontLocator::displayName(c.face) + " (drawn in DejaVu Sans"), std::string::npos)
+            EXPECT_NE(notice.find(FontLocator::displayName(c.face) + ", drawn in DejaVu Sans."), std::string::npos)
                 << notice;
             EXPECT_NE(notice.find("fonts-dejavu-core"), std::string::npos) << notice;
             EXPECT_EQ(fonts.takeNotice(), "") << "the player is told once";
@@ -116,6 +117,19 @@ TEST_F(FontLocatorTest, FindsEachFaceWhereverItIsAndStandsInForTheMissing) {
             EXPECT_EQ(notice, "") << "nothing to tell";
         }
     }
+}
+
+TEST_F(FontLocatorTest, SeveralMissingFacesAreToldInOneNotice) {
+    FontLocator::Options options;
+    options.fontconfigFolders = {folderWith("fc", {"DejaVuSans"})};
+    options.fontconfigCache = dir_.path() / "cache";
+    FontLocator fonts(options);
+    for (const char* face : {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSerif-Bold"}) EXPECT_TRUE(fonts.find(face)) << face;
+    const std::string notice = fonts.takeNotice();
+    EXPECT_EQ(notice.rfind("2 fonts are missing", 0), 0u) << notice;
+    EXPECT_NE(notice.find("fonts-dejavu-core"), std::string::npos) << notice;
+    EXPECT_TRUE(fonts.find("DejaVuSansMono-Bold"));
+    EXPECT_EQ(fonts.takeNotice(), "") << "told once, even of a face missed later";
 }
 
 }  // namespace
