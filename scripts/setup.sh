@@ -6,6 +6,7 @@ set -euo pipefail
 # Everything the build, the tests and the benchmarks need; add new ones here.
 PACKAGES=(
   build-essential
+  clang
   cmake
   pkg-config
   git
