@@ -49,9 +49,9 @@ Wanted wantedOf(const std::string& face) {
     const std::string style = dash == std::string::npos ? "" : face.substr(dash + 1);
     // "DejaVu" is one word with a capital inside.
     const std::string prefix = "DejaVu";
-    w.family = base.rfind(prefix, 0) == 0 ? prefix + (base.size() > prefix.size() ? " " : "") +
-                                                spaced(base.substr(prefix.size()))
-                                          : spaced(base);
+    w.family = base.rfind(prefix, 0) == 0
+                   ? prefix + (base.size() > prefix.size() ? " " : "") + spaced(base.substr(prefix.size()))
+                   : spaced(base);
     w.bold = style.find("Bold") != std::string::npos;
     w.slanted = style.find("Oblique") != std::string::npos || style.find("Italic") != std::string::npos;
     w.condensed = base.find("Condensed") != std::string::npos;
@@ -97,7 +97,8 @@ std::string nameOf(FcPattern* font) {
     std::string name = FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
                            ? reinterpret_cast<const char*>(family)
                            : "a font";
-    if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch) name += std::string(" ") + reinterpret_cast<const char*>(style);
+    if (FcPatternGetString(font, FC_STYLE, 0, &style) == FcResultMatch)
+        name += std::string(" ") + reinterpret_cast<const char*>(style);
     return name;
 }
 
@@ -169,7 +170,8 @@ std::optional<FontLocator::Found> FontLocator::look(const std::string& face) {
     if (options_.folder) {
         const std::filesystem::path file = *options_.folder / (face + ".ttf");
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return Found{file, 0, false, displayName(face), wantedOf(face).family};
+        if (std::filesystem::is_regular_file(file, ec))
+            return Found{file, 0, false, displayName(face), wantedOf(face).family};
         Log::warning("Fonts: " + file.string() + " is missing (VANTOR_FONT_DIR); asking fontconfig for " +
                      displayName(face));
     }

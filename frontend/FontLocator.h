@@ -34,10 +34,10 @@ public:
 
     struct Found {
         std::filesystem::path file;
-        int index = 0;          // the face within a collection file
+        int index = 0;            // the face within a collection file
         bool substitute = false;  // not the face asked for
-        std::string name;       // "DejaVu Serif Bold", or the substitute's
-        std::string family;     // "DejaVu Serif"
+        std::string name;         // "DejaVu Serif Bold", or the substitute's
+        std::string family;       // "DejaVu Serif"
     };
 
     static constexpr const char* kPackage = "fonts-dejavu-core";

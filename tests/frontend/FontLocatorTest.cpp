@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         FontLocator system({});
         for (const auto& [face, copy] : std::map<std::string, std::string>{{"DejaVuSans", "a.ttf"},
-                                                                            {"DejaVuSans-Bold", "b.ttf"},
-                                                                            {"DejaVuSerif-Bold", "c.ttf"}}) {
+                                                                           {"DejaVuSans-Bold", "b.ttf"},
+                                                                           {"DejaVuSerif-Bold", "c.ttf"}}) {
             const auto found = system.find(face);
             ASSERT_TRUE(found && !found->substitute) << "this machine has no " << face << " (fonts-dejavu-core)";
             sources_[face] = found->file;
@@ -46,11 +46,11 @@ protected:
         }
     }
     // A folder holding copies of the given faces.
-    fs::path folderWith(const std::string& name, const std::vector<std::string>& faces,
-                        bool ownNames = false) {
+    fs::path folderWith(const std::string& name, const std::vector<std::string>& faces, bool ownNames = false) {
         const fs::path folder = dir_.path() / name;
         fs::create_directories(folder);
-        for (const auto& face : faces) fs::copy_file(sources_[face], folder / (ownNames ? face + ".ttf" : copies_[face]));
+        for (const auto& face : faces)
+            fs::copy_file(sources_[face], folder / (ownNames ? face + ".ttf" : copies_[face]));
         return folder;
     }
 
@@ -62,22 +62,22 @@ protected:
 TEST_F(FontLocatorTest, FindsEachFaceWhereverItIsAndStandsInForTheMissing) {
     struct Case {
         const char* what;
-        std::vector<std::string> inFolder;      // VANTOR_FONT_DIR, by the faces' own names
+        std::vector<std::string> inFolder;  // VANTOR_FONT_DIR, by the faces' own names
         bool folderSet;
         std::vector<std::string> inFontconfig;  // under names of our own
         std::string face;
-        std::string file;                       // file name found; empty: none
+        std::string file;  // file name found; empty: none
         bool substitute;
     };
+    const std::string serif = "DejaVuSerif-Bold", sans = "DejaVuSans", sansBold = "DejaVuSans-Bold";
     const std::vector<Case> cases = {
-        {"the folder wins", {"DejaVuSerif-Bold"}, true, {"DejaVuSerif-Bold"}, "DejaVuSerif-Bold", "DejaVuSerif-Bold.ttf",
-         false},
-        {"not in the folder: fontconfig's", {}, true, {"DejaVuSerif-Bold"}, "DejaVuSerif-Bold", "c.ttf", false},
-        {"fontconfig only", {}, false, {"DejaVuSans", "DejaVuSans-Bold"}, "DejaVuSans-Bold", "b.ttf", false},
-        {"the regular face, not the bold", {}, false, {"DejaVuSans-Bold", "DejaVuSans"}, "DejaVuSans", "a.ttf", false},
-        {"a missing bold: the regular stands in", {}, false, {"DejaVuSans"}, "DejaVuSans-Bold", "a.ttf", true},
-        {"a missing family: another stands in", {}, false, {"DejaVuSans"}, "DejaVuSerif-Bold", "a.ttf", true},
-        {"no fonts at all", {}, true, {}, "DejaVuSans", "", false},
+        {"the folder wins", {serif}, true, {serif}, serif, "DejaVuSerif-Bold.ttf", false},
+        {"not in the folder: fontconfig's", {}, true, {serif}, serif, "c.ttf", false},
+        {"fontconfig only", {}, false, {sans, sansBold}, sansBold, "b.ttf", false},
+        {"the regular face, not the bold", {}, false, {sansBold, sans}, sans, "a.ttf", false},
+        {"a missing bold: the regular stands in", {}, false, {sans}, sansBold, "a.ttf", true},
+        {"a missing family: another stands in", {}, false, {sans}, serif, "a.ttf", true},
+        {"no fonts at all", {}, true, {}, sans, "", false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -124,7 +124,8 @@ TEST_F(FontLocatorTest, SeveralMissingFacesAreToldInOneNotice) {
     options.fontconfigFolders = {folderWith("fc", {"DejaVuSans"})};
     options.fontconfigCache = dir_.path() / "cache";
     FontLocator fonts(options);
-    for (const char* face : {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSerif-Bold"}) EXPECT_TRUE(fonts.find(face)) << face;
+    for (const char* face : {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSerif-Bold"})
+        EXPECT_TRUE(fonts.find(face)) << face;
     const std::string notice = fonts.takeNotice();
     EXPECT_EQ(notice.rfind("2 fonts are missing", 0), 0u) << notice;
     EXPECT_NE(notice.find("fonts-dejavu-core"), std::string::npos) << notice;
