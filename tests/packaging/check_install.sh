@@ -37,14 +37,14 @@ fail() {
 }
 
 manifest=$build/install_manifest.txt
-manifest_before=$(stat -c '%Y %s' "$manifest" 2>/dev/null || echo none)
+manifest_before=$(stat -c '%y %s %i' "$manifest" 2>/dev/null || echo none)
 DESTDIR=$destdir cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$build/packaging/cmake_install.cmake" \
   >"$work/install.log" 2>&1 || {
   cat "$work/install.log" >&2
   echo "check_install: installing failed" >&2
   exit 1
 }
-manifest_after=$(stat -c '%Y %s' "$manifest" 2>/dev/null || echo none)
+manifest_after=$(stat -c '%y %s %i' "$manifest" 2>/dev/null || echo none)
 [[ $manifest_before == "$manifest_after" ]] || fail "the install wrote $manifest"
 
 # The binary, run from the installed tree.
