@@ -290,8 +290,9 @@ void EventSystem::processKeys(Engine& engine) {
         const auto at = std::find(candidates.begin(), candidates.end(), current);
         const std::ptrdiff_t index = at == candidates.end() ? -1 : at - candidates.begin();
         const auto n = static_cast<std::ptrdiff_t>(candidates.size());
-        auto selectAt = [&](std::ptrdiff_t i) {
-            in.useKey(key);
+        // The key named again: clang before 16 does not capture a structured binding.
+        auto selectAt = [&, pressed = key](std::ptrdiff_t i) {
+            in.useKey(pressed);
             state().selected = candidates[static_cast<std::size_t>(((i % n) + n) % n)];
         };
         switch (key) {

@@ -1,9 +1,7 @@
 #include "frontend/FontLibrary.h"
 
 #include "engine/Log.h"
-
-#include <cstdlib>
-#include <system_error>
+#include "frontend/art/TextRasterizer.h"
 
 namespace vantor {
 
@@ -11,37 +9,25 @@ namespace {
 constexpr int kOpenSize = 24;  // any size; it is set again before each use
 }
 
-std::vector<std::filesystem::path> FontLibrary::defaultFolders() {
-    if (const char* dir = std::getenv("VANTOR_FONT_DIR"); dir && *dir) return {dir};
-    return {"/usr/share/fonts/truetype/dejavu"};
-}
-
-std::unique_ptr<FontLibrary> FontLibrary::open(std::string& error,
-                                               const std::vector<std::filesystem::path>& folders) {
+std::unique_ptr<FontLibrary> FontLibrary::open(std::string& error, FontLocator& locator) {
     // TTF_Init counts its callers; each library object quits once.
     if (TTF_Init() != 0) {
         error = std::string("can't start the font renderer: ") + TTF_GetError();
         return nullptr;
     }
-    std::unique_ptr<FontLibrary> library(new FontLibrary({}));
-    std::string looked;
-    for (const auto& folder : folders) {
-        std::error_code ec;
-        const bool both = std::filesystem::is_regular_file(folder / (std::string(kRegular) + ".ttf"), ec) &&
-                          std::filesystem::is_regular_file(folder / (std::string(kBold) + ".ttf"), ec);
-        if (!both) {
-            looked += (looked.empty() ? "" : ", ") + folder.string();
-            continue;
-        }
-        library->folder_ = folder;
-        if (library->load(kRegular) && library->load(kBold)) return library;
-        error = std::string("can't open the DejaVu fonts in ") + folder.string() + ": " + TTF_GetError() +
-                " (reinstall the package " + kPackage + ")";
+    std::unique_ptr<FontLibrary> library(new FontLibrary(locator));
+    for (const char* face : {kRegular, kBold}) {
+        if (library->load(face)) continue;
+        const auto found = locator.find(face);
+        error = found ? "can't open the font " + found->file.string() + " for " + FontLocator::displayName(face) +
+                            ": " + TTF_GetError() + " (reinstall the package " + kPackage + ")"
+                      : "no font for " + FontLocator::displayName(face) +
+                            " and none with its letters; install the package " + kPackage + " (sudo apt-get install " +
+                            kPackage + ")";
         return nullptr;
     }
-    error = std::string("the fonts ") + kRegular + ".ttf and " + kBold + ".ttf are missing (looked in " + looked +
-            "); install the package " + kPackage + " (sudo apt-get install " + kPackage + ")";
-    return nullptr;
+    for (art::ArtFont font : art::TextRasterizer::kFonts) locator.find(art::TextRasterizer::faceOf(font));
+    return library;
 }
 
 FontLibrary::~FontLibrary() {
@@ -50,12 +36,12 @@ FontLibrary::~FontLibrary() {
     TTF_Quit();
 }
 
-TTF_Font* FontLibrary::load(const std::string& file) {
-    if (auto it = fonts_.find(file); it != fonts_.end()) return it->second;
-    const std::filesystem::path path = folder_ / (file + ".ttf");
-    std::error_code ec;
-    TTF_Font* font = std::filesystem::is_regular_file(path, ec) ? TTF_OpenFont(path.c_str(), kOpenSize) : nullptr;
-    fonts_[file] = font;
+TTF_Font* FontLibrary::load(const std::string& face) {
+    if (auto it = fonts_.find(face); it != fonts_.end()) return it->second;
+    const auto found = locator_.find(face);
+    TTF_Font* font = found ? TTF_OpenFontIndex(found->file.c_str(), kOpenSize, found->index) : nullptr;
+    if (found && !font) Log::error("Can't open the font " + found->file.string() + ": " + TTF_GetError());
+    fonts_[face] = font;
     return font;
 }
 
@@ -66,7 +52,7 @@ TTF_Font* FontLibrary::face(const std::string& name, bool bold, int pixelSize) {
         if (!font && bold) font = load(name);
         if (!font && !fonts_.count("!" + name)) {
             fonts_["!" + name] = nullptr;  // warn once
-            Log::warning("No font '" + name + "' in " + folder_.string() + "; the default font is used");
+            Log::warning("No font for '" + name + "'; the default font is used");
         }
     }
     if (!font) font = load(bold ? kBold : kRegular);

@@ -22,6 +22,7 @@
 #include "platform/Clipboard.h"
 #include "profile/StorageHandler.h"
 #include "scenes/SceneCatalog.h"
+#include "services/Toast.h"
 
 #include <SDL.h>
 #include <malloc.h>
@@ -179,6 +180,12 @@ int runWindow(const FrontendApp::Options& options, std::chrono::steady_clock::ti
         engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
     }
     StartTrace::mark("scenes registered");
+    // A font that is missing or stood in for is told once, over the first scene.
+    if (std::string notice = FontLocator::shared().takeNotice(); !notice.empty())
+        engine.onSceneLoaded([notice, told = false](const std::string&) mutable {
+            if (std::exchange(told, true)) return;
+            Toast::ShowToast(notice, Toast::BOTTOM, Toast::LONG);
+        });
     SceneCatalog::openAtStart(engine, scene);
     StartTrace::mark("first scene asked for");
 

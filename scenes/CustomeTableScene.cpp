@@ -19,8 +19,6 @@ namespace vantor {
 
 namespace {
 
-constexpr float kCanvasWidth = UiParts::kCanvasWidth;
-constexpr float kCanvasHeight = UiParts::kCanvasHeight;
 constexpr Color kGold = Color(1.0f, 0.84f, 0.35f, 1);
 constexpr Color kStepColor = Color(0.2f, 0.3f, 0.45f, 1);
 constexpr Color kFineStepColor = Color(0.24f, 0.26f, 0.3f, 1);

@@ -26,9 +26,6 @@ namespace vantor {
 
 namespace {
 
-constexpr float kCanvasWidth = 1280;
-constexpr float kCanvasHeight = 720;
-
 // The list: a panel on the right of the summary.
 constexpr Vector3 kListPosition{190, 40, 0};
 constexpr Vector2 kListSize{820, 520};

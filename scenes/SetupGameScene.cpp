@@ -19,9 +19,6 @@ namespace vantor {
 
 namespace {
 
-constexpr float kCanvasWidth = 1280;
-constexpr float kCanvasHeight = 720;
-
 Text* addText(GameObject& parent, const std::string& name, Vector3 position, Vector2 size, int fontSize,
               std::string value) {
     GameObject* o = parent.addChild(GameObject::create(name));

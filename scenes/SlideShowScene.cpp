@@ -19,8 +19,6 @@ namespace vantor {
 
 namespace {
 
-constexpr float kCanvasWidth = UiParts::kCanvasWidth;
-constexpr float kCanvasHeight = UiParts::kCanvasHeight;
 // The picture, a little above the middle to leave room for the buttons.
 constexpr Vector3 kSlidePosition{0, -42, 0};
 constexpr Vector2 kSlideSize{SlideDeck::kWidth, SlideDeck::kHeight};

@@ -2,6 +2,7 @@
 # Configures and builds one configuration:
 #   plain     optimised build with debug info in build/plain (Release under CI)
 #   sanitize  debug build with address and undefined-behaviour sanitizers in build/sanitize
+#   clang     the plain build made with clang in build/clang
 # Warnings are errors when CI or VANTOR_WERROR is set.
 set -euo pipefail
 
@@ -23,18 +24,23 @@ if [[ -n "${CI:-}" ]]; then
 fi
 
 case "$config" in
-  plain)
+  plain | clang)
     build_type=RelWithDebInfo
     if [[ -n "${CI:-}" ]]; then
       build_type=Release
     fi
     options=(-DCMAKE_BUILD_TYPE="$build_type" -DVANTOR_SANITIZE=OFF)
+    if [[ $config == clang ]]; then
+      # Read when the folder is first configured; CMake keeps the compiler
+      # from then on.
+      export CC=clang CXX=clang++
+    fi
     ;;
   sanitize)
     options=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BUILD_BENCH=OFF)
     ;;
   *)
-    echo "usage: $0 [plain|sanitize]" >&2
+    echo "usage: $0 [plain|sanitize|clang]" >&2
     exit 2
     ;;
 esac

@@ -15,10 +15,10 @@ case "${VANTOR_WERROR:-}" in
   *) werror=ON ;;
 esac
 
-# A release build of the game alone; the package's dependencies are worked
-# out from the libraries it links (dpkg-shlibdeps).
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DVANTOR_SANITIZE=OFF \
-  -DVANTOR_BUILD_TESTS=OFF -DVANTOR_BUILD_BENCH=OFF -DVANTOR_WERROR="$werror"
+# A release build of the game alone (the "release" preset, in
+# build/package); the package's dependencies are worked out from the
+# libraries it links (dpkg-shlibdeps).
+cmake --preset release -DVANTOR_WERROR="$werror"
 cmake --build build/package -j"${VANTOR_JOBS:-$(nproc)}"
 rm -f build/package/vantor_*.deb
 (cd build/package && cpack -G DEB)

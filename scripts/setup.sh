@@ -6,6 +6,7 @@ set -euo pipefail
 # Everything the build, the tests and the benchmarks need; add new ones here.
 PACKAGES=(
   build-essential
+  clang
   cmake
   pkg-config
   git
@@ -18,6 +19,7 @@ PACKAGES=(
   libsdl2-dev
   libx11-dev
   libsdl2-ttf-dev
+  libfontconfig1-dev
   libsdl2-mixer-dev
   libpng-dev
   libcurl4-openssl-dev

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds the plain and the sanitizer configurations, and runs every
-# test in both. Exits non-zero if any build or test failed.
+# Sets up, builds the plain and the sanitizer configurations with GCC and the
+# plain one with clang as well, and runs every test in each. Exits non-zero if
+# any build or test failed.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -13,7 +14,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 failed=()
-for config in plain sanitize; do
+for config in plain sanitize clang; do
   echo "== $config: build"
   if ! ./scripts/build.sh "$config"; then
     failed+=("$config (build)")

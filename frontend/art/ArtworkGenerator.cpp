@@ -77,9 +77,10 @@ const std::map<std::string, Job>& catalogue() {
                                                            {"icon/sound_off", art::Icon::SoundOff},
                                                            {"icon/vibrate_on", art::Icon::VibrateOn},
                                                            {"icon/vibrate_off", art::Icon::VibrateOff}};
+        // The bindings named again: clang before 16 does not capture them.
         for (const auto& [name, icon] : icons)
             m[name] = {art::IconArt::kIconSize, art::IconArt::kIconSize,
-                       [icon](Canvas& c, Tools&) { art::IconArt::drawIcon(c, icon); }};
+                       [icon = icon](Canvas& c, Tools&) { art::IconArt::drawIcon(c, icon); }};
         m["ui/rounded_panel"] = {art::IconArt::kPanelSize, art::IconArt::kPanelSize,
                                  [](Canvas& c, Tools&) { art::IconArt::drawPanel(c); }};
         m["wheel/wheel"] = {art::WheelArt::kWheelSize, art::WheelArt::kWheelSize,
@@ -88,7 +89,7 @@ const std::map<std::string, Job>& catalogue() {
                               [](Canvas& c, Tools&) { art::WheelArt::drawPointer(c); }};
         for (const auto& [name, medal] : art::RewardArt::medals())
             m[name] = {art::RewardArt::kSize, art::RewardArt::kSize,
-                       [medal](Canvas& c, Tools&) { art::RewardArt::drawMedal(c, medal); }};
+                       [medal = medal](Canvas& c, Tools&) { art::RewardArt::drawMedal(c, medal); }};
         for (int level = 1; level <= art::RewardArt::kChipLevels; ++level)
             m[art::RewardArt::chipsName(level)] = {art::RewardArt::kSize, art::RewardArt::kSize,
                                                    [level](Canvas& c, Tools&) { art::RewardArt::drawChips(c, level); }};

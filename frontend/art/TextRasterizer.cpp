@@ -6,12 +6,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 namespace vantor::art {
 
-TextRasterizer::TextRasterizer(std::string fontDir) : fontDir_(std::move(fontDir)) {
+TextRasterizer::TextRasterizer(FontLocator& fonts) : locator_(fonts) {
     if (TTF_Init() != 0) {
         Log::error(std::string("Artwork: SDL_ttf could not start (") + TTF_GetError() +
                    "); the pictures are drawn without text");
@@ -26,39 +25,28 @@ TextRasterizer::~TextRasterizer() {
     if (ttfReady_) TTF_Quit();
 }
 
-const char* TextRasterizer::fontFile(ArtFont font) {
+const char* TextRasterizer::faceOf(ArtFont font) {
     switch (font) {
-        case ArtFont::Sans: return "DejaVuSans.ttf";
-        case ArtFont::SansBold: return "DejaVuSans-Bold.ttf";
-        case ArtFont::SerifBold: return "DejaVuSerif-Bold.ttf";
-        case ArtFont::MonoBold: return "DejaVuSansMono-Bold.ttf";
+        case ArtFont::Sans: return "DejaVuSans";
+        case ArtFont::SansBold: return "DejaVuSans-Bold";
+        case ArtFont::SerifBold: return "DejaVuSerif-Bold";
+        case ArtFont::MonoBold: return "DejaVuSansMono-Bold";
     }
-    return "DejaVuSans.ttf";
-}
-
-const char* TextRasterizer::fontPath(ArtFont font) {
-    switch (font) {
-        case ArtFont::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        case ArtFont::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        case ArtFont::SerifBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
-        case ArtFont::MonoBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
-    }
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return "DejaVuSans";
 }
 
 void* TextRasterizer::openFont(ArtFont font, int pixelSize) {
     const auto key = std::make_pair(static_cast<int>(font), pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* opened = nullptr;
-    const std::string path = fontDir_ + fontFile(font);
-    std::error_code ec;
-    const bool present = std::filesystem::exists(path, ec);
-    if (ttfReady_ && present) opened = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!opened && !reportedMissing_[static_cast<int>(font)]) {
+    // The locator says once itself when it has no font for the face.
+    const auto found = locator_.find(faceOf(font));
+    if (ttfReady_ && found) opened = TTF_OpenFontIndex(found->file.c_str(), pixelSize, found->index);
+    if (found && !opened && !reportedMissing_[static_cast<int>(font)]) {
         reportedMissing_[static_cast<int>(font)] = true;
-        const std::string why = !present ? "no such file" : !ttfReady_ ? "SDL_ttf did not start" : TTF_GetError();
-        Log::error("Artwork: font " + path + " is missing or unreadable (" + why +
-                   "); install the package fonts-dejavu-core. Drawing the pictures without its text.");
+        const std::string why = !ttfReady_ ? "SDL_ttf did not start" : TTF_GetError();
+        Log::error("Artwork: font " + found->file.string() + " is unreadable (" + why + "); reinstall the package " +
+                   FontLocator::kPackage + ". Drawing the pictures without its text.");
     }
     fonts_[key] = opened;
     return opened;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "frontend/FontLocator.h"
 #include "frontend/art/Mask.h"
 
 struct SDL_Surface;
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,17 +15,18 @@ namespace vantor::art {
 
 enum class ArtFont { Sans, SansBold, SerifBold, MonoBold };
 
-// Text for the artwork, rendered once by SDL_ttf with the DejaVu fonts and
-// kept as trimmed coverage masks. Safe to call from the generator's worker
-// threads: every SDL_ttf call happens under one lock, and a mask once made
-// stays at its address. A missing font is logged once, naming the package,
-// and its texts come back empty, so the pictures are drawn without them.
+// Text for the artwork, rendered once by SDL_ttf with the DejaVu fonts (or
+// what the FontLocator finds in their place) and kept as trimmed coverage
+// masks. Safe to call from the generator's worker threads: every SDL_ttf call
+// happens under one lock, and a mask once made stays at its address. A font
+// that cannot be found or opened is logged once, naming the package, and its
+// texts come back empty, so the pictures are drawn without them.
 class TextRasterizer {
 public:
-    static constexpr const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+    static constexpr std::array<ArtFont, 4> kFonts = {ArtFont::Sans, ArtFont::SansBold, ArtFont::SerifBold,
+                                                      ArtFont::MonoBold};
 
-    // Fonts are looked for in fontDir (a path ending in '/').
-    explicit TextRasterizer(std::string fontDir = kDejaVuDir);
+    explicit TextRasterizer(FontLocator& fonts = FontLocator::shared());
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
@@ -32,19 +35,19 @@ public:
     // softened copy grown by blur on every side (for glows).
     const Mask& text(ArtFont font, int pixelSize, const std::string& utf8, int blur = 0);
 
-    // The font's file name in the DejaVu set, and its path in kDejaVuDir.
     // The alpha channel of a rendered SDL_ttf surface, untrimmed (an empty
     // mask for a null surface).
     static Mask alphaOf(SDL_Surface* surface);
 
-    static const char* fontFile(ArtFont font);
-    static const char* fontPath(ArtFont font);
+    // The font's face name in the DejaVu set ("DejaVuSerif-Bold"), as the
+    // FontLocator knows it.
+    static const char* faceOf(ArtFont font);
 
 private:
     void* openFont(ArtFont font, int pixelSize);  // TTF_Font*, null when missing
     Mask render(ArtFont font, int pixelSize, const std::string& utf8);
 
-    std::string fontDir_;
+    FontLocator& locator_;
     std::mutex mutex_;
     bool ttfReady_ = false;
     std::map<std::tuple<int, int, std::string, int>, Mask> masks_;

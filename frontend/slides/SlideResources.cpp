@@ -10,8 +10,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <filesystem>
-
 namespace vantor::slides {
 
 SlideResources::SlideResources() {
@@ -32,12 +30,13 @@ void* SlideResources::font(art::ArtFont which, int pixelSize) {
     const auto key = std::make_pair(static_cast<int>(which), pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* opened = nullptr;
-    const char* path = art::TextRasterizer::fontPath(which);
-    if (ttfReady_ && std::filesystem::exists(path)) opened = TTF_OpenFont(path, pixelSize);
-    if (!opened && !reportedMissing_) {
+    // The same faces as the cards' text, found in the same place.
+    const auto found = FontLocator::shared().find(art::TextRasterizer::faceOf(which));
+    if (ttfReady_ && found) opened = TTF_OpenFontIndex(found->file.c_str(), pixelSize, found->index);
+    if (found && !opened && !reportedMissing_) {
         reportedMissing_ = true;
-        Log::error(std::string("Slides: font ") + path +
-                   " is missing or unreadable; install the package fonts-dejavu-core. The slides are drawn without text.");
+        Log::error("Slides: font " + found->file.string() + " is unreadable; reinstall the package " +
+                   FontLocator::kPackage + ". The slides are drawn without text.");
     }
     fonts_[key] = opened;
     return opened;

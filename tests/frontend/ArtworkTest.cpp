@@ -285,13 +285,18 @@ TEST_F(ArtworkTest, AvatarsBackgroundsAndSwitchIconsAreTellApart) {
 TEST(ArtworkFonts, WithoutTheFontsFacesAreDrawnWithoutTextAndTheLogNamesThePackage) {
     auto log = std::make_shared<MemoryLogSink>();
     Log::addSink(log);
-    art::TextRasterizer missing("/nonexistent-font-dir/");
+    FontLocator::Options folderOnly;
+    folderOnly.folder = "/nonexistent-font-dir";
+    folderOnly.useFontconfig = false;
+    FontLocator nowhere(folderOnly);
+    art::TextRasterizer missing(nowhere);
     EXPECT_TRUE(missing.text(art::ArtFont::SerifBold, 40, "Q").empty());
     art::Canvas bare(art::FaceArt::kWidth, art::FaceArt::kHeight);
     art::FaceArt::draw(bare, 0, CardValue(1, 12), missing);
     Log::removeSink(log);
     EXPECT_EQ(log->count(LogLevel::Error, "fonts-dejavu-core"), 1u) << "one clear line per missing font";
     EXPECT_TRUE(log->contains("/nonexistent-font-dir/DejaVuSerif-Bold.ttf"));
+    EXPECT_NE(nowhere.takeNotice().find("DejaVu Serif Bold"), std::string::npos) << "the player is told too";
 
     // The card itself is still there, only its letters are missing.
     art::TextRasterizer fonts;

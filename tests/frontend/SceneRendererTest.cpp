@@ -225,10 +225,14 @@ TEST_F(SceneRendererTest, PicturesWithoutPixelsAreOfferedToThePictureSourceWhile
 
 TEST(FontLibraryTest, MissingFontsNameThePackageThatBringsThem) {
     std::string error;
-    auto fonts = FontLibrary::open(error, {"/nonexistent/vantor-fonts"});
+    FontLocator::Options folderOnly;
+    folderOnly.folder = "/nonexistent/vantor-fonts";
+    folderOnly.useFontconfig = false;
+    FontLocator nowhere(folderOnly);
+    auto fonts = FontLibrary::open(error, nowhere);
     EXPECT_EQ(fonts, nullptr);
     EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
-    EXPECT_NE(error.find("/nonexistent/vantor-fonts"), std::string::npos) << error;
+    EXPECT_NE(error.find("DejaVu Sans"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 # Installs a build into a temporary DESTDIR and checks the tree as a desktop,
 # a software centre and a packager read it: the binary runs from there, the
 # desktop entry and the AppStream metadata validate, the icons are PNG
-# pictures of their stated sizes, and the manual page renders without
-# warnings.
+# pictures of their stated sizes, the manual page renders without warnings
+# and the copyright file is machine-readable. Then scripts/uninstall.sh
+# removes that install again, and nothing else. The build's own
+# install_manifest.txt (what a person's `cmake --install` wrote) is left
+# alone: the install rules are run from the packaging folder's script, which
+# writes none.
 #   check_install.sh BUILD_DIR APP_ID VERSION ICON_SIZE...
 set -euo pipefail
 
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$1
 app_id=$2
 version=$3
@@ -31,11 +36,16 @@ fail() {
   failures=$((failures + 1))
 }
 
-DESTDIR=$destdir cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+manifest=$build/install_manifest.txt
+manifest_before=$(stat -c '%y %s %i' "$manifest" 2>/dev/null || echo none)
+DESTDIR=$destdir cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$build/packaging/cmake_install.cmake" \
+  >"$work/install.log" 2>&1 || {
   cat "$work/install.log" >&2
-  echo "check_install: cmake --install failed" >&2
+  echo "check_install: installing failed" >&2
   exit 1
 }
+manifest_after=$(stat -c '%y %s %i' "$manifest" 2>/dev/null || echo none)
+[[ $manifest_before == "$manifest_after" ]] || fail "the install wrote $manifest"
 
 # The binary, run from the installed tree.
 if [[ -x $root/bin/vantor ]]; then
@@ -105,9 +115,80 @@ else
   fail "$manual is missing"
 fi
 
+# The copyright file, as Debian's machine-readable format has it: a header
+# naming the format, then paragraphs each with Files, Copyright and License,
+# and every licence named there given its text (in the paragraph or in a
+# License paragraph of its own).
+copyright=$root/share/doc/vantor/copyright
+if [[ -f $copyright ]]; then
+  problems=$(awk '
+    function close_paragraph() {
+      if (n == 1 && !("Format" in f)) print "the header has no Format field"
+      if (n > 1 && ("Files" in f)) {
+        if (!("Copyright" in f)) print "paragraph " n " (Files: " f["Files"] ") has no Copyright"
+        if (!("License" in f)) print "paragraph " n " (Files: " f["Files"] ") has no License"
+        else if (!has_text) used[f["License"]] = 1
+      }
+      if (n > 1 && !("Files" in f)) {
+        if (!("License" in f)) print "paragraph " n " is neither a Files nor a License paragraph"
+        else if (has_text) texts[f["License"]] = 1
+        else print "the License paragraph of " f["License"] " has no text"
+      }
+      if (n > 1 && ("Files" in f) && ("License" in f) && has_text) texts[f["License"]] = 1
+      delete f; has_text = 0; field = ""
+    }
+    /^[ \t]*$/ { if (field != "") close_paragraph(); next }
+    /^[ \t]/ { if (field == "") { print "line " NR " continues no field"; next }
+               if (field == "License") has_text = 1; next }
+    /^[A-Za-z-]+:/ { if (field == "") n++
+                     field = substr($0, 1, index($0, ":") - 1)
+                     value = substr($0, index($0, ":") + 1); sub(/^ +/, "", value); sub(/ +$/, "", value)
+                     if (value == "" && field != "Comment") print "the field " field " of paragraph " n " is empty"
+                     f[field] = value; next }
+    { print "line " NR " is not a field: " $0 }
+    END {
+      if (field != "") close_paragraph()
+      if (n < 2) print "no Files paragraph"
+      for (l in used) if (!(l in texts)) print "the licence " l " has no text"
+    }' "$copyright")
+  [[ -z $problems ]] || fail "the copyright file is not machine-readable: $problems"
+  head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file does not start with the format's Format line"
+else
+  fail "$prefix/share/doc/vantor/copyright is missing"
+fi
+
 if ((failures > 0)); then
   echo "check_install: $failures check(s) failed; the installed tree:" >&2
   (cd "$destdir" && find . -type f | sort) >&2
   exit 1
 fi
-echo "check_install: the installed tree in $prefix is complete"
+
+# The uninstall: beside the install, files it did not put there (another
+# program's, and one of its own replaced since, as by a package); after it,
+# exactly those are left.
+listing=$root/share/vantor/installed-files.sha256
+[[ -f $listing ]] || fail "the install wrote no listing at $listing"
+mkdir -p "$root/share/applications" "$root/share/games"
+echo "another program's entry" >"$root/share/applications/other.desktop"
+echo "another game" >"$root/share/games/other"
+echo "replaced since" >"$root/share/man/man6/vantor.6.gz"
+listed=$(wc -l <"$listing" 2>/dev/null || echo 0)
+if ! DESTDIR=$destdir "$source_dir/scripts/uninstall.sh" "$prefix" >"$work/uninstall.log" 2>&1; then
+  fail "scripts/uninstall.sh failed: $(cat "$work/uninstall.log")"
+fi
+(cd "$destdir" && find . \( -type f -o -type l \) | sort) >"$work/after.txt"
+expected=$(printf '%s\n' ./usr/share/applications/other.desktop ./usr/share/games/other ./usr/share/man/man6/vantor.6.gz | sort)
+[[ $(cat "$work/after.txt") == "$expected" ]] ||
+  fail "after the uninstall the tree holds:\n$(cat "$work/after.txt")\nexpected only:\n$expected"
+grep -q 'kept .*vantor.6.gz' "$work/uninstall.log" || fail "the uninstall did not say it kept the replaced manual page"
+removed=$(grep -c '^uninstall: removed /' "$work/uninstall.log" || true)
+[[ ! -e $listing ]] || fail "the listing is still there after the uninstall"
+# Every listed file but the replaced one.
+[[ $removed -eq $((listed - 1)) ]] || fail "the uninstall removed $removed of the $listed file(s) it listed"
+
+if ((failures > 0)); then
+  echo "check_install: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "check_install: the installed tree in $prefix is complete, and its uninstall removed $removed file(s) and nothing else"

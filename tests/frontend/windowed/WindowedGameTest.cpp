@@ -2,11 +2,13 @@
 // under (with_display.sh): screenshots of the table, a click that plays a
 // card, and the failures a person could meet when starting it.
 
+#include "frontend/FontLocator.h"
 #include "frontend/PngFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +131,16 @@ protected:
                 "--seed", std::to_string(seed), "--screenshot", png.string(), "--seconds", std::to_string(seconds)};
     }
     std::filesystem::path err() const { return dir_.path() / "stderr.txt"; }
+    // A fontconfig configuration of these font folders only (none: no fonts).
+    std::filesystem::path fontconfig(const std::string& name, const std::vector<std::filesystem::path>& folders) {
+        const auto file = dir_.path() / (name + ".conf");
+        std::ofstream out(file);
+        out << "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+        for (const auto& folder : folders) out << "  <dir>" << folder.string() << "</dir>\n";
+        out << "  <cachedir>" << (dir_.path() / (name + "-cache")).string() << "</cachedir>\n</fontconfig>\n";
+        return file;
+    }
+    std::filesystem::path noFonts() { return fontconfig("no-fonts", {}); }
 
     test::TempDir dir_;
     int runs_ = 0;
@@ -171,6 +183,95 @@ TEST_F(WindowedGameTest, ADealtTableShowsThePersonsHandFaceUp) {
             EXPECT_GE(face.paleShare, 40) << "a dimmed card face is mostly its grey paper";
         }
         EXPECT_GT(meanDifference(face, backPixels), 40) << "the picture there is the card back";
+    }
+}
+
+// The share of a card's top-left rank letter box (under the rank, above the
+// suit) that is ink rather than paper, in per cent.
+int rankInk(const RgbaImage& image, const CardLine& c) {
+    const int left = c.x - c.w / 2, top = c.y - c.h / 2;
+    auto darkest = [&](int x, int y) {
+        const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        return std::min({p[0], p[1], p[2]});
+    };
+    // Measured against the paper there: a card that may not be played now
+    // is dimmed, paper and ink alike.
+    int paper = 0;
+    for (int y = top + 6; y < top + 22; ++y)
+        for (int x = left + 3; x < left + 19; ++x) paper = std::max<int>(paper, darkest(x, y));
+    int ink = 0, total = 0;
+    for (int y = top + 6; y < top + 22; ++y)
+        for (int x = left + 3; x < left + 19; ++x) {
+            ink += darkest(x, y) * 10 < paper * 6;
+            ++total;
+        }
+    return total ? ink * 100 / total : 0;
+}
+
+TEST_F(WindowedGameTest, WithTheFontsInAnotherFolderTheCardsKeepTheirRankLetters) {
+    // The faces the game draws with, copied under names of our own into a
+    // folder only fontconfig knows, as on a system that keeps them elsewhere.
+    namespace fs = std::filesystem;
+    const fs::path moved = dir_.path() / "moved", menusOnly = dir_.path() / "menus-only";
+    fs::create_directories(moved);
+    fs::create_directories(menusOnly);
+    FontLocator system({});
+    int n = 0;
+    for (const char* face : {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSerif-Bold", "DejaVuSansMono-Bold"}) {
+        const auto found = system.find(face);
+        ASSERT_TRUE(found && !found->substitute) << "this machine has no " << face << " (fonts-dejavu-core)";
+        fs::copy_file(found->file, moved / ("face" + std::to_string(n++) + ".ttf"));
+        if (std::string(face).rfind("DejaVuSans", 0) == 0 && std::string(face).find("Mono") == std::string::npos)
+            fs::copy_file(found->file, menusOnly / (std::string(face) + ".ttf"));
+    }
+    // As root, the system's own font folder is hidden from the game too (a
+    // mount namespace of its own), so nothing can come from there.
+    std::string launcher;
+    const fs::path empty = dir_.path() / "empty";
+    fs::create_directories(empty);
+    if (geteuid() == 0 && fs::is_directory("/usr/share/fonts") && std::system("unshare --mount true 2>/dev/null") == 0)
+        launcher = "unshare --mount sh -c " +
+                   quoted("mount --make-rprivate / && mount --bind " + quoted(empty.string()) +
+                          " /usr/share/fonts && exec \"$@\"") +
+                   " sh";
+    else
+        std::printf("not root: the system's font folder stays in view of the game\n");
+
+    struct Case {
+        const char* what;
+        std::string env;
+        bool lettered;
+        const char* logged;  // a line the log must hold
+    };
+    const std::vector<Case> cases = {
+        {"fonts in a folder only fontconfig knows", "-u VANTOR_FONT_DIR FONTCONFIG_FILE=" +
+                                                        fontconfig("moved", {moved}).string(),
+         true, ""},
+        // The menus' faces in VANTOR_FONT_DIR, the cards' nowhere: the
+        // measure below sees a card without its letters.
+        {"the cards' font nowhere", "VANTOR_FONT_DIR=" + menusOnly.string() + " FONTCONFIG_FILE=" + noFonts().string(),
+         false, "no font for DejaVu Serif Bold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto png = dir_.path() / "fonts.png";
+        const Outcome run = vantor(game(1, 14, png), err(), c.env, launcher);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
+        std::string error;
+        const auto image = PngFile::read(png, error);
+        ASSERT_TRUE(image) << error;
+        int faces = 0;
+        for (const CardLine& card : cardsIn(run.out)) {
+            if (card.owner != "person" || !card.faceUp) continue;
+            ++faces;
+            const int ink = rankInk(*image, card);
+            if (c.lettered)
+                EXPECT_GE(ink, 10) << card.name << ": no rank letter in its corner";
+            else
+                EXPECT_LT(ink, 3) << card.name << ": ink where no letter can be drawn";
+        }
+        EXPECT_GE(faces, 5) << run.out;
     }
 }
 
@@ -221,7 +322,8 @@ TEST_F(WindowedGameTest, StartingWithoutWhatItNeedsIsAClearErrorNotACrash) {
         {"a screenshot without a display", "-u DISPLAY -u WAYLAND_DISPLAY", true, 0, ""},
         {"a screenshot without a display or an offscreen driver", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
          true, 1, "no offscreen video driver"},
-        {"no fonts", "VANTOR_FONT_DIR=/nonexistent/fonts", false, 1, "fonts-dejavu-core"},
+        {"no fonts", "VANTOR_FONT_DIR=/nonexistent/fonts FONTCONFIG_FILE=" + noFonts().string(), false, 1,
+         "fonts-dejavu-core"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
