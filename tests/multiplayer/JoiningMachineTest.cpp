@@ -645,5 +645,75 @@ TEST_F(JoiningMachineTest, CardsThatMayNotBePlayedAreDimmedAndARefusalSaysWhy) {
         << gc_->illegalReasonText->text;
 }
 
+// An honest host's games with any of its calls thrown in between, values
+// mostly in range: the joining machine never crashes, and its coins move only
+// by the bets it took and the payouts it accepted.
+TEST_F(JoiningMachineTest, HostCallsThrownIntoHonestGamesNeverMoveCoinsOutsideTheLedger) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto card = [&] { return CardValue{any(0, 5), any(6, 15)}; };
+        UserProfileManager::setCoins(1000000);  // never too few for a bet: the table stays
+        const int start = UserProfileManager::Coins();
+        const long long paidBefore = gc_->betsPaid();
+        const long long receivedBefore = gc_->payoutsReceived();
+        const std::vector<std::function<void()>> calls = {
+            [&] { gc_->RpcSetBet(any(0, 3) * 500); },
+            [&] { gc_->RpcSetTrumpCaller(any(0, 3)); },
+            [&] { gc_->RpcStartTheGame(); },
+            [&] { gc_->RpcReSetGame(); },
+            [&] { gc_->RpcAssignCard(any(0, 1) ? card() : deck_[static_cast<std::size_t>(any(0, 29))], any(0, 3), any(-1, 5), any(0, 3)); },
+            [&] { gc_->RpcAssignHandOpenCard(card(), any(0, 3), any(-1, 5)); },
+            [&] { gc_->RpcshowOpenCards(any(0, 1) == 1); },
+            [&] { gc_->RpcShowCardForTrumSelection(any(-1, 5), any(0, 1) == 1); },
+            [&] { gc_->onRpcViewCard(any(0, 3), any(-1, 5)); },
+            [&] { gc_->onRpcThrowCard(any(0, 3), any(0, 1) ? card() : deck_[static_cast<std::size_t>(any(0, 29))]); },
+            [&] { gc_->RpcAnimateMovePlayer(any(0, 16), any(0, 3)); },
+            [&] { gc_->RpcsetTurn(any(-2, 3)); },
+            [&] { gc_->RpchideTableCard(); },
+            [&] { gc_->RpcUpdateScore(any(0, 3)); },
+            [&] { gc_->RpcGameOver(any(-1, 3)); },
+            [&] { gc_->onTargetUpdateProfile(any(0, 4) * 500, any(0, 1) == 1); },
+            [&] { tsm_->RpcsetTrump(any(-1, 5)); },
+            [&] { tsm_->RpcshowTrumpSuite(any(-1, 5)); },
+            [&] { card_->RpcAddScore(any(-8, 8), any(-8, 8)); },
+            [&] { gc_->OnPlayerClickCard(any(0, 16)); },
+            [&] { driver_->step(any(1, 30)); },
+        };
+        auto balanced = [&] {
+            return UserProfileManager::Coins() ==
+                   start - (gc_->betsPaid() - paidBefore) + (gc_->payoutsReceived() - receivedBefore);
+        };
+        auto maybeThrowIn = [&] {
+            if (any(0, 9) < 3) calls[static_cast<std::size_t>(any(0, static_cast<int>(calls.size()) - 1))]();
+            ASSERT_TRUE(balanced());
+        };
+        for (int game = 0; game < 3; ++game) {
+            if (gc_->gamesOver() > 0 || gc_->gameInProgress()) gc_->RpcReSetGame();
+            startGame(500 * any(1, 3), any(1, 2), seed * 10 + static_cast<unsigned>(game));
+            maybeThrowIn();
+            for (std::size_t k = 0; k < rules::kDeckSize; ++k) {
+                dealOne(k);
+                maybeThrowIn();
+            }
+            hostTable_->openTrumpChoice();
+            chooseTrump(any(1, 4));
+            maybeThrowIn();
+            while (hostTable_->phase() == rules::TablePhase::Play) {
+                const int p = hostTable_->whoseTurn();
+                play(p, firstLegal(p));
+                maybeThrowIn();
+            }
+            endGame();
+            ASSERT_TRUE(balanced());
+        }
+        EXPECT_GT(ignoredLines(), 0);
+    }
+    // Some games get through what is thrown in (one a refused part puts out
+    // of step with the host stays unfinished, and so does the match).
+    EXPECT_GE(gc_->gamesOver(), 1);
+}
+
 }  // namespace
 }  // namespace vantor
