@@ -64,6 +64,8 @@ TEST_F(SimulatorTest, TheCoinCheckStopsAtTheSameLimitAsTheBalance) {
         SqliteSettingsStore seed(DataFolder::settingsDatabase(dir_ / "data"));
         seed.setInt("isFirstGameLaunch", 1);
         seed.setInt("coins", kMax);
+        // Hard's person wins a game here; one sampled deal a decision keeps it quick.
+        seed.setInt("HardSamples", 1);
     }
     Simulator::Options options;
     options.games = 4;
