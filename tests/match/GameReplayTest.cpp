@@ -1,6 +1,9 @@
 // A game is its start plus its moves: every record, fed into the table model,
 // gives the tricks and the end the record wrote.
 
+#include "engine/DataFolder.h"
+#include "engine/SqliteSettingsStore.h"
+#include "match/ComputerLevel.h"
 #include "match/GameReplay.h"
 #include "shell/Simulator.h"
 #include "tests/support/TempDir.h"
@@ -52,6 +55,8 @@ TEST(GameReplayTest, FreshlySimulatedGamesReplayTrickForTrick) {
         options.dataDir = dir.path() / person / "data";
         options.recordDir = dir.path() / person / "records";
         std::filesystem::create_directories(options.dataDir);
+        // A Hard person's game is the same record to replay with few samples.
+        SqliteSettingsStore(DataFolder::settingsDatabase(options.dataDir)).setInt(ComputerLevel::kSamplesKey, 2);
         const Simulator::Report report = Simulator::run(options);
         ASSERT_TRUE(report.ok()) << report.summary();
         const auto files = recordsIn(options.recordDir);

@@ -249,8 +249,9 @@ TEST_F(SimulatorTest, ThePersonCanPlayAtALevel) {
         options.dataDir = dir_ / (std::string("data-") + person);
         std::filesystem::create_directories(options.dataDir);
         options.person = person;
-        // Both sides searching, once.
+        // Both sides searching, once, on few samples.
         options.computer = std::string(person) == "hard" ? "hard" : "easy";
+        SqliteSettingsStore(DataFolder::settingsDatabase(options.dataDir)).setInt(ComputerLevel::kSamplesKey, 2);
         const Simulator::Report report = Simulator::run(options);
         EXPECT_TRUE(report.ok()) << person << ": " << report.summary();
     }
