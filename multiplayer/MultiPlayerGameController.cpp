@@ -40,7 +40,6 @@ std::int32_t MultiPlayerGameController::betCoins = 500;
 namespace {
 
 using Self = MultiPlayerGameController;
-constexpr const char* kClass = "MultiPlayerGameController";
 // The two-device table's timings at the Normal speed: the host sends a card
 // of the deal every waitTime, so each flight overlaps the next a little.
 constexpr TableTimings kTimings{0.12f, 0.25f, 1.0f, 0.25f, 1.5f, 0.9f, 5.0f};
