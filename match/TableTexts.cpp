@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "match/CardFlight.h"
 #include "profile/UserProfileManager.h"
@@ -29,7 +30,10 @@ void TableTexts::showFinalScore(const Ptr<Text>& text, int score) {
 }
 
 void TableTexts::displayCoins(const Ptr<Text>& myCoin, const Ptr<Text>& betCoin, int pot) {
-    setText(myCoin, "Coins : " + std::to_string(UserProfileManager::Coins()));
+    // A session whose saved game could not be read plays with coins of its
+    // own: they are not passed off as the player's balance.
+    const bool practice = Engine::current().settings().storedValuesUnread();
+    setText(myCoin, (practice ? "Practice : " : "Coins : ") + std::to_string(UserProfileManager::Coins()));
     setText(betCoin, "Coins : " + std::to_string(pot));
 }
 

@@ -22,7 +22,8 @@ public:
     static void showTricks(const Ptr<Text>& text, int tricks, int target);
     // "Score : <score>".
     static void showFinalScore(const Ptr<Text>& text, int score);
-    // The own balance and the pot, each as "Coins : <n>".
+    // The own balance and the pot, each as "Coins : <n>" ("Practice : <n>"
+    // for the balance of a session whose saved game could not be read).
     static void displayCoins(const Ptr<Text>& myCoin, const Ptr<Text>& betCoin, int pot);
     // Takes the stake from the balance and shows both stakes as the pot.
     // With a balance below the stake nothing is taken: logged, and the

@@ -144,6 +144,10 @@ TEST_F(StoredDataNoticeTest, AnUnreadableFolderShowsNoMadeUpBalanceAndOverwrites
     ASSERT_TRUE(d().click("ProfileButton"));
     d().step();
     EXPECT_EQ(d().text("TotalCoins").rfind("Practice coins: ", 0), 0u) << d().text("TotalCoins");
+    // The table says so too.
+    ASSERT_TRUE(d().loadScene("Game"));
+    EXPECT_EQ(d().text("MyCoinText").rfind("Practice : ", 0), 0u) << d().text("MyCoinText");
+    ASSERT_TRUE(d().loadScene("Menu"));
     UserProfileManager::addCoins(-500);  // a bet, say
 
     // The folder answers; the session goes on as it was, unsaved.
