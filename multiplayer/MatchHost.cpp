@@ -26,7 +26,6 @@ Routine MatchHost::deal() {
         Log::error("MultiPlayerGameController: no trump caller; nothing is dealt");
         co_return;
     }
-    const int o = 3 - c;
     Dealer* d = gc_.dealer ? gc_.dealer->getComponent<Dealer>() : nullptr;
     if (!d) {
         Log::error("MultiPlayerGameController: no dealer; nothing is dealt");
@@ -41,16 +40,19 @@ Routine MatchHost::deal() {
         Log::error(std::string("MultiPlayerGameController: the deal is not a deck: ") + e.what());
         co_return;
     }
-    std::size_t next = 0;
-    for (const auto& [pid, hand] : {std::pair{c, 1}, std::pair{o, 1}, std::pair{c, 2}, std::pair{o, 2}}) {
-        for (int i = 0; i < 5; ++i) {
-            const CardValue card = deck[next++];
-            co_await Wait(gc_.waitTime);
-            gc_.CallRpcAssignCard(card, pid, i, hand);
+    // The hands and closed rows one card at a time, the open rows at once
+    // (they lie hidden until the trump is known).
+    for (int i = 0; i < rules::kDeckSize; ++i) {
+        const rules::DealtSlot at = rules::dealtSlot(c, i);
+        const rules::TableRow row = rules::rowOf(at.cardNumber);
+        const int place = rules::placeInRow(at.cardNumber);
+        if (row == rules::TableRow::Open) {
+            gc_.CallRpcAssignHandOpenCard(deck[static_cast<std::size_t>(i)], at.player, place);
+            continue;
         }
+        co_await Wait(gc_.waitTime);
+        gc_.CallRpcAssignCard(deck[static_cast<std::size_t>(i)], at.player, place, row == rules::TableRow::Hand ? 1 : 2);
     }
-    for (int pid : {c, o})
-        for (int i = 0; i < 5; ++i) gc_.CallRpcAssignHandOpenCard(deck[next++], pid, i);
     referee_.dealEnded();
     if (MatchSeat* caller = gc_.seat(c)) caller->CallTargettrumpSelection(caller->netCon());
 }

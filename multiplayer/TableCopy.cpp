@@ -64,15 +64,8 @@ TableCopy::Verdict TableCopy::startGame() {
 // ---- the deal ----------------------------------------------------------------------
 
 TableCopy::Expected TableCopy::expectedDeal(std::size_t k) const {
-    const int caller = trumpCaller_;
-    const int other = 3 - caller;
-    // Runs of five in dealing order: both hands, both closed rows, both open
-    // rows, the caller first each time.
-    const Expected runs[6] = {{caller, 1, 0}, {other, 1, 0}, {caller, 2, 0},
-                              {other, 2, 0},  {caller, 3, 0}, {other, 3, 0}};
-    Expected e = runs[k / 5];
-    e.slot = static_cast<int>(k % 5);
-    return e;
+    const rules::DealtSlot at = rules::dealtSlot(trumpCaller_, static_cast<int>(k));
+    return {at.player, static_cast<int>(rules::rowOf(at.cardNumber)) + 1, rules::placeInRow(at.cardNumber)};
 }
 
 TableCopy::Verdict TableCopy::deal(int player, int row, int slot, CardValue card) {
