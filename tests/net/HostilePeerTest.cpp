@@ -28,9 +28,7 @@ protected:
         Log::addSink(log);
         ASSERT_TRUE(pair.start());
         ASSERT_TRUE(raw.join(pair.host, pair.host.port()));
-        NetWriter w;
-        w.writeUInt(0);
-        raw.sendFrame(NetMessageType::AddPlayer, w);
+        raw.askForPlayer();
         ASSERT_TRUE(pump([&] { return pair.host.find(1002) != nullptr; }));
     }
     void TearDown() override { Log::removeSink(log); }

@@ -131,9 +131,7 @@ protected:
         Log::addSink(log);
         ASSERT_TRUE(pair.start());
         ASSERT_TRUE(raw.join(pair.host, pair.host.port()));
-        NetWriter w;
-        w.writeUInt(0);
-        raw.sendFrame(NetMessageType::AddPlayer, w);
+        raw.askForPlayer();
         ASSERT_TRUE(pump([&] { return pair.client.find(1002) != nullptr; }));
         for (Session* s : {&pair.host, &pair.client})
             for (std::uint32_t id : {1000u, 1001u, 1002u}) probeOn(*s, id);

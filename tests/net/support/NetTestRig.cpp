@@ -79,6 +79,12 @@ bool RawPeer::join(Session& host, std::uint16_t port) {
     }) && !disconnected_;
 }
 
+void RawPeer::askForPlayer() {
+    NetWriter w;
+    w.writeUInt(0);
+    sendFrame(NetMessageType::AddPlayer, w);
+}
+
 bool SessionPair::start() {
     TestThing::registerNetworkClass();
     hostObjects.install(host);

@@ -72,6 +72,8 @@ public:
     bool disconnected() const { return disconnected_; }
     // Pumps the host until this peer has been admitted (the ready message).
     bool join(Session& host, std::uint16_t port);
+    // Asks for a player object (controller 0), as a joining device does.
+    void askForPlayer();
 
 private:
     std::unique_ptr<NetTransport> transport_;
