@@ -6,8 +6,8 @@
 #include "net/NetworkManager.h"
 
 #ifdef VANTOR_HAS_FRONTEND
-#include "frontend/ScriptedClick.h"
-#include "frontend/ScriptedKey.h"
+#include "modes/ScriptedClick.h"
+#include "modes/window/ScriptedKey.h"
 #endif
 
 #include <CLI/CLI.hpp>

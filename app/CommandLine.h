@@ -5,11 +5,11 @@
 // value is checked here with a message that names the option.
 
 #include "services/GamePreferences.h"
-#include "shell/Arena.h"
-#include "shell/LanRun.h"
+#include "modes/Arena.h"
+#include "modes/LanRun.h"
 
 #ifdef VANTOR_HAS_FRONTEND
-#include "frontend/FrontendApp.h"
+#include "modes/window/FrontendApp.h"
 #endif
 
 #include <cstdint>

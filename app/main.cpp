@@ -6,12 +6,12 @@
 #include "engine/DataFolder.h"
 #include "engine/StartTrace.h"
 #include "match/GameRecord.h"
-#include "shell/Arena.h"
-#include "shell/LanRun.h"
-#include "shell/Simulator.h"
+#include "modes/Arena.h"
+#include "modes/LanRun.h"
+#include "modes/Simulator.h"
 
 #ifdef VANTOR_HAS_FRONTEND
-#include "frontend/FrontendApp.h"
+#include "modes/window/FrontendApp.h"
 #endif
 
 #include <cstdio>
