@@ -10,7 +10,7 @@
 //     when it is a memory-backed one after all.
 
 #include "engine/SettingsDiskSync.h"
-#include "shell/Simulator.h"
+#include "modes/Simulator.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -16,7 +16,7 @@
 // commits rather than the CPU set the rate (point TMPDIR at a tmpfs to see
 // the CPU's rate).
 
-#include "shell/Simulator.h"
+#include "modes/Simulator.h"
 
 #include <benchmark/benchmark.h>
 

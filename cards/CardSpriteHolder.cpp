@@ -3,7 +3,7 @@
 #include "cards/CardArt.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
-#include "profile/UserPrefs.h"
+#include "cards/UserPrefs.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "multiplayer/MultiPlayerGameController.h"
 
 #include "cards/Card.h"
-#include "cards/CardListScript.h"
+#include "multiplayer/CardListScript.h"
 #include "cards/CardModel.h"
 #include "cards/Dealer.h"
 #include "engine/Engine.h"

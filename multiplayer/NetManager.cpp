@@ -12,7 +12,6 @@
 #include "net/NetworkIdentity.h"
 #include "net/Session.h"
 #include "services/Toast.h"
-#include "shell/SceneController.h"
 
 #include <stdexcept>
 
@@ -307,10 +306,10 @@ void NetManager::connectionLost(const std::string& message) {
 }
 
 void NetManager::toMenu() {
-    if (SceneController* loader = SceneController::instance.get())
-        loader->LoadLevel(SceneController::MAINMENU);
+    if (loadScene)
+        loadScene(kMenuScene);
     else
-        Engine::current().loadScene(SceneController::MAINMENU);
+        Engine::current().loadScene(kMenuScene);
 }
 
 }  // namespace vantor

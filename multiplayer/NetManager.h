@@ -5,6 +5,7 @@
 #include "net/NetworkManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vantor {
@@ -27,6 +28,7 @@ public:
     static constexpr std::uint16_t kDefaultSessionPort = 7777;
     static constexpr std::uint16_t kDefaultDiscoveryPort = 47777;
     static constexpr const char* kFullGame = "This game already has two players";
+    static constexpr const char* kMenuScene = "Menu";
 
     enum class State { Idle, Hosting, Looking, Connecting, SettingUp };
 
@@ -35,6 +37,8 @@ public:
     Ptr<Text> DisplaText;
     Ptr<GameObject> host, join, cancle;
     Ptr<GameObject> SetupSceneObj;
+    // How the lobby changes scenes; the scene builder wires the scene loader.
+    std::function<void(const std::string&)> loadScene;
     // The lobby's heading, put away when the match begins.
     Ptr<GameObject> title;
     // Beyond the phone's lobby: join by typed address, Wi-Fi and hotspot.
@@ -85,7 +89,8 @@ private:
     void show(GameObject* object, bool shown);
     // Host, Join, join by address and the Wi-Fi buttons: the lobby's choices.
     void showChoices(bool shown);
-    // To the menu, through the scene loader when there is one.
+    // To the menu, through loadScene when the scene builder wired it (the
+    // scene loader lives above this layer), else straight through the engine.
     void toMenu();
     // The other machine is gone: a toast, and the lobby (or, once the match
     // has begun, the menu).

@@ -10,7 +10,7 @@
 #include "profile/IdList.h"
 #include "profile/ThemeCatalog.h"
 #include "profile/ThemeItem.h"
-#include "profile/UserPrefs.h"
+#include "cards/UserPrefs.h"
 #include "profile/UserProfileManager.h"
 
 #include <limits>

@@ -7,7 +7,7 @@
 #include "engine/Slider.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
-#include "profile/CustomeTableManager.h"
+#include "shell/CustomeTableManager.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"

@@ -1,6 +1,7 @@
 #include "scenes/MultiplayerGameScene.h"
 
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Scene.h"
@@ -19,6 +20,7 @@
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
 #include "shell/MenuBehavior.h"
+#include "shell/SceneController.h"
 
 namespace vantor {
 
@@ -45,6 +47,12 @@ void MultiplayerGameScene::build(Scene& scene) {
     auto* lobby = lobbyObject->addComponent<NetManager>();
     auto* wifi = lobbyObject->addComponent<WiFiManager>();
     lobby->playerPrefab = &makePlayerObject;
+    lobby->loadScene = [](const std::string& scene) {
+        if (SceneController* loader = SceneController::instance.get())
+            loader->LoadLevel(scene);
+        else
+            Engine::current().loadScene(scene);
+    };
     Ptr<NetManager> manager(lobby);
 
     Text* status = UiParts::label(*canvas, "StatusText", {0, -200, 0}, {1100, 70}, "", 34);

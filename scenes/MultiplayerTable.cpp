@@ -1,7 +1,7 @@
 #include "scenes/MultiplayerTable.h"
 
 #include "cards/Card.h"
-#include "cards/CardListScript.h"
+#include "multiplayer/CardListScript.h"
 #include "cards/CardValuesGroup.h"
 #include "cards/Dealer.h"
 #include "engine/Button.h"

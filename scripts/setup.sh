@@ -16,6 +16,7 @@ PACKAGES=(
   libbenchmark-dev
   libsqlite3-dev
   nlohmann-json3-dev
+  libcli11-dev
   libsdl2-dev
   libx11-dev
   libsdl2-ttf-dev

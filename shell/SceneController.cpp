@@ -6,7 +6,7 @@
 #include "engine/SpriteRegistry.h"
 #include "engine/StaticRegistry.h"
 #include "platform/ScreenAwake.h"
-#include "profile/UserPrefs.h"
+#include "cards/UserPrefs.h"
 #include "services/Toast.h"
 
 #include <exception>

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
 #include "engine/SpriteRegistry.h"
-#include "profile/UserPrefs.h"
+#include "cards/UserPrefs.h"
 #include "rules/Deck.h"
 
 #include <gtest/gtest.h>

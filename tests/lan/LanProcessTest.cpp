@@ -10,7 +10,7 @@
 #include "engine/SqliteSettingsStore.h"
 #include "match/GameRecord.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
-#include "multiplayer/MatchAutoPlayer.h"
+#include "modes/MatchAutoPlayer.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/NetManager.h"

@@ -2,7 +2,7 @@
 #include "match/ComputerLevel.h"
 #include "match/HintManager.h"
 #include "match/ScoreCardManager.h"
-#include "shell/Arena.h"
+#include "modes/Arena.h"
 
 #include "MatchFixture.h"
 

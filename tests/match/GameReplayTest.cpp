@@ -5,7 +5,7 @@
 #include "engine/SqliteSettingsStore.h"
 #include "match/ComputerLevel.h"
 #include "match/GameReplay.h"
-#include "shell/Simulator.h"
+#include "modes/Simulator.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

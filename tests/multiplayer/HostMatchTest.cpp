@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 #include "multiplayer/MPScoreCardManager.h"
-#include "multiplayer/MatchAutoPlayer.h"
+#include "modes/MatchAutoPlayer.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"

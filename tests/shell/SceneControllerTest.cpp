@@ -9,7 +9,7 @@
 #include "engine/SqliteSettingsStore.h"
 #include "engine/SpriteRegistry.h"
 #include "platform/ScreenAwake.h"
-#include "profile/UserPrefs.h"
+#include "cards/UserPrefs.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "shell/SceneController.h"

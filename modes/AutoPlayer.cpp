@@ -1,4 +1,4 @@
-#include "frontend/AutoPlayer.h"
+#include "modes/AutoPlayer.h"
 
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
@@ -6,7 +6,7 @@
 #include "engine/Selectable.h"
 #include "match/GameController.h"
 #include "match/TrumpSelectionManager.h"
-#include "multiplayer/MatchAutoPlayer.h"
+#include "modes/MatchAutoPlayer.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "platform/HouseAdPanel.h"
 

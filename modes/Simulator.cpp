@@ -1,4 +1,4 @@
-#include "shell/Simulator.h"
+#include "modes/Simulator.h"
 
 #include "ai/SearchTask.h"
 #include "engine/DataFolder.h"
@@ -10,7 +10,7 @@
 #include "match/GameController.h"
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
-#include "match/LevelPlayer.h"
+#include "modes/LevelPlayer.h"
 #include "match/TrumpSelectionManager.h"
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"

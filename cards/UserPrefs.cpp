@@ -1,4 +1,4 @@
-#include "profile/UserPrefs.h"
+#include "cards/UserPrefs.h"
 
 #include "cards/Constants.h"
 #include "engine/Engine.h"

@@ -1,4 +1,4 @@
-#include "cards/CardListScript.h"
+#include "multiplayer/CardListScript.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

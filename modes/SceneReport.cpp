@@ -1,4 +1,4 @@
-#include "frontend/SceneReport.h"
+#include "modes/SceneReport.h"
 
 #include "cards/Card.h"
 #include "engine/Button.h"

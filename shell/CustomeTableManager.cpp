@@ -1,4 +1,4 @@
-#include "profile/CustomeTableManager.h"
+#include "shell/CustomeTableManager.h"
 
 #include "engine/Button.h"
 #include "engine/Color.h"

@@ -1,4 +1,4 @@
-#include "frontend/ScriptedKey.h"
+#include "modes/window/ScriptedKey.h"
 
 #include "engine/Utf8.h"
 #include "frontend/InputRouter.h"

@@ -1,4 +1,4 @@
-#include "frontend/AutoPlayer.h"
+#include "modes/AutoPlayer.h"
 
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"

@@ -1,4 +1,4 @@
-#include "frontend/ScreenshotRun.h"
+#include "modes/window/ScreenshotRun.h"
 
 #include "ai/SearchTask.h"
 
@@ -13,7 +13,7 @@
 #include "frontend/InputRouter.h"
 #include "frontend/PngFile.h"
 #include "frontend/SceneRenderer.h"
-#include "frontend/SceneReport.h"
+#include "modes/SceneReport.h"
 #include "frontend/Window.h"
 #include "match/GameRecord.h"
 

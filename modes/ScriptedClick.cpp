@@ -1,4 +1,4 @@
-#include "frontend/ScriptedClick.h"
+#include "modes/ScriptedClick.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "rules/CardValue.h"
 #include "rules/Deck.h"
 #include "services/GamePreferences.h"
-#include "shell/Simulator.h"
+#include "modes/Simulator.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

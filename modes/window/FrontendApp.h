@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontend/ScriptedClick.h"
-#include "frontend/ScriptedKey.h"
+#include "modes/ScriptedClick.h"
+#include "modes/window/ScriptedKey.h"
 
 #include <cstdint>
 #include <filesystem>

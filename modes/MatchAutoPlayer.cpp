@@ -1,4 +1,4 @@
-#include "multiplayer/MatchAutoPlayer.h"
+#include "modes/MatchAutoPlayer.h"
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"

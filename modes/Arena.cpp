@@ -1,9 +1,9 @@
-#include "shell/Arena.h"
+#include "modes/Arena.h"
 
 #include "ai/TableCut.h"
 #include "engine/MersenneRandomSource.h"
 #include "match/AutomaticTrump.h"
-#include "match/LevelPlayer.h"
+#include "modes/LevelPlayer.h"
 #include "rules/Deck.h"
 #include "rules/TableState.h"
 

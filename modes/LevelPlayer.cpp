@@ -1,4 +1,4 @@
-#include "match/LevelPlayer.h"
+#include "modes/LevelPlayer.h"
 
 #include "ai/CardSet.h"
 #include "match/BotHost.h"

@@ -1,4 +1,4 @@
-#include "shell/LanRun.h"
+#include "modes/LanRun.h"
 
 #include "engine/DataFolder.h"
 #include "engine/HeadlessDriver.h"
@@ -7,7 +7,7 @@
 #include "engine/StderrLogSink.h"
 #include "engine/Text.h"
 #include "match/GameRecord.h"
-#include "multiplayer/MatchAutoPlayer.h"
+#include "modes/MatchAutoPlayer.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/NetManager.h"
 #include "multiplayer/OppUserProfile.h"
