@@ -131,9 +131,15 @@ int ScreenshotRun::run(const Options& options) {
     renderer_.draw(list);
     RgbaImage image;
     if (!readBack(r, Window::kCanvasWidth, Window::kCanvasHeight, image)) return 1;
-    // Show it in the window too (when there is one to see), scaled as a
-    // person sees it; that picture is kept too when asked for.
+    // Show it in the window too (when there is one to see), as a person
+    // sees it: scaled, or in a window larger than the canvas drawn again at
+    // the window's scale; that picture is kept too when asked for.
     window_.finishFrame();
+    if (window_.finerThanCanvas()) {
+        window_.beginFrame();
+        renderer_.draw(list);
+        window_.finishFrame();
+    }
     RgbaImage shown;
     if (options.windowFile) {
         int w = 0;
