@@ -212,7 +212,11 @@ void SceneRenderer::drawImage(const DrawItem& item) {
     if (item.preserveAspect && sprite) dst = fitted(dst, sprite->width, sprite->height);
     // Sliced pictures keep their borders at full size.
     const float scale = item.type == ImageType::Sliced ? 0 : outputScale();
-    SDL_Texture* texture = sprites_.get(item.sprite, dst.w * scale, dst.h * scale);
+    // At the window's scale a picture's copy covers whole pixels; one of its
+    // texture's size is a plain copy.
+    const SDL_FRect covers = toTarget(dst);
+    SDL_Texture* texture = mapped_ && scale > 0 ? sprites_.get(item.sprite, covers.w, covers.h, true)
+                                                : sprites_.get(item.sprite, dst.w * scale, dst.h * scale);
     int texW = 1;
     int texH = 1;
     if (texture) {
