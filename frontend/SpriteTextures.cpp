@@ -140,7 +140,7 @@ SDL_Texture* SpriteTextures::get(const SpritePtr& sprite, float drawnWidth, floa
     // Never shrink a texture already made larger: a picture shown at two
     // sizes would be uploaded on every frame.
     if (!same || e.shrink == 0 || shrink < e.shrink) {
-        if (same) shrink = std::min(shrink, e.shrink);
+        if (same && e.shrink > 0) shrink = std::min(shrink, e.shrink);
         const int w = sprite->width / shrink;
         const int h = sprite->height / shrink;
         const std::vector<std::uint8_t> small = shrink > 1 ? shrunk(*sprite, shrink, w, h) : std::vector<std::uint8_t>();

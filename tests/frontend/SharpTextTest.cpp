@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 #include "engine/RectMask.h"
 #include "engine/Text.h"
+#include "frontend/DamageRegion.h"
 #include "frontend/DrawList.h"
 #include "frontend/FontLibrary.h"
 #include "frontend/SceneRenderer.h"
@@ -236,6 +237,54 @@ TEST_F(SharpTextTest, InALargerWindowTextsAreDrawnAtTheWindowsScale) {
             for (int x = 0; x < c.width; x += 7) lit += shown.red(x, y) != 0 || shown.red(x, c.height - 1 - y) != 0;
         EXPECT_EQ(lit, 0);
     }
+}
+
+// While a card moves over the sharp label only what it crosses is drawn and
+// copied into the window, and that looks as the whole frame drawn again:
+// the label cut at the part's edges, the card over it.
+TEST_F(SharpTextTest, AFrameDrawnInPartKeepsTheSharpTextAsTheWholeFrame) {
+    std::unique_ptr<Window> window = open(1920, 1080);
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window->renderer(), &w, &h);
+    if (w != 1920 || h != 1080) GTEST_SKIP() << "the window came out " << w << "x" << h;
+    auto card = GameObject::create("Card");
+    card->transform().localPosition = {500, 260, 0};
+    card->transform().size = {80, 116};
+    card->addComponent<Image>()->color = Color::rgb(200, 30, 30);
+    GameObject* flying = engine_.addRoot(std::move(card));
+
+    SceneRenderer renderer(window->renderer(), *fonts_);
+    DamageRegion damage;
+    const auto frame = [&](bool whole) {
+        DrawList list;
+        list.build(engine_);
+        if (whole) damage.forget();
+        const std::optional<SDL_Rect> changed = damage.advance(list);
+        window->beginFrame();
+        const std::optional<SDL_Rect> area = changed ? window->partialArea(*changed) : std::nullopt;
+        renderer.draw(list, area ? &*area : nullptr);
+        window->finishFrame(area ? &*area : nullptr);
+        Picture p = readBack(window->renderer(), w, h, true);
+        window->present();
+        return std::make_pair(area, p);
+    };
+    frame(true);
+    flying->transform().localPosition = {563, 281, 0};
+    const auto [area, partial] = frame(false);
+    ASSERT_TRUE(area.has_value());
+    // The part cuts the label: it begins inside the letters' box.
+    EXPECT_GT(area->x, 240);
+    EXPECT_LT(area->x + area->w, 1040);
+    const auto [again, whole] = frame(true);
+    EXPECT_FALSE(again.has_value());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) differ += partial.rgba[i] != whole.rgba[i];
+    EXPECT_EQ(differ, 0u);
+    // And the card lies over the letters there.
+    const std::uint8_t* middle = whole.at(563 * 3 / 2, 281 * 3 / 2);
+    EXPECT_EQ(middle[0], 200);
+    EXPECT_EQ(middle[1], 30);
 }
 
 // A window of the canvas's size or smaller shows the canvas as before: at
