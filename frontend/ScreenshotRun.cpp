@@ -144,7 +144,12 @@ int ScreenshotRun::run(const Options& options) {
     if (options.windowFile) {
         int w = 0;
         int h = 0;
-        if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || !readBack(r, w, h, shown)) return 1;
+        // With the logical size set only the canvas's place would be read,
+        // into the top of the picture; without it, all of the window.
+        SDL_RenderSetLogicalSize(r, 0, 0);
+        const bool read = SDL_GetRendererOutputSize(r, &w, &h) == 0 && readBack(r, w, h, shown);
+        SDL_RenderSetLogicalSize(r, Window::kCanvasWidth, Window::kCanvasHeight);
+        if (!read) return 1;
     }
     window_.present();
 
