@@ -6,6 +6,8 @@
 #include "frontend/DamageRegion.h"
 #include "frontend/DrawList.h"
 #include "frontend/FontLibrary.h"
+#include "frontend/FrameLoop.h"
+#include "frontend/InputRouter.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/Window.h"
 
@@ -285,6 +287,37 @@ TEST_F(SharpTextTest, AFrameDrawnInPartKeepsTheSharpTextAsTheWholeFrame) {
     const std::uint8_t* middle = whole.at(563 * 3 / 2, 281 * 3 / 2);
     EXPECT_EQ(middle[0], 200);
     EXPECT_EQ(middle[1], 30);
+}
+
+// The first frame, drawn ahead into a canvas-sized picture, is coarser than
+// a larger window's frames: the loop draws the next one whole, at the
+// window's scale, though nothing changed; in a window of the canvas's size
+// the picture stays until something does.
+TEST_F(SharpTextTest, TheFirstPictureOfALargerWindowIsFollowedByAFrameAtItsScale) {
+    struct Case {
+        int width, height;
+        std::uint64_t presents;
+    };
+    for (const Case& c : {Case{1920, 1080, 2}, Case{1280, 720, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::unique_ptr<Window> window = open(c.width, c.height);
+        ASSERT_NE(window, nullptr);
+        SceneRenderer renderer(window->renderer(), *fonts_);
+        InputRouter input(engine_);
+        const DrawList shown = FrameLoop::runFirstFrame(engine_);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, Window::kCanvasWidth, Window::kCanvasHeight, 32,
+                                                              SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(picture, nullptr) << SDL_GetError();
+        FrameLoop loop(engine_, *window, renderer, input, nullptr);
+        FrameLoop::Options options;
+        options.firstFrameRun = true;
+        options.firstPicture = picture;
+        options.firstPictureSignature = shown.signature();
+        options.quitAfter = 0.2;  // a still scene: the loop waits out the rest
+        const FrameLoop::Stats stats = loop.run(options);
+        SDL_FreeSurface(picture);
+        EXPECT_EQ(stats.presents, c.presents);
+    }
 }
 
 // A window of the canvas's size or smaller shows the canvas as before: at
