@@ -228,6 +228,12 @@ void SceneRenderer::drawImage(const DrawItem& item) {
     }
     const bool flat = texture == white_;
     tint(texture, item.color);
+    // At the window's scale an opaque picture, unfaded and unturned, is
+    // copied without blending: most of a frame is the table's felt.
+    if (!flat)
+        SDL_SetTextureBlendMode(texture, mapped_ && item.angle == 0 && item.color.a >= 1 && sprites_.opaque(sprite)
+                                             ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
 
     if (item.type == ImageType::Sliced && !flat && item.angle == 0) {
         drawSliced(texture, texW, texH, dst);

@@ -78,6 +78,8 @@ bool SpriteTextures::upload(Entry& e, const SpritePtr& sprite, const void* pixel
     e.width = sprite->width;
     e.height = sprite->height;
     e.shrink = shrink;
+    e.opaque = true;
+    for (std::size_t i = 3; i < sprite->pixels.size() && e.opaque; i += 4) e.opaque = sprite->pixels[i] == 255;
     e.exactW = shrink == 0 ? w : 0;
     e.exactH = shrink == 0 ? h : 0;
     e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -150,6 +152,11 @@ SDL_Texture* SpriteTextures::get(const SpritePtr& sprite, float drawnWidth, floa
         }
     }
     return used();
+}
+
+bool SpriteTextures::opaque(const Sprite* sprite) const {
+    const auto it = entries_.find(sprite);
+    return it != entries_.end() && it->second.texture && it->second.opaque;
 }
 
 void SpriteTextures::trim() {

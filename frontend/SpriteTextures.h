@@ -45,6 +45,8 @@ public:
     // the output pixels it will cover; 0 asks for the full picture. With
     // `exact`, they are whole pixels and a texture of just that size is best.
     SDL_Texture* get(const SpritePtr& sprite, float drawnWidth = 0, float drawnHeight = 0, bool exact = false);
+    // Whether the picture's pixels are all opaque (as of its last upload).
+    bool opaque(const Sprite* sprite) const;
     // Ends a drawn frame: drops what is no longer needed.
     void trim();
     void clear();
@@ -60,6 +62,7 @@ private:
         std::size_t size = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false;
         int shrink = 1;  // the texture is the picture divided by this (0: scaled to exactW x exactH)
         int exactW = 0;
         int exactH = 0;
