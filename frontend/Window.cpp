@@ -322,9 +322,10 @@ void Window::finishFrame(const SDL_Rect* area) {
         const SDL_Rect box = letterbox(w, h);
         SDL_RenderSetLogicalSize(renderer_, 0, 0);
         if (area) {
-            SDL_Rect from = pixelsOf(*area, canvasSize_.x, canvasSize_.y);
+            const SDL_Rect part = pixelsOf(*area, canvasSize_.x, canvasSize_.y);
             const SDL_Rect all{0, 0, canvasSize_.x, canvasSize_.y};
-            if (SDL_IntersectRect(&from, &all, &from)) {
+            SDL_Rect from;
+            if (SDL_IntersectRect(&part, &all, &from)) {
                 const SDL_Rect to{box.x + from.x, box.y + from.y, from.w, from.h};
                 SDL_RenderCopy(renderer_, canvas_, &from, &to);
             }

@@ -70,8 +70,9 @@ public:
     // the canvas's size; in a larger one, into a texture of the canvas's
     // place in the window), unless asked for the canvas itself...
     void beginFrame(bool intoCanvas = false);
-    // ... and is scaled into the window here (not yet shown): all of it, or
-    // only `area` of it (from partialArea) over the frame shown before.
+    // ... and is scaled (drawn at the window's scale: copied) into the
+    // window here (not yet shown): all of it, or only `area` of it (from
+    // partialArea) over the frame shown before.
     void finishFrame(const SDL_Rect* area = nullptr);
     // The canvas rectangle to draw and show for a frame that differs from
     // the one shown only inside `damage`: `damage` grown to whole steps of
