@@ -64,6 +64,7 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
     std::optional<double> allowance;  // set: the loop may sleep this long
     double slept = 0;                 // the allowance of the sleep before this frame
     bool redraw = true;
+    bool sharpen = false;  // the frame shown is coarser than the window's
     bool partShown = false;  // the last frame shown was drawn in part
     bool ranOn = false;      // the frame before did not let the loop sleep
     std::uint64_t shownSignature = 0;
@@ -126,6 +127,9 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
                 shownSignature = options.firstPictureSignature;
                 damage_.forget();
                 partShown = false;
+                // Drawn at the canvas's size, it is coarser than the frames
+                // of a larger window: the next frame is drawn whole.
+                sharpen = window_.finerThanCanvas();
             } else {
                 // While cards fly over a still table only what they cross is
                 // drawn and scaled into the window.
@@ -139,7 +143,8 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
             }
             if (first) StartTrace::mark("frame drawn");
             window_.present();
-            redraw = false;
+            redraw = sharpen;
+            sharpen = false;
             if (++stats.presents == 1) {
                 if (options.onFirstPresent) options.onFirstPresent();
                 if (options.stopAtFirstPresent) break;

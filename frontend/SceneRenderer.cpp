@@ -7,6 +7,7 @@
 #include "frontend/DamageRegion.h"
 #include "frontend/DrawList.h"
 #include "frontend/FontLibrary.h"
+#include "frontend/Window.h"
 
 #include <SDL_ttf.h>
 
@@ -68,6 +69,7 @@ void SceneRenderer::forgetTextures() {
 }
 
 float SceneRenderer::outputScale() const {
+    if (mapped_) return std::min(sx_, sy_);  // SDL's own scale is 1 on a target
     float sx = 1;
     float sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -75,13 +77,28 @@ float SceneRenderer::outputScale() const {
     return s > 0 ? s : 1;
 }
 
+float SceneRenderer::targetX(float x) const { return mapped_ ? std::round(x * sx_) : x; }
+float SceneRenderer::targetY(float y) const { return mapped_ ? std::round(y * sy_) : y; }
+
+SDL_FRect SceneRenderer::toTarget(const SDL_FRect& r) const {
+    if (!mapped_) return r;
+    const float x0 = targetX(r.x);
+    const float y0 = targetY(r.y);
+    return {x0, y0, targetX(r.x + r.w) - x0, targetY(r.y + r.h) - y0};
+}
+
+SDL_Rect SceneRenderer::maskOf(const Rect& clip) const {
+    if (!mapped_) return clipRectOf(clip);
+    return clipRectOf({clip.x * sx_, clip.y * sy_, clip.width * sx_, clip.height * sy_});
+}
+
 bool SceneRenderer::clipFor(const DrawItem& item, SDL_Rect& clip) const {
     if (!item.clip) {
-        clip = *area_;
+        clip = areaPixels_;
         return true;
     }
-    const SDL_Rect mask = clipRectOf(*item.clip);
-    return mask.w > 0 && mask.h > 0 && SDL_IntersectRect(&mask, area_, &clip);
+    const SDL_Rect mask = maskOf(*item.clip);
+    return mask.w > 0 && mask.h > 0 && SDL_IntersectRect(&mask, &areaPixels_, &clip);
 }
 
 void SceneRenderer::draw(const DrawList& list, const SDL_Rect* area) {
@@ -92,12 +109,27 @@ void SceneRenderer::draw(const DrawList& list, const SDL_Rect* area) {
             StartTrace::mark("pictures drawn: " + std::to_string(missing.size()));
     }
 
+    mapped_ = false;
+    sx_ = sy_ = 1;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        int w = 0;
+        int h = 0;
+        if (SDL_QueryTexture(target, nullptr, nullptr, &w, &h) == 0 && w > 0 && h > 0 &&
+            (w > kCanvasWidth || h > kCanvasHeight)) {
+            mapped_ = true;
+            target_ = {w, h};
+            sx_ = static_cast<float>(w) / kCanvasWidth;
+            sy_ = static_cast<float>(h) / kCanvasHeight;
+        }
+    }
+
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     area_ = area != nullptr && area->w > 0 && area->h > 0 ? area : nullptr;
     if (area != nullptr && !area_) return;  // nothing changed
     if (area_) {
+        areaPixels_ = mapped_ ? Window::pixelsOf(*area_, target_.x, target_.y) : *area_;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, area_);
+        SDL_RenderFillRect(renderer_, &areaPixels_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else {
         SDL_RenderClear(renderer_);
@@ -110,7 +142,8 @@ void SceneRenderer::draw(const DrawList& list, const SDL_Rect* area) {
             SDL_Rect r;
             if (!clipFor(item, r)) continue;
             if (item.kind == DrawItem::Kind::Image) {
-                const SDL_Rect covers = DamageRegion::bounds(item.rect, item.angle);
+                SDL_Rect covers = DamageRegion::bounds(item.rect, item.angle);
+                if (mapped_) covers = Window::pixelsOf(covers, target_.x, target_.y);
                 if (!SDL_HasIntersection(&covers, &r)) continue;
             }
             if (!clipping_ || !SDL_RectEquals(&r, &clip_)) {
@@ -119,7 +152,7 @@ void SceneRenderer::draw(const DrawList& list, const SDL_Rect* area) {
                 clip_ = r;
             }
         } else if (item.clip) {
-            const SDL_Rect r = clipRectOf(*item.clip);
+            const SDL_Rect r = maskOf(*item.clip);
             // SDL takes an empty clip rectangle as "no clipping"; nothing of
             // this item is inside the mask anyway.
             if (r.w <= 0 || r.h <= 0) continue;
@@ -179,7 +212,11 @@ void SceneRenderer::drawImage(const DrawItem& item) {
     if (item.preserveAspect && sprite) dst = fitted(dst, sprite->width, sprite->height);
     // Sliced pictures keep their borders at full size.
     const float scale = item.type == ImageType::Sliced ? 0 : outputScale();
-    SDL_Texture* texture = sprites_.get(item.sprite, dst.w * scale, dst.h * scale);
+    // At the window's scale a picture's copy covers whole pixels; one of its
+    // texture's size is a plain copy.
+    const SDL_FRect covers = toTarget(dst);
+    SDL_Texture* texture = mapped_ && scale > 0 ? sprites_.get(item.sprite, covers.w, covers.h, true)
+                                                : sprites_.get(item.sprite, dst.w * scale, dst.h * scale);
     int texW = 1;
     int texH = 1;
     if (texture) {
@@ -191,6 +228,12 @@ void SceneRenderer::drawImage(const DrawItem& item) {
     }
     const bool flat = texture == white_;
     tint(texture, item.color);
+    // At the window's scale an opaque picture, unfaded and unturned, is
+    // copied without blending: most of a frame is the table's felt.
+    if (!flat)
+        SDL_SetTextureBlendMode(texture, mapped_ && item.angle == 0 && item.color.a >= 1 && sprites_.opaque(sprite)
+                                             ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
 
     if (item.type == ImageType::Sliced && !flat && item.angle == 0) {
         drawSliced(texture, texW, texH, dst);
@@ -203,7 +246,8 @@ void SceneRenderer::drawImage(const DrawItem& item) {
         }
         // Horizontal fills grow from the left, vertical ones from the top;
         // the turn stays about the whole rectangle's centre.
-        const SDL_FPoint centre{dst.w / 2, dst.h / 2};
+        const SDL_FRect whole = toTarget(dst);
+        const SDL_FPoint centre{whole.w / 2, whole.h / 2};
         SDL_Rect src{0, 0, texW, texH};
         if (item.fillMethod == FillMethod::Horizontal) {
             dst.w *= item.fillAmount;
@@ -212,10 +256,10 @@ void SceneRenderer::drawImage(const DrawItem& item) {
             dst.h *= item.fillAmount;
             if (!flat) src.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(texH) * item.fillAmount)));
         }
-        blit(texture, src, dst, item.angle, &centre);
+        blit(texture, src, toTarget(dst), item.angle, &centre);
         return;
     }
-    blit(texture, {0, 0, texW, texH}, dst, item.angle, nullptr);
+    blit(texture, {0, 0, texW, texH}, toTarget(dst), item.angle, nullptr);
 }
 
 void SceneRenderer::drawSliced(SDL_Texture* texture, int texW, int texH, const SDL_FRect& dst) {
@@ -223,8 +267,9 @@ void SceneRenderer::drawSliced(SDL_Texture* texture, int texW, int texH, const S
     const float edge = std::min({static_cast<float>(border), dst.w / 2, dst.h / 2});
     const int sx[4] = {0, border, texW - border, texW};
     const int sy[4] = {0, border, texH - border, texH};
-    const float dx[4] = {dst.x, dst.x + edge, dst.x + dst.w - edge, dst.x + dst.w};
-    const float dy[4] = {dst.y, dst.y + edge, dst.y + dst.h - edge, dst.y + dst.h};
+    // Mapped edge by edge, so neighbouring parts share theirs.
+    const float dx[4] = {targetX(dst.x), targetX(dst.x + edge), targetX(dst.x + dst.w - edge), targetX(dst.x + dst.w)};
+    const float dy[4] = {targetY(dst.y), targetY(dst.y + edge), targetY(dst.y + dst.h - edge), targetY(dst.y + dst.h)};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
@@ -250,7 +295,7 @@ void SceneRenderer::drawRadial(SDL_Texture* texture, const DrawItem& item, const
         const float rx = px - cx;
         const float ry = py - cy;
         SDL_Vertex v;
-        v.position = {cx + rx * cosT - ry * sinT, cy + rx * sinT + ry * cosT};
+        v.position = {(cx + rx * cosT - ry * sinT) * sx_, (cy + rx * sinT + ry * cosT) * sy_};
         v.color = colour;
         v.tex_coord = {(px - dst.x) / dst.w, (py - dst.y) / dst.h};
         return v;
@@ -355,16 +400,21 @@ void SceneRenderer::drawText(const DrawItem& item) {
 
     const float w = static_cast<float>(entry->width) / scale;
     const float h = static_cast<float>(entry->height) / scale;
-    const SDL_FRect dst{item.rect.x + (item.rect.width - w) * hf, item.rect.y + (item.rect.height - h) * vf, w, h};
+    SDL_FRect dst{item.rect.x + (item.rect.width - w) * hf, item.rect.y + (item.rect.height - h) * vf, w, h};
+    SDL_FPoint centre{item.rect.x + item.rect.width / 2 - dst.x, item.rect.y + item.rect.height / 2 - dst.y};
+    if (mapped_) {
+        // On whole pixels at the text's own size: copied unscaled, it stays sharp.
+        dst = {targetX(dst.x), targetY(dst.y), static_cast<float>(entry->width), static_cast<float>(entry->height)};
+        centre = {(item.rect.x + item.rect.width / 2) * sx_ - dst.x, (item.rect.y + item.rect.height / 2) * sy_ - dst.y};
+    }
     tint(entry->texture, item.color);
-    const SDL_FPoint centre{item.rect.x + item.rect.width / 2 - dst.x, item.rect.y + item.rect.height / 2 - dst.y};
     blit(entry->texture, {0, 0, entry->width, entry->height}, dst, item.angle, &centre);
 }
 
 void SceneRenderer::fill(const SDL_FRect& r, const Color& c) {
     if (!white_) return;
     tint(white_, c);
-    blit(white_, {0, 0, 1, 1}, r, 0, nullptr);
+    blit(white_, {0, 0, 1, 1}, toTarget(r), 0, nullptr);
 }
 
 void SceneRenderer::drawCaret(const DrawItem& item) {

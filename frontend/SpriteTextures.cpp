@@ -3,12 +3,14 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vantor {
 
 namespace {
 constexpr int kMaxShrink = 4;
+constexpr int kMaxExactSide = 4096;
 
 bool usable(const Sprite& s) {
     return s.width > 0 && s.height > 0 &&
@@ -59,9 +61,77 @@ void SpriteTextures::release(Entry& e) {
     e.bytes = 0;
 }
 
-SDL_Texture* SpriteTextures::get(const SpritePtr& sprite, float drawnWidth, float drawnHeight) {
+bool SpriteTextures::upload(Entry& e, const SpritePtr& sprite, const void* pixels, int w, int h, int shrink) {
+    release(e);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture || SDL_UpdateTexture(texture, nullptr, pixels, w * 4) != 0) {
+        Log::warning("Can't upload the picture '" + sprite->name + "': " + SDL_GetError());
+        if (texture) SDL_DestroyTexture(texture);
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    e.sprite = sprite;
+    e.texture = texture;
+    e.data = sprite->pixels.data();
+    e.size = sprite->pixels.size();
+    e.width = sprite->width;
+    e.height = sprite->height;
+    e.shrink = shrink;
+    e.opaque = true;
+    for (std::size_t i = 3; i < sprite->pixels.size() && e.opaque; i += 4) e.opaque = sprite->pixels[i] == 255;
+    e.exactW = shrink == 0 ? w : 0;
+    e.exactH = shrink == 0 ? h : 0;
+    e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    bytes_ += e.bytes;
+    return true;
+}
+
+SDL_Texture* SpriteTextures::get(const SpritePtr& sprite, float drawnWidth, float drawnHeight, bool exact) {
     if (!sprite || !usable(*sprite)) return nullptr;
     ++clock_;
+    Entry& e = entries_[sprite.get()];
+    const bool same = e.texture && !e.sprite.expired() && e.sprite.lock() == sprite &&
+                      e.data == sprite->pixels.data() && e.size == sprite->pixels.size() &&
+                      e.width == sprite->width && e.height == sprite->height;
+    const auto used = [&]() {
+        e.lastUse = clock_;
+        e.lastDraw = draw_;
+        return e.texture;
+    };
+
+    const int wantW = static_cast<int>(std::lround(drawnWidth));
+    const int wantH = static_cast<int>(std::lround(drawnHeight));
+    // Not below half the picture's size: shrunk by a whole factor, averaged,
+    // it looks cleaner than filtered.
+    if (exact && wantW > 0 && wantH > 0 && wantW * 2 >= sprite->width && wantH * 2 >= sprite->height &&
+        wantW <= kMaxExactSide && wantH <= kMaxExactSide) {
+        if (same && e.exactW == wantW && e.exactH == wantH) return used();
+        const bool steady = e.askedW == wantW && e.askedH == wantH && e.askedDraw + 1 >= draw_;
+        e.askedW = wantW;
+        e.askedH = wantH;
+        e.askedDraw = draw_;
+        if (steady && (wantW != sprite->width || wantH != sprite->height)) {
+            SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(sprite->pixels.data()),
+                                                                   sprite->width, sprite->height, 32,
+                                                                   sprite->width * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, wantW, wantH, 32, SDL_PIXELFORMAT_RGBA32);
+            const bool scaled = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+            const bool made = scaled && upload(e, sprite, to->pixels, wantW, wantH, 0);
+            if (!scaled) Log::warning("Can't scale the picture '" + sprite->name + "': " + SDL_GetError());
+            SDL_FreeSurface(from);
+            SDL_FreeSurface(to);
+            if (made) return used();
+            if (!e.texture) {
+                entries_.erase(sprite.get());
+                return nullptr;
+            }
+        }
+        // Meanwhile a texture of another size is stretched, as it is made
+        // when not asked for an exact size.
+        if (same && e.shrink == 0) return used();
+    }
+
     // The largest whole factor that still leaves at least the drawn size
     // (up to 4: a card shown tiny for a moment is not worth a texture).
     int shrink = 1;
@@ -69,41 +139,24 @@ SDL_Texture* SpriteTextures::get(const SpritePtr& sprite, float drawnWidth, floa
         shrink = std::clamp(static_cast<int>(std::min(static_cast<float>(sprite->width) / drawnWidth,
                                                       static_cast<float>(sprite->height) / drawnHeight)),
                             1, kMaxShrink);
-    Entry& e = entries_[sprite.get()];
-    const bool same = e.texture && !e.sprite.expired() && e.sprite.lock() == sprite &&
-                      e.data == sprite->pixels.data() && e.size == sprite->pixels.size() &&
-                      e.width == sprite->width && e.height == sprite->height;
     // Never shrink a texture already made larger: a picture shown at two
     // sizes would be uploaded on every frame.
-    if (!same || shrink < e.shrink) {
-        if (same) shrink = std::min(shrink, e.shrink);
-        release(e);
+    if (!same || e.shrink == 0 || shrink < e.shrink) {
+        if (same && e.shrink > 0) shrink = std::min(shrink, e.shrink);
         const int w = sprite->width / shrink;
         const int h = sprite->height / shrink;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         const std::vector<std::uint8_t> small = shrink > 1 ? shrunk(*sprite, shrink, w, h) : std::vector<std::uint8_t>();
-        const void* pixels = shrink > 1 ? small.data() : sprite->pixels.data();
-        if (!texture || SDL_UpdateTexture(texture, nullptr, pixels, w * 4) != 0) {
-            Log::warning("Can't upload the picture '" + sprite->name + "': " + SDL_GetError());
-            if (texture) SDL_DestroyTexture(texture);
+        if (!upload(e, sprite, shrink > 1 ? small.data() : sprite->pixels.data(), w, h, shrink)) {
             entries_.erase(sprite.get());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        e.sprite = sprite;
-        e.texture = texture;
-        e.data = sprite->pixels.data();
-        e.size = sprite->pixels.size();
-        e.width = sprite->width;
-        e.height = sprite->height;
-        e.shrink = shrink;
-        e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        bytes_ += e.bytes;
     }
-    e.lastUse = clock_;
-    e.lastDraw = draw_;
-    return e.texture;
+    return used();
+}
+
+bool SpriteTextures::opaque(const Sprite* sprite) const {
+    const auto it = entries_.find(sprite);
+    return it != entries_.end() && it->second.texture && it->second.opaque;
 }
 
 void SpriteTextures::trim() {

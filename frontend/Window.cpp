@@ -49,6 +49,20 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// Where the renderer's logical size puts the canvas in an output of w x h
+// pixels, worked out as SDL does.
+SDL_Rect letterbox(int w, int h) {
+    constexpr float wantAspect = static_cast<float>(Window::kCanvasWidth) / Window::kCanvasHeight;
+    const float realAspect = static_cast<float>(w) / static_cast<float>(h);
+    if (std::fabs(wantAspect - realAspect) < 0.0001f) return {0, 0, w, h};
+    if (wantAspect > realAspect) {
+        const int vh = static_cast<int>(std::floor(Window::kCanvasHeight * (static_cast<float>(w) / Window::kCanvasWidth)));
+        return {0, (h - vh) / 2, w, vh};
+    }
+    const int vw = static_cast<int>(std::floor(Window::kCanvasWidth * (static_cast<float>(h) / Window::kCanvasHeight)));
+    return {(w - vw) / 2, 0, vw, h};
+}
+
 }  // namespace
 
 void Window::setHints(const WindowOptions& options) {
@@ -155,8 +169,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     return w;
 }
 
-bool Window::makeCanvas() {
-    if (canvas_) return true;
+bool Window::makeCanvas(int width, int height) {
+    if (canvas_ && canvasSize_.x == width && canvasSize_.y == height) return true;
+    if (canvas_) {
+        // Another size: what the old texture held is gone with it.
+        SDL_DestroyTexture(canvas_);
+        canvas_ = nullptr;
+        showsLastFrameAt_.reset();
+    }
     if (canvasFailed_) return false;
     canvasFailed_ = true;  // said once
     if (!SDL_RenderTargetSupported(renderer_)) {
@@ -172,12 +192,13 @@ bool Window::makeCanvas() {
         if (own != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(own) && SDL_BYTESPERPIXEL(own) == 4)
             format = own;
     }
-    canvas_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight);
+    canvas_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!canvas_) {
         Log::warning(std::string("No canvas texture (") + SDL_GetError() + "); the window is drawn piece by piece");
         return false;
     }
     canvasFailed_ = false;
+    canvasSize_ = {width, height};
     SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     return true;
@@ -190,6 +211,13 @@ void Window::canvasLost() {
     canvasFailed_ = false;
 }
 
+bool Window::finerThanCanvas() const {
+    const auto [w, h] = outputSize();
+    if (w <= 0 || h <= 0) return false;
+    const SDL_Rect box = letterbox(w, h);
+    return box.w > kCanvasWidth || box.h > kCanvasHeight;
+}
+
 void Window::beginFrame(bool intoCanvas) {
     // At exactly the canvas's size nothing is scaled, so nothing can seam:
     // the texture and its copy would be spent for nothing.
@@ -197,16 +225,23 @@ void Window::beginFrame(bool intoCanvas) {
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     frameOutput_ = {w, h};
+    drawingFine_ = false;
     if (!intoCanvas && w == kCanvasWidth && h == kCanvasHeight) {
         drawingIntoCanvas_ = false;
         return;
     }
-    drawingIntoCanvas_ = makeCanvas() && SDL_SetRenderTarget(renderer_, canvas_) == 0;
+    SDL_Point size{kCanvasWidth, kCanvasHeight};
+    if (!intoCanvas && w > 0 && h > 0) {
+        const SDL_Rect box = letterbox(w, h);
+        if (box.w > kCanvasWidth || box.h > kCanvasHeight) size = {box.w, box.h};
+    }
+    drawingIntoCanvas_ = makeCanvas(size.x, size.y) && SDL_SetRenderTarget(renderer_, canvas_) == 0;
     if (canvas_ && !drawingIntoCanvas_) {
         Log::warning(std::string("Can't draw into the canvas texture (") + SDL_GetError() + ")");
         canvasLost();
         canvasFailed_ = true;
     }
+    drawingFine_ = drawingIntoCanvas_ && (size.x != kCanvasWidth || size.y != kCanvasHeight);
 }
 
 void Window::showPicture(SDL_Surface* picture) {
@@ -227,24 +262,6 @@ void Window::showPicture(SDL_Surface* picture) {
     SDL_DestroyTexture(texture);  // SDL draws the copy first
 }
 
-namespace {
-
-// Where the renderer's logical size puts the canvas in an output of w x h
-// pixels, worked out as SDL does.
-SDL_Rect letterbox(int w, int h) {
-    constexpr float wantAspect = static_cast<float>(Window::kCanvasWidth) / Window::kCanvasHeight;
-    const float realAspect = static_cast<float>(w) / static_cast<float>(h);
-    if (std::fabs(wantAspect - realAspect) < 0.0001f) return {0, 0, w, h};
-    if (wantAspect > realAspect) {
-        const int vh = static_cast<int>(std::floor(Window::kCanvasHeight * (static_cast<float>(w) / Window::kCanvasWidth)));
-        return {0, (h - vh) / 2, w, vh};
-    }
-    const int vw = static_cast<int>(std::floor(Window::kCanvasWidth * (static_cast<float>(h) / Window::kCanvasHeight)));
-    return {(w - vw) / 2, 0, vw, h};
-}
-
-}  // namespace
-
 SDL_Point Window::outputSize() const {
     // While the canvas is the target, SDL gives the canvas's size.
     if (drawingIntoCanvas_) return frameOutput_;
@@ -253,12 +270,28 @@ SDL_Point Window::outputSize() const {
     return size;
 }
 
+SDL_Rect Window::pixelsOf(const SDL_Rect& canvas, int width, int height) {
+    const auto down = [](int v, int to, int from) {
+        const long long p = static_cast<long long>(v) * to;
+        return static_cast<int>(p >= 0 ? p / from : -((-p + from - 1) / from));
+    };
+    const auto up = [&down](int v, int to, int from) { return -down(-v, to, from); };
+    const int x0 = down(canvas.x, width, kCanvasWidth);
+    const int y0 = down(canvas.y, height, kCanvasHeight);
+    const int x1 = up(canvas.x + canvas.w, width, kCanvasWidth);
+    const int y1 = up(canvas.y + canvas.h, height, kCanvasHeight);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 std::optional<SDL_Rect> Window::partialArea(const SDL_Rect& damage) const {
     const auto [w, h] = outputSize();
     if (w <= 0 || h <= 0) return std::nullopt;
     if (!showsLastFrameAt_ || showsLastFrameAt_->x != w || showsLastFrameAt_->y != h) return std::nullopt;
     int stepX = 1;
     int stepY = 1;
+    // Scaled into the window or drawn at its scale, a part's edges must
+    // fall on whole pixels of both, or its pictures are filtered a fraction
+    // of a pixel off the whole frame's.
     if (w != kCanvasWidth || h != kCanvasHeight) {
         if (!canvas_) return std::nullopt;
         const SDL_Rect box = letterbox(w, h);
@@ -282,6 +315,30 @@ void Window::finishFrame(const SDL_Rect* area) {
     }
     drawingIntoCanvas_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (drawingFine_) {
+        drawingFine_ = false;
+        // Copied in output pixels, outside the logical size's rounding, and
+        // the logical size put back for the pointer's events.
+        const SDL_Rect box = letterbox(w, h);
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        if (area) {
+            const SDL_Rect part = pixelsOf(*area, canvasSize_.x, canvasSize_.y);
+            const SDL_Rect all{0, 0, canvasSize_.x, canvasSize_.y};
+            SDL_Rect from;
+            if (SDL_IntersectRect(&part, &all, &from)) {
+                const SDL_Rect to{box.x + from.x, box.y + from.y, from.w, from.h};
+                SDL_RenderCopy(renderer_, canvas_, &from, &to);
+            }
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            const SDL_Rect to{box.x, box.y, canvasSize_.x, canvasSize_.y};
+            SDL_RenderCopy(renderer_, canvas_, nullptr, &to);
+            showsLastFrameAt_ = SDL_Point{w, h};
+        }
+        SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+        return;
+    }
     if (area) {
         // Only the changed part, on the pixels the whole copy gave it; the
         // copy is placed in output pixels, outside the logical size's

@@ -35,6 +35,10 @@ struct WindowOptions {
 // panel's nine parts) then meet exactly at every window size, where scaling
 // each piece on its own leaves one-pixel gaps at fractional scales. A window
 // of exactly the canvas's pixels is drawn into directly: nothing is scaled.
+// Where the canvas's place in the window is larger than the canvas, the
+// texture is made that large instead and the frame drawn at the window's
+// scale (the SceneRenderer maps the canvas onto it, texts rasterised at that
+// scale stay sharp) and copied in pixel for pixel.
 //
 // Full screen uses the desktop's size. Without a window manager nobody acts
 // on SDL's request, so the window is moved and sized by hand to what SDL
@@ -63,10 +67,12 @@ public:
     std::string describe() const;
 
     // Drawing goes to the canvas from here (straight into a window of just
-    // the canvas's size, unless asked for the canvas)...
+    // the canvas's size; in a larger one, into a texture of the canvas's
+    // place in the window), unless asked for the canvas itself...
     void beginFrame(bool intoCanvas = false);
-    // ... and is scaled into the window here (not yet shown): all of it, or
-    // only `area` of it (from partialArea) over the frame shown before.
+    // ... and is scaled (drawn at the window's scale: copied) into the
+    // window here (not yet shown): all of it, or only `area` of it (from
+    // partialArea) over the frame shown before.
     void finishFrame(const SDL_Rect* area = nullptr);
     // The canvas rectangle to draw and show for a frame that differs from
     // the one shown only inside `damage`: `damage` grown to whole steps of
@@ -86,6 +92,14 @@ public:
     void canvasLost();
     // Whether this frame is being drawn into the canvas texture.
     bool drawingIntoCanvas() const { return drawingIntoCanvas_; }
+    // Whether frames are drawn at a finer scale than the canvas's (the
+    // window's place for the canvas is larger than it): a canvas-sized
+    // picture shown there is coarser than a frame drawn.
+    bool finerThanCanvas() const;
+
+    // The pixels of a target of width x height (the canvas mapped onto all
+    // of it) that a canvas rectangle touches, edges rounded outwards.
+    static SDL_Rect pixelsOf(const SDL_Rect& canvas, int width, int height);
 
     // The window's size in points as the display shows it.
     SDL_Point size() const;
@@ -108,7 +122,7 @@ public:
 
 private:
     Window() = default;
-    bool makeCanvas();  // on first need
+    bool makeCanvas(int width, int height);  // on first need, and at another size
     // Without a window manager: gives the window the geometry SDL expects.
     void placeByHand();
     // The window's size in pixels, also while the canvas is the target.
@@ -117,6 +131,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* canvas_ = nullptr;  // null: drawn straight into the window
+    SDL_Point canvasSize_{0, 0};       // the texture's: the canvas's, or its place in the window
+    bool drawingFine_ = false;          // this frame goes to a texture larger than the canvas
     bool canvasFailed_ = false;
     bool drawingIntoCanvas_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen

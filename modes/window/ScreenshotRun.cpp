@@ -131,14 +131,25 @@ int ScreenshotRun::run(const Options& options) {
     renderer_.draw(list);
     RgbaImage image;
     if (!readBack(r, Window::kCanvasWidth, Window::kCanvasHeight, image)) return 1;
-    // Show it in the window too (when there is one to see), scaled as a
-    // person sees it; that picture is kept too when asked for.
+    // Show it in the window too (when there is one to see), as a person
+    // sees it: scaled, or in a window larger than the canvas drawn again at
+    // the window's scale; that picture is kept too when asked for.
     window_.finishFrame();
+    if (window_.finerThanCanvas()) {
+        window_.beginFrame();
+        renderer_.draw(list);
+        window_.finishFrame();
+    }
     RgbaImage shown;
     if (options.windowFile) {
         int w = 0;
         int h = 0;
-        if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || !readBack(r, w, h, shown)) return 1;
+        // With the logical size set only the canvas's place would be read,
+        // into the top of the picture; without it, all of the window.
+        SDL_RenderSetLogicalSize(r, 0, 0);
+        const bool read = SDL_GetRendererOutputSize(r, &w, &h) == 0 && readBack(r, w, h, shown);
+        SDL_RenderSetLogicalSize(r, Window::kCanvasWidth, Window::kCanvasHeight);
+        if (!read) return 1;
     }
     window_.present();
 

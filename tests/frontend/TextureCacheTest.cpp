@@ -67,6 +67,62 @@ TEST_F(TextureCacheTest, SpriteTexturesFollowTheirSprites) {
     EXPECT_EQ(textures.bytes(), 128u);
 }
 
+// Asked for exact sizes (a frame at the window's scale), a picture gets a
+// texture of just the size it was asked for on two draws running; a size
+// that changes from draw to draw (a card turning) keeps the texture it has;
+// asked without an exact size again, it gets the picture's own.
+TEST_F(TextureCacheTest, PicturesDrawnAtOneExactSizeGetATextureOfThatSize) {
+    SpriteTextures textures(renderer_);
+    auto table = sprite("test/table", 40, 20);
+    const auto size = [](SDL_Texture* t) {
+        SDL_Point p{0, 0};
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
+        return p;
+    };
+    struct Step {
+        float w, h;
+        bool exact;
+        int texW, texH;  // the texture given
+        bool drawEnds;   // a drawn frame ends after it
+    };
+    const Step steps[] = {
+        {60, 30, true, 40, 20, true},   // once: the picture's own
+        {60, 30, true, 60, 30, true},   // twice running: scaled to it
+        {60, 30, true, 60, 30, true},   // kept
+        {50, 25, true, 60, 30, true},   // another size once: the scaled one stretched
+        {45, 22, true, 60, 30, true},
+        {45, 22, true, 45, 22, true},   // steady again
+        {10, 5, true, 10, 5, true},     // below half: shrunk by a whole factor, not scaled
+        {30, 15, false, 40, 20, true},  // not exact, larger: the picture's own
+        {60, 30, true, 40, 20, false},
+        {60, 30, true, 60, 30, true},   // twice in one drawn frame is steady too
+        {60, 30, false, 40, 20, true},  // not exact: the picture's own again
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(i++));
+        const SDL_Point got = size(textures.get(table, s.w, s.h, s.exact));
+        EXPECT_EQ(got.x, s.texW);
+        EXPECT_EQ(got.y, s.texH);
+        EXPECT_EQ(textures.bytes(), static_cast<std::size_t>(got.x) * static_cast<std::size_t>(got.y) * 4);
+        if (s.drawEnds) textures.trim();
+    }
+    // Scaled, the pixels are the picture's (all 200 here), not a blank texture.
+    SDL_Texture* scaled = textures.get(table, 60, 30, true);
+    textures.trim();
+    scaled = textures.get(table, 60, 30, true);
+    ASSERT_EQ(size(scaled).x, 60);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_NONE);
+    const SDL_Rect part{0, 0, 20, 10};
+    SDL_RenderCopy(renderer_, scaled, &part, &part);
+    SDL_RenderFlush(renderer_);
+    const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + 5 * surface_->pitch + 5 * 4;
+    EXPECT_EQ(p[0], 200);
+    EXPECT_EQ(p[1], 200);
+}
+
 TEST_F(TextureCacheTest, PicturesDrawnAtHalfSizeOrLessAreUploadedShrunk) {
     // Four 2 x 2 blocks: red, green, half-transparent blue, and one block whose
     // only opaque pixel is white (the transparent ones are black).
