@@ -171,12 +171,14 @@ Routine TablePresenter::refuse(const std::string& reason, std::function<bool()> 
     setVisible(objects.statusText, true);
     setText(objects.reasonText, reason);
     setVisible(objects.reasonText, true);
+    if (objects.refusalBox) objects.refusalBox->setVisible(true);
     return TableTexts::blinkIllegalMove(objects.statusText, std::move(keepGoing));
 }
 
 void TablePresenter::clearRefusal() {
     setVisible(objects.statusText, false);
     setVisible(objects.reasonText, false);
+    if (objects.refusalBox) objects.refusalBox->setVisible(false);
 }
 
 void TablePresenter::showTurn(const std::string& text) {

@@ -15,6 +15,7 @@
 namespace vantor {
 
 class Card;
+class Image;
 class Text;
 
 // How long each piece of the table's motion takes at the Normal animation
@@ -71,6 +72,7 @@ public:
         Ptr<Text> turnText;      // whose turn it is
         Ptr<Text> statusText;    // "Illegal Move"
         Ptr<Text> reasonText;    // why, under it (optional)
+        Ptr<Image> refusalBox;   // the backing of both (optional)
         Ptr<Text> bottomTricksText;
         Ptr<Text> topTricksText;
         // The picture of the automatic trump choice and where it lies.
@@ -92,6 +94,7 @@ public:
         objects.turnText = gc.whoseTurnText;
         objects.statusText = gc.turnStatusText;
         objects.reasonText = gc.illegalReasonText;
+        objects.refusalBox = gc.illegalMoveBox;
         objects.automaticPicture = gc.suiteCards.empty() ? Ptr<GameObject>() : gc.suiteCards[0];
         objects.automaticPosition = gc.automaticChoicePosition;
     }

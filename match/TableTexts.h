@@ -30,9 +30,11 @@ public:
     // scene "Menu" is loaded; returns false.
     static bool collectCoins(int bet, const Ptr<Text>& myCoin, const Ptr<Text>& betCoin);
 
-    // "Illegal Move" in its warning colours: the warning sound, then black
-    // and red by turns every 0.3 s for as long as keepGoing() holds.
+    // "Illegal Move" in its warning colours: the warning sound, then white
+    // and light red by turns every 0.3 s for as long as keepGoing() holds.
+    // Both read on the dark box under it (over 7 : 1).
     static Routine blinkIllegalMove(Ptr<Text> text, std::function<bool()> keepGoing);
+    static constexpr Color kIllegalMoveColors[2] = {Color{1, 1, 1, 1}, Color{1, 0.72f, 0.68f, 1}};
 
     // A face-up card that may not be played now is drawn in this tint.
     static constexpr Color kDimmedCard{0.55f, 0.55f, 0.55f, 1};

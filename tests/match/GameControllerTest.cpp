@@ -5,6 +5,7 @@
 #include "match/ScoreCardManager.h"
 #include "profile/AchievementRecord.h"
 #include "rules/PlayRules.h"
+#include "match/TableTexts.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/support/KillPoints.h"
 #include "tests/support/TempDir.h"
@@ -54,16 +55,17 @@ TEST_F(GameControllerTest, IllegalMoveIsRefusedAndASecondOneRestartsTheBlink) {
     EXPECT_NE(personCard(illegal), nullptr);
 
     // Into the first blink's third step, then a second illegal click: the
-    // blink starts over at black. Had the first one kept running, it would
-    // turn the text red again 0.2 s later.
+    // blink starts over at its first colour. Had the first one kept running,
+    // it would turn the text to the second again 0.2 s later.
+    const Color first = TableTexts::kIllegalMoveColors[0];
     d().runSeconds(0.7);
     ASSERT_TRUE(d().click(personSlot(illegal)));
     EXPECT_EQ(soundCount(5), 2);
-    EXPECT_EQ(statusColor(), Color::black());
+    EXPECT_EQ(statusColor(), first);
     d().runSeconds(0.25);
-    EXPECT_EQ(statusColor(), Color::black());
+    EXPECT_EQ(statusColor(), first);
     d().runSeconds(0.1);
-    EXPECT_NE(statusColor(), Color::black());
+    EXPECT_NE(statusColor(), first);
 
     // A legal card is taken and the warning goes; the blink stops with the turn.
     ASSERT_TRUE(d().click(personSlot(legal)));
