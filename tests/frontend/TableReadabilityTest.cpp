@@ -1,5 +1,6 @@
 // What the table says and marks must read on every table colour and every
 // card-face set, measured on the pixels the renderer draws.
+#include "cards/CardArt.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/SpriteRegistry.h"
@@ -10,6 +11,7 @@
 #include "frontend/SceneRenderer.h"
 #include "frontend/art/BackgroundArt.h"
 #include "match/TableTexts.h"
+#include "scenes/CardObjects.h"
 #include "scenes/TableLayout.h"
 #include "tests/match/MatchFixture.h"
 
@@ -179,6 +181,63 @@ TEST_F(IllegalMoveContrastTest, TheWarningAndItsReasonReadBesideTheOwnRowsOnEver
         }
         EXPECT_NE(seen[0], seen[1]) << "the blink's second colour was not drawn";
     }
+}
+
+// A playable card and a dimmed one side by side on the table, for each face
+// set; the measure is each card's face area in relative luminance.
+TEST(DimmedCardTest, APlayableAndADimmedCardDifferClearlyOnEveryFaceSet) {
+    Canvas canvas;
+    ASSERT_TRUE(canvas.ready()) << canvas.error << SDL_GetError();
+    // A pip card, a picture card and an ace: the faces differ most in how
+    // much of them is ink.
+    const CardValue cards[] = {{3, 7}, {2, 12}, {4, 14}};
+    for (int set = 0; set < CardArt::kFaceSets; ++set)
+        for (CardValue card : cards) {
+            SCOPED_TRACE("face set " + std::to_string(set) + ", card " + std::to_string(card.suite) + "-" +
+                         std::to_string(card.rank));
+            Engine engine;
+            auto table = GameObject::create("Table");
+            table->transform().localPosition = {640, 360, 0};
+            table->transform().size = {1280, 720};
+            table->addComponent<Image>()->sprite = SpriteRegistry::get("background/0");
+            engine.addRoot(std::move(table));
+            const Vector3 at[2] = {{540, 360, 0}, {740, 360, 0}};
+            for (int dimmed = 0; dimmed < 2; ++dimmed) {
+                auto o = GameObject::create(dimmed ? "Dimmed" : "Playable");
+                o->transform().localPosition = at[dimmed];
+                o->transform().size = {CardObjects::kCardWidth, CardObjects::kCardHeight};
+                auto* image = o->addComponent<Image>();
+                image->sprite = SpriteRegistry::get(CardArt::faceName(set, card));
+                image->color = dimmed ? TableTexts::kDimmedCard : Color::white();
+                engine.addRoot(std::move(o));
+            }
+            const std::vector<std::uint8_t> frame = canvas.draw(engine);
+            // The face inside its rounded corners.
+            const auto face = [&](Vector3 centre) {
+                std::vector<double> l;
+                for (int y = static_cast<int>(centre.y) - 50; y < static_cast<int>(centre.y) + 50; ++y)
+                    for (int x = static_cast<int>(centre.x) - 34; x < static_cast<int>(centre.x) + 34; ++x)
+                        l.push_back(luminance(pixel(frame, x, y)));
+                std::sort(l.begin(), l.end());
+                return l;
+            };
+            const std::vector<double> playable = face(at[0]);
+            const std::vector<double> dimmed = face(at[1]);
+            const auto mean = [](const std::vector<double>& l) {
+                double s = 0;
+                for (double v : l) s += v;
+                return s / static_cast<double>(l.size());
+            };
+            // The bright part of the face (the paper of a light face, the
+            // pips and rims of a dark one): its 90th percentile.
+            const double brightPlayable = playable[playable.size() * 9 / 10];
+            const double brightDimmed = dimmed[dimmed.size() * 9 / 10];
+            // Drawn from the face's own pixels, not a flat white square.
+            EXPECT_LT(playable.front(), 0.5 * playable.back());
+            EXPECT_GE(contrast(brightPlayable, brightDimmed), 4.5);
+            // And darker all over, not only in its brightest parts.
+            EXPECT_LT(mean(dimmed), 0.2 * mean(playable));
+        }
 }
 
 }  // namespace
