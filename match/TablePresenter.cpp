@@ -149,8 +149,12 @@ Routine TablePresenter::flyToTrick(int player, int cardNumber, CardValue value) 
         co_return;
     }
     if (Card* c = trick->getComponent<Card>()) c->cardValue = value;
-    std::optional<Vector3>& rest = trickRest_[player == objects.bottomPlayer ? 0 : 1];
-    if (!rest) rest = trick->transform().position();
+    if (!restOf(trick))
+        for (TrickRest& rest : trickRest_)
+            if (!rest.slot) {
+                rest = {trick, trick->transform().position()};
+                break;
+            }
     co_await CardFlight::toTrick(s, trick, GamePreferences::paced(timings.playFlight));
 }
 
@@ -194,16 +198,20 @@ Routine TablePresenter::showTrickWon(const rules::TableState& table, float secon
     setPictureVisible(lost.get(), false);
 }
 
+const TablePresenter::TrickRest* TablePresenter::restOf(const GameObject* slot) const {
+    for (const TrickRest& rest : trickRest_)
+        if (slot && rest.slot == slot) return &rest;
+    return nullptr;
+}
+
 void TablePresenter::hideTrick() {
     ++tricksHidden_;
-    GameObject* slots[2] = {objects.bottomTrick.get(), objects.topTrick.get()};
-    for (std::size_t i = 0; i < 2; ++i) {
-        GameObject* slot = slots[i];
+    for (GameObject* slot : {objects.bottomTrick.get(), objects.topTrick.get()}) {
         if (!slot) continue;
         setPictureVisible(slot, false);
         slot->transform().localScale = Vector3::one();
         if (auto* image = slot->getComponent<Image>()) image->color = Color::white();
-        if (trickRest_[i]) slot->transform().setPosition(*trickRest_[i]);
+        if (const TrickRest* rest = restOf(slot)) slot->transform().setPosition(rest->at);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,9 +161,14 @@ private:
     bool faceShown(int player, int cardNumber, bool faceUp) const;
     Routine turnOpenRow(int player, bool fly);
 
-    // Where each trick slot (bottom, top) rests, taken before its first
-    // flight: a trick that went to its winner is put back there.
-    std::array<std::optional<Vector3>, 2> trickRest_;
+    // Where each trick slot rests, taken before its first flight: a trick
+    // that went to its winner is put back there.
+    struct TrickRest {
+        const GameObject* slot = nullptr;
+        Vector3 at;
+    };
+    std::array<TrickRest, 2> trickRest_{};
+    const TrickRest* restOf(const GameObject* slot) const;
     // Counts the tricks hidden, so a showTrickWon outlived by its trick stops.
     std::uint64_t tricksHidden_ = 0;
 };
