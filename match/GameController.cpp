@@ -48,7 +48,7 @@ const bool registered = StaticRegistry::add([] {
 // The game's own timings at the Normal speed. A finished trick stays on show
 // for trickShown, twice that when the computer played last, so the person
 // sees what it played.
-constexpr TableTimings kTimings{0.09f, 0.25f, 1.0f, 0.25f, 1.5f, 1.0f, 2.0f};
+constexpr TableTimings kTimings{0.09f, 0.25f, 1.0f, 0.25f, 1.5f, 1.0f, 2.0f, 0.3f};
 
 void setText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -270,6 +270,7 @@ void GameController::onClickPlayerCards(int cardNumber) {
     }
     whoseTurn = -1;
     presenter_.clearRefusal();
+    presenter_.hideTurn();
     markPlayableCards();
 
     const CardValue played = table_->slot(2, cardNumber).card;
@@ -330,16 +331,16 @@ Routine GameController::evaluateTrick() {
     const rules::CompletedTrick trick = table_->completedTricks().back();
     const int winner = trick.winner;
     if (ComputerBot* b = bot()) BotBriefing::trickOver(*b, trick);
+    presenter_.hideTurn();
 
-    // whoseTurn -1: the person played last; otherwise the computer did.
-    if (whoseTurn == -1) {
-        updateScore(winner);
-        co_await Wait(GamePreferences::paced(kTimings.trickShown));
-    } else {
-        co_await Wait(GamePreferences::paced(kTimings.trickShown));
-        updateScore(winner);
-        co_await Wait(GamePreferences::paced(kTimings.trickShown));
-    }
+    // whoseTurn -1: the person played last; otherwise the computer did, and
+    // its card is on show a while before the trick is taken. The trick's own
+    // show runs beside the pause, which stays the game's.
+    const float shown = GamePreferences::paced(kTimings.trickShown);
+    if (whoseTurn != -1) co_await Wait(shown);
+    updateScore(winner);
+    startRoutine(presenter_.showTrickWon(*table_, shown));
+    co_await Wait(shown);
     presenter_.hideTrick();
 
     if (isTerminal()) {

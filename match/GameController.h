@@ -23,6 +23,7 @@ namespace vantor {
 
 class Card;
 class ComputerBot;
+class Image;
 class Text;
 class TrumpSelectionManager;
 
@@ -52,6 +53,7 @@ public:
     Ptr<Text> turnStatusText;
     // Optional: beside the "Illegal Move" warning, why the card was refused.
     Ptr<Text> illegalReasonText;
+    Ptr<Image> illegalMoveBox;  // the backing of "Illegal Move" and its reason
     // Optional: the running score each side brought into this round, shown
     // only when it is not 0.
     Ptr<Text> playerOneCarriedText;

@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "match/CardFlight.h"
 #include "match/TableTexts.h"
+#include "motion/MoveObject.h"
 #include "rules/CardNumbers.h"
 #include "services/GamePreferences.h"
 
@@ -32,6 +33,11 @@ void setVisible(const Ptr<Text>& text, bool visible) {
 }
 
 bool present(GameObject* slot) { return slot && !slot->pendingDestroy(); }
+
+// The won card stands out a little while the trick is on show, and the trick
+// shrinks on its way into the winner's count.
+constexpr float kWonScale = 1.14f;
+constexpr float kGatheredScale = 0.45f;
 
 }  // namespace
 
@@ -143,12 +149,70 @@ Routine TablePresenter::flyToTrick(int player, int cardNumber, CardValue value) 
         co_return;
     }
     if (Card* c = trick->getComponent<Card>()) c->cardValue = value;
+    if (!restOf(trick))
+        for (TrickRest& rest : trickRest_)
+            if (!rest.slot) {
+                rest = {trick, trick->transform().position()};
+                break;
+            }
     co_await CardFlight::toTrick(s, trick, GamePreferences::paced(timings.playFlight));
 }
 
+Routine TablePresenter::showTrickWon(const rules::TableState& table, float seconds) {
+    // Nobody is to play while the trick is settled.
+    hideTurn();
+    const std::uint64_t trick = tricksHidden_;
+    const int winner = table.completedTricks().empty() ? 0 : table.completedTricks().back().winner;
+    const Ptr<GameObject> won(trickSlot(winner));
+    const Ptr<GameObject> lost(trickSlot(3 - winner));
+    if (!won || !lost) {
+        Log::error("TablePresenter: no won trick to show");
+        co_return;
+    }
+    won->transform().localScale = {kWonScale, kWonScale, 1};
+    if (auto* image = lost->getComponent<Image>()) image->color = TableTexts::kDimmedCard;
+
+    const float gathered = std::clamp(GamePreferences::paced(timings.trickGathered), 0.0f, seconds);
+    co_await Wait(seconds - gathered);
+    if (trick != tricksHidden_ || !won || !lost || gathered <= 0) co_return;
+    // Into the winner's trick count; without one, off the winner's side of the table.
+    const Ptr<Text>& count = winner == objects.bottomPlayer ? objects.bottomTricksText : objects.topTricksText;
+    const Vector3 from[2] = {won->transform().position(), lost->transform().position()};
+    const Vector3 into = count ? count->gameObject().transform().position()
+                               : from[0] + Vector3{0, winner == objects.bottomPlayer ? 300.0f : -300.0f, 0};
+    const float scale[2] = {kWonScale, 1};
+    float elapsed = 0;
+    while (elapsed < gathered) {
+        elapsed += Engine::current().time().deltaTime();
+        const float k = MoveObject::smoothstep(std::min(elapsed / gathered, 1.0f));
+        GameObject* cards[2] = {won.get(), lost.get()};
+        for (int i = 0; i < 2; ++i) {
+            cards[i]->transform().setPosition(Vector3::lerp(from[i], into, k));
+            const float size = scale[i] + (kGatheredScale - scale[i]) * k;
+            cards[i]->transform().localScale = {size, size, 1};
+        }
+        co_await NextFrame();
+        if (trick != tricksHidden_ || !won || !lost) co_return;
+    }
+    setPictureVisible(won.get(), false);
+    setPictureVisible(lost.get(), false);
+}
+
+const TablePresenter::TrickRest* TablePresenter::restOf(const GameObject* slot) const {
+    for (const TrickRest& rest : trickRest_)
+        if (slot && rest.slot == slot) return &rest;
+    return nullptr;
+}
+
 void TablePresenter::hideTrick() {
-    setPictureVisible(objects.bottomTrick.get(), false);
-    setPictureVisible(objects.topTrick.get(), false);
+    ++tricksHidden_;
+    for (GameObject* slot : {objects.bottomTrick.get(), objects.topTrick.get()}) {
+        if (!slot) continue;
+        setPictureVisible(slot, false);
+        slot->transform().localScale = Vector3::one();
+        if (auto* image = slot->getComponent<Image>()) image->color = Color::white();
+        if (const TrickRest* rest = restOf(slot)) slot->transform().setPosition(rest->at);
+    }
 }
 
 void TablePresenter::markPlayable(const rules::TableState& table, bool bottomToPlay) {
@@ -171,12 +235,14 @@ Routine TablePresenter::refuse(const std::string& reason, std::function<bool()> 
     setVisible(objects.statusText, true);
     setText(objects.reasonText, reason);
     setVisible(objects.reasonText, true);
+    if (objects.refusalBox) objects.refusalBox->setVisible(true);
     return TableTexts::blinkIllegalMove(objects.statusText, std::move(keepGoing));
 }
 
 void TablePresenter::clearRefusal() {
     setVisible(objects.statusText, false);
     setVisible(objects.reasonText, false);
+    if (objects.refusalBox) objects.refusalBox->setVisible(false);
 }
 
 void TablePresenter::showTurn(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "rules/TableState.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace vantor {
 
 class Card;
+class Image;
 class Text;
 
 // How long each piece of the table's motion takes at the Normal animation
@@ -27,6 +29,7 @@ struct TableTimings {
     float automaticSettled = 0;   // the automatic trump on show before the rows turn
     float trickShown = 0;         // a finished trick on show (the controller's pause)
     float endShown = 0;           // the result on show before the score card
+    float trickGathered = 0;      // at the end of trickShown, the won trick on its way to the winner
 };
 
 // Shows a rules::TableState on the card objects of a table: the three rows of
@@ -48,6 +51,7 @@ struct TableTimings {
 //   co_await presenter.turnOpenRows(table, fly);      // the trump is known: the open rows turn
 //   presenter.turnClosed(player, n);                  // table.play(...) revealed closed card n
 //   co_await presenter.flyToTrick(player, n, card);   // the played card to the trick
+//   startRoutine(presenter.showTrickWon(table, pause)); // the trick is complete; hideTrick() after the pause
 //   presenter.markPlayable(table, bottomToPlay);      // on every change of turn
 //   startRoutine(presenter.refuse(reason, keepGoing)); // a refused tap of the bottom player
 //   presenter.showTable(table);                       // the whole table at once (a state copy)
@@ -71,6 +75,7 @@ public:
         Ptr<Text> turnText;      // whose turn it is
         Ptr<Text> statusText;    // "Illegal Move"
         Ptr<Text> reasonText;    // why, under it (optional)
+        Ptr<Image> refusalBox;   // the backing of both (optional)
         Ptr<Text> bottomTricksText;
         Ptr<Text> topTricksText;
         // The picture of the automatic trump choice and where it lies.
@@ -92,6 +97,7 @@ public:
         objects.turnText = gc.whoseTurnText;
         objects.statusText = gc.turnStatusText;
         objects.reasonText = gc.illegalReasonText;
+        objects.refusalBox = gc.illegalMoveBox;
         objects.automaticPicture = gc.suiteCards.empty() ? Ptr<GameObject>() : gc.suiteCards[0];
         objects.automaticPosition = gc.automaticChoicePosition;
     }
@@ -124,6 +130,13 @@ public:
     void turnClosed(int player, int cardNumber);
     // The played card leaves its slot and flies face up to player's trick slot.
     Routine flyToTrick(int player, int cardNumber, CardValue value);
+    // The trick just completed (the last of the table's completed tricks) for
+    // `seconds`: the winner's card raised and the other dimmed, then, over the
+    // last timings.trickGathered of them, both cards going to the winner's
+    // trick count. Only shows: the controller keeps its own pause, and its
+    // hideTrick() ends this at once.
+    Routine showTrickWon(const rules::TableState& table, float seconds);
+    // Hides the trick and puts its slots back as they were before it was won.
     void hideTrick();
     // Dims the face-up bottom cards that may not be played now while the
     // bottom player is to play; every card in full colour otherwise.
@@ -147,6 +160,17 @@ private:
     const Rows& rowsOf(int player) const { return player == objects.bottomPlayer ? objects.bottom : objects.top; }
     bool faceShown(int player, int cardNumber, bool faceUp) const;
     Routine turnOpenRow(int player, bool fly);
+
+    // Where each trick slot rests, taken before its first flight: a trick
+    // that went to its winner is put back there.
+    struct TrickRest {
+        const GameObject* slot = nullptr;
+        Vector3 at;
+    };
+    std::array<TrickRest, 2> trickRest_{};
+    const TrickRest* restOf(const GameObject* slot) const;
+    // Counts the tricks hidden, so a showTrickWon outlived by its trick stops.
+    std::uint64_t tricksHidden_ = 0;
 };
 
 }  // namespace vantor

@@ -95,11 +95,10 @@ std::string TableTexts::roundCoins(int winner, int localPlayer, int bet, int bal
 }
 
 Routine TableTexts::blinkIllegalMove(Ptr<Text> text, std::function<bool()> keepGoing) {
-    const Color colors[2] = {Color::black(), Color(0.85f, 0.1f, 0.1f, 1)};
     int current = 0;
     CardFlight::playSound(5, "GameController");
     while (keepGoing()) {
-        if (text) text->color = colors[current];
+        if (text) text->color = kIllegalMoveColors[current];
         co_await Wait(kBlinkStep);
         current = 1 - current;
     }

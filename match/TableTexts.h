@@ -30,12 +30,17 @@ public:
     // scene "Menu" is loaded; returns false.
     static bool collectCoins(int bet, const Ptr<Text>& myCoin, const Ptr<Text>& betCoin);
 
-    // "Illegal Move" in its warning colours: the warning sound, then black
-    // and red by turns every 0.3 s for as long as keepGoing() holds.
+    // "Illegal Move" in its warning colours: the warning sound, then white
+    // and light red by turns every 0.3 s for as long as keepGoing() holds.
+    // Both read on the dark box under it (over 7 : 1).
     static Routine blinkIllegalMove(Ptr<Text> text, std::function<bool()> keepGoing);
+    static constexpr Color kIllegalMoveColors[2] = {Color{1, 1, 1, 1}, Color{1, 0.72f, 0.68f, 1}};
 
-    // A face-up card that may not be played now is drawn in this tint.
-    static constexpr Color kDimmedCard{0.55f, 0.55f, 0.55f, 1};
+    // A face-up card that may not be played now is drawn in this tint: dark
+    // enough that the bright part of a face (the paper of a light face, the
+    // pips of a dark or neon one) keeps 4.5 : 1 against its dimmed self on
+    // every face set, light enough that the dimmed card still reads.
+    static constexpr Color kDimmedCard{0.35f, 0.35f, 0.35f, 1};
     // "♥" for suit 1, "♦" 2, "♣" 3, "♠" 4; "?" for anything else.
     static std::string suitSymbol(int suite);
     // Why a card was refused, as the player reads it beside "Illegal Move":

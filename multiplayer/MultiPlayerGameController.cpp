@@ -42,7 +42,7 @@ namespace {
 using Self = MultiPlayerGameController;
 // The two-device table's timings at the Normal speed: the host sends a card
 // of the deal every waitTime, so each flight overlaps the next a little.
-constexpr TableTimings kTimings{0.12f, 0.25f, 1.0f, 0.25f, 1.5f, 0.9f, 5.0f};
+constexpr TableTimings kTimings{0.12f, 0.25f, 1.0f, 0.25f, 1.5f, 0.9f, 5.0f, 0.3f};
 
 const bool g_resetRegistered = StaticRegistry::add([] {
     MultiPlayerGameController::instance = nullptr;
@@ -648,6 +648,10 @@ void Self::RpcUpdateScore(std::int32_t winner) {
     if (refusedFromHost(!joining() ? HostMessageChecks::player(winner) : copy_.trickWon(winner), "RpcUpdateScore"))
         return;
     PlaySound(winner == myPosition ? 0 : 1);
+    // Nobody is to play until the host names the next leader; the trick goes
+    // to its winner meanwhile.
+    showWhoseTurn(false);
+    if (const rules::TableState* t = table()) startRoutine(presenter_.showTrickWon(*t, presenter_.timings.trickShown));
     if (winner == 2)
         ++playerTwoScore;
     else

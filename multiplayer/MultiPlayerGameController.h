@@ -79,6 +79,7 @@ public:
     Ptr<Text> turnStatusText;
     // Under "Illegal Move": why the card was refused.
     Ptr<Text> illegalReasonText;
+    Ptr<Image> illegalMoveBox;  // the backing of "Illegal Move" and its reason
     Ptr<Image> PlayerOneImage;
     Ptr<Image> PlayerTwoImage;
     Ptr<Text> PlayerOneName;

@@ -77,7 +77,6 @@ void GameScene::build(Scene& scene) {
 
     const TableLayout::Texts texts =
         TableLayout::wireMiddle(*board, *gc, *tsm, &TrumpSelectionManager::trumpSuitImage, false);
-    gc->illegalReasonText = texts.illegalReason;
     gc->playerOneCarriedText = texts.playerOneCarried;
     gc->playerTwoCarriedText = texts.playerTwoCarried;
     gc->gameOverCoinsText = texts.gameOverCoins;

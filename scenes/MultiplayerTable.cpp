@@ -112,7 +112,6 @@ void MultiplayerTable::build(Scene& scene) {
     gc->CardListTemplate = &makeCardList;
     // This machine's player on the bottom lines, the opponent on the top ones.
     const TableLayout::Texts texts = TableLayout::wireMiddle(*board, *gc, *tsm, &MPTrumpSelectionManager::trumpsuit, true);
-    gc->illegalReasonText = texts.illegalReason;
     for (Text* caption : {texts.balanceCaption, texts.potCaption}) {
         caption->setVisible(false);
         gc->coinCaptions.push_back(caption);

@@ -86,9 +86,23 @@ TableLayout::Texts TableLayout::addTexts(GameObject& board) {
     t.potCaption->text = "in the pot (both stakes)";
     t.potCaption->color = caption;
     t.whoseTurn = addText(board, "WhoseTurnText", {150, 320, 0}, {280, 50}, 32);
-    t.turnStatus = addText(board, "TurnStatusText", {150, 390, 0}, {280, 50}, 32);
+    // A refused tap: light words on a dark red box, which reads on every
+    // table colour; the box goes first so the words lie on it.
+    auto box = GameObject::create("IllegalMoveBox");
+    box->transform().localPosition = kIllegalBox;
+    box->transform().size = kIllegalBoxSize;
+    t.illegalBox = box->addComponent<Image>();
+    t.illegalBox->sprite = SpriteRegistry::get("ui/rounded_panel");
+    t.illegalBox->type = ImageType::Sliced;
+    t.illegalBox->color = Color::rgb(96, 14, 18);
+    t.illegalBox->raycastTarget = false;
+    t.illegalBox->setVisible(false);
+    board.addChild(std::move(box));
+    t.turnStatus = addText(board, "TurnStatusText", kIllegalBox + Vector3{0, -32, 0}, {224, 40}, 28);
     t.turnStatus->bold = true;
-    t.illegalReason = addText(board, "IllegalReasonText", {150, 445, 0}, {290, 60}, 21);
+    t.turnStatus->wrap = false;
+    t.turnStatus->setVisible(false);
+    t.illegalReason = addText(board, "IllegalReasonText", kIllegalBox + Vector3{0, 22, 0}, {220, 56}, 19);
     t.illegalReason->color = Color::rgb(255, 236, 150);
     t.illegalReason->bold = true;
     t.illegalReason->setVisible(false);

@@ -43,6 +43,11 @@ public:
     static constexpr Vector3 kTableOrigin{155, 340, 0};
     static constexpr Vector3 kTrumpPicture{745, 20, 0};
     static constexpr Vector3 kPanelCentre{1100, 360, 0};
+    // "Illegal Move" and its reason on a dark box just left of the own rows,
+    // where the eye is when a tap is refused; clear of the cards and of the
+    // two-device table's own picture and name.
+    static constexpr Vector3 kIllegalBox{280, 505, 0};
+    static constexpr Vector2 kIllegalBoxSize{236, 120};
 
     // The texts and the trump picture of the table, in drawing order.
     struct Texts {
@@ -62,6 +67,7 @@ public:
         Text* playerOneCarried;  // beside the top trick count
         Text* playerTwoCarried;  // beside the bottom trick count
         Text* gameOverCoins;     // under gameOver
+        Image* illegalBox;       // under turnStatus and illegalReason, shown with them
     };
 
     static Text* addText(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
@@ -104,6 +110,8 @@ public:
         gc.betCoin = texts.betCoin;
         gc.whoseTurnText = texts.whoseTurn;
         gc.turnStatusText = texts.turnStatus;
+        gc.illegalReasonText = texts.illegalReason;
+        gc.illegalMoveBox = texts.illegalBox;
         gc.playerOneScoreText = localAtBottom ? texts.playerTwoScore : texts.playerOneScore;
         gc.playerTwoScoreText = localAtBottom ? texts.playerOneScore : texts.playerTwoScore;
         tsm.trumpSelectorNameText = texts.trumpSelectorName;

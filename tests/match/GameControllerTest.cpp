@@ -5,6 +5,7 @@
 #include "match/ScoreCardManager.h"
 #include "profile/AchievementRecord.h"
 #include "rules/PlayRules.h"
+#include "match/TableTexts.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/support/KillPoints.h"
 #include "tests/support/TempDir.h"
@@ -54,16 +55,17 @@ TEST_F(GameControllerTest, IllegalMoveIsRefusedAndASecondOneRestartsTheBlink) {
     EXPECT_NE(personCard(illegal), nullptr);
 
     // Into the first blink's third step, then a second illegal click: the
-    // blink starts over at black. Had the first one kept running, it would
-    // turn the text red again 0.2 s later.
+    // blink starts over at its first colour. Had the first one kept running,
+    // it would turn the text to the second again 0.2 s later.
+    const Color first = TableTexts::kIllegalMoveColors[0];
     d().runSeconds(0.7);
     ASSERT_TRUE(d().click(personSlot(illegal)));
     EXPECT_EQ(soundCount(5), 2);
-    EXPECT_EQ(statusColor(), Color::black());
+    EXPECT_EQ(statusColor(), first);
     d().runSeconds(0.25);
-    EXPECT_EQ(statusColor(), Color::black());
+    EXPECT_EQ(statusColor(), first);
     d().runSeconds(0.1);
-    EXPECT_NE(statusColor(), Color::black());
+    EXPECT_NE(statusColor(), first);
 
     // A legal card is taken and the warning goes; the blink stops with the turn.
     ASSERT_TRUE(d().click(personSlot(legal)));
@@ -74,6 +76,78 @@ TEST_F(GameControllerTest, IllegalMoveIsRefusedAndASecondOneRestartsTheBlink) {
     d().runSeconds(0.7);
     EXPECT_EQ(statusColor(), settled);
     EXPECT_EQ(soundCount(5), 2);
+}
+
+// Each trick shows who took it: the winner's card raised, the other dimmed,
+// then both go into the winner's trick count before the table is cleared,
+// and the next card flies to the trick's usual place. "Your Turn" is up only
+// while the person may play: not during the deal, nor while a trick settles.
+TEST_F(GameControllerTest, AWonTrickGoesToItsWinnerAndYourTurnShowsOnlyOnTheTurn) {
+    openGame(1);
+    Text* turn = gc()->whoseTurnText.get();
+    const auto yourTurnShown = [&] { return turn->visible() && turn->text == "Your Turn"; };
+    const auto invariant = [&] {
+        if (yourTurnShown() && gc()->whoseTurn != 2) ADD_FAILURE() << "\"Your Turn\" at " << engine().time().time();
+        return false;
+    };
+    // The deal, the trump and the computer's lead.
+    d().runUntil([&] { return invariant() || gc()->whoseTurn == 2; }, 30);
+    ASSERT_EQ(gc()->whoseTurn, 2);
+    EXPECT_TRUE(yourTurnShown());
+
+    GameObject* slotOf[3] = {nullptr, gc()->handOne.get(), gc()->handTwo.get()};
+    const Vector3 rest[3] = {{}, slotOf[1]->transform().position(), slotOf[2]->transform().position()};
+    int tricksChecked = 0;
+    while (engine().activeSceneName() == "Game" && engine().time().time() < 120 && tricksChecked < 15) {
+        if (gc()->whoseTurn == 2) {
+            ASSERT_TRUE(d().click(personSlot(gc()->playableCards().front())));
+            EXPECT_FALSE(yourTurnShown()) << "the card is played";
+        }
+        const std::size_t before = tricksChecked;
+        // Both cards are in: the winner is marked as the count goes up.
+        if (!d().runUntil([&] {
+                invariant();
+                return slotOf[1]->transform().localScale.x > 1 || slotOf[2]->transform().localScale.x > 1 ||
+                       gc()->whoseTurn == 2;
+            }, 10))
+            break;
+        if (gc()->whoseTurn == 2) continue;
+        const int winner = gc()->table()->completedTricks().back().winner;
+        ASSERT_EQ(gc()->table()->completedTricks().size(), before + 1);
+        SCOPED_TRACE("trick " + std::to_string(before + 1) + " won by " + std::to_string(winner));
+        GameObject* won = slotOf[winner];
+        GameObject* lost = slotOf[3 - winner];
+        EXPECT_GT(won->transform().localScale.x, 1.0f);
+        EXPECT_EQ(lost->transform().localScale.x, 1.0f);
+        EXPECT_EQ(lost->getComponent<Image>()->color, TableTexts::kDimmedCard);
+        EXPECT_EQ(won->getComponent<Image>()->color, Color::white());
+        EXPECT_FALSE(turn->visible()) << "nobody's turn while the trick is on show";
+        // Still in place, then on its way to the winner's count.
+        d().runSeconds(0.5);
+        EXPECT_EQ(won->transform().position(), rest[winner]);
+        const Vector3 count = (winner == 2 ? gc()->playerTwoScoreText : gc()->playerOneScoreText)->gameObject().transform().position();
+        d().runSeconds(0.35);
+        for (GameObject* card : {won, lost}) {
+            const Vector3 p = card->transform().position();
+            const Vector3 from = rest[card == slotOf[1] ? 1 : 2];
+            EXPECT_LT(Vector3::distance(p, count), Vector3::distance(from, count)) << card->name();
+            EXPECT_LT(card->transform().localScale.x, 1.0f) << card->name();
+        }
+        // Cleared and unmarked; a slot not already taking the next lead
+        // lies hidden in its place. (The next trick's check above finds the
+        // leader's card landing there too.)
+        ASSERT_TRUE(d().runUntil([&] { return won->transform().localScale.x == 1.0f; }, 1));
+        for (int p : {1, 2}) {
+            EXPECT_EQ(slotOf[p]->getComponent<Image>()->color, Color::white());
+            EXPECT_EQ(slotOf[p]->transform().localScale.x, 1.0f);
+            if (!slotOf[p]->getComponent<Image>()->visible()) {
+                EXPECT_EQ(slotOf[p]->transform().position(), rest[p]);
+            }
+        }
+        ++tricksChecked;
+    }
+    EXPECT_EQ(tricksChecked, 15);
+    EXPECT_FALSE(turn->visible()) << "after the last trick";
 }
 
 TEST_F(GameControllerTest, PlayingAnOpenCardTurnsTheClosedCardUnderItFaceUp) {

@@ -186,8 +186,9 @@ protected:
         hostTable_->beginPlay();
         if (waitForTheOpenCards) driver_->runSeconds(2);
     }
-    // Card n of player pid as the host sends it once it has taken it.
-    void play(int pid, int n) {
+    // Card n of player pid as the host sends it once it has taken it; the
+    // next leader too unless nextTurn is false (the host's pause after a trick).
+    void play(int pid, int n, bool nextTurn = true) {
         const bool leads = hostTable_->leading();
         const rules::TableSlot& under = hostTable_->slot(pid, n >= 11 ? n - 5 : n);
         if (n >= 11 && under.present && !under.faceUp) gc_->onRpcViewCard(pid, n - 11);
@@ -197,7 +198,7 @@ protected:
         if (leads) gc_->RpcsetTurn(3 - pid);
         if (out.trickComplete) {
             gc_->RpcUpdateScore(out.trickWinner);
-            if (!out.gameOver) gc_->RpcsetTurn(out.trickWinner);
+            if (!out.gameOver && nextTurn) gc_->RpcsetTurn(out.trickWinner);
         }
     }
     int firstLegal(int pid) const {
@@ -601,6 +602,57 @@ TEST_F(JoiningMachineTest, ALostConnectionCountsTheGameBegunBackByOneAndLeavesIt
 
 // The joining machine's table, like the one against the computer, dims the
 // face-up cards that may not be played and says why one is refused.
+// The trick the host has decided is shown here from this machine's own copy:
+// the winner's card raised, the other dimmed, both on their way to the
+// winner's count before the host clears the table; no one's turn meanwhile.
+TEST_F(JoiningMachineTest, AWonTrickIsMarkedAndGoesToItsWinnerBeforeTheHostClearsIt) {
+    startGame(500, 1);
+    deal();
+    chooseTrump(1);
+    Text* turn = gc_->whoseTurnText.get();
+    GameObject* slotOf[3] = {nullptr, gc_->handOne.get(), gc_->handTwo.get()};
+    const Vector3 rest[3] = {{}, slotOf[1]->transform().position(), slotOf[2]->transform().position()};
+    for (int trick = 1; trick <= 4; ++trick) {
+        SCOPED_TRACE("trick " + std::to_string(trick));
+        const int leader = hostTable_->whoseTurn();
+        play(leader, firstLegal(leader));
+        EXPECT_TRUE(turn->visible()) << "the follower's turn";
+        play(3 - leader, firstLegal(3 - leader), false);
+        const int winner = hostTable_->completedTricks().back().winner;
+        ASSERT_NE(gc_->table(), nullptr);
+        ASSERT_EQ(gc_->table()->completedTricks().size(), static_cast<std::size_t>(trick));
+        GameObject* won = slotOf[winner];
+        GameObject* lost = slotOf[3 - winner];
+        EXPECT_GT(won->transform().localScale.x, 1.0f);
+        EXPECT_EQ(lost->transform().localScale.x, 1.0f);
+        EXPECT_EQ(lost->getComponent<Image>()->color, TableTexts::kDimmedCard);
+        EXPECT_FALSE(turn->visible());
+        EXPECT_FALSE(gc_->whoseTurnCaption->visible());
+
+        driver_->runSeconds(0.4);  // the second card has landed
+        EXPECT_EQ(won->transform().position(), rest[winner]);
+        driver_->runSeconds(0.4);
+        // The own count is player one's line on this machine.
+        const Text* count = (winner == 2 ? gc_->playerOneScoreText : gc_->playerTwoScoreText).get();
+        const Vector3 into = count->gameObject().transform().position();
+        for (int p : {1, 2}) {
+            EXPECT_LT(Vector3::distance(slotOf[p]->transform().position(), into), Vector3::distance(rest[p], into))
+                << "card of player " << p;
+            EXPECT_LT(slotOf[p]->transform().localScale.x, 1.0f);
+        }
+
+        gc_->RpchideTableCard();
+        for (int p : {1, 2}) {
+            EXPECT_FALSE(slotOf[p]->getComponent<Image>()->visible());
+            EXPECT_EQ(slotOf[p]->transform().position(), rest[p]);
+            EXPECT_EQ(slotOf[p]->transform().localScale.x, 1.0f);
+            EXPECT_EQ(slotOf[p]->getComponent<Image>()->color, Color::white());
+        }
+        gc_->RpcsetTurn(winner);
+        EXPECT_TRUE(turn->visible());
+    }
+}
+
 TEST_F(JoiningMachineTest, CardsThatMayNotBePlayedAreDimmedAndARefusalSaysWhy) {
     startGame(500, 1);
     deal();

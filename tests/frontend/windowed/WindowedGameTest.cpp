@@ -93,7 +93,7 @@ std::vector<CardLine> cardsIn(const std::string& report) {
 
 struct Region {
     int lightShare = 0;  // per cent of pixels with every channel above 200
-    int paleShare = 0;   // per cent of grey pixels above 120: paper, also dimmed
+    int dimShare = 0;    // per cent of grey pixels from 60 to 120: dimmed paper
     std::vector<int> rgb;
 };
 
@@ -102,18 +102,18 @@ Region region(const RgbaImage& image, const CardLine& c) {
     Region r;
     const int x0 = c.x - c.w / 2 + 6, x1 = c.x + c.w / 2 - 6;
     const int y0 = c.y - c.h / 2 + 6, y1 = c.y + c.h / 2 - 6;
-    int light = 0, pale = 0, total = 0;
+    int light = 0, dim = 0, total = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
             r.rgb.insert(r.rgb.end(), {p[0], p[1], p[2]});
             light += p[0] > 200 && p[1] > 200 && p[2] > 200;
             const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
-            pale += lo > 120 && hi - lo < 30;
+            dim += lo >= 60 && hi <= 120 && hi - lo < 30;
             ++total;
         }
     r.lightShare = total ? light * 100 / total : 0;
-    r.paleShare = total ? pale * 100 / total : 0;
+    r.dimShare = total ? dim * 100 / total : 0;
     return r;
 }
 
@@ -176,11 +176,11 @@ TEST_F(WindowedGameTest, ADealtTableShowsThePersonsHandFaceUp) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.faceUp);
         const Region face = region(*image, c);
-        // Cards that may not be played now are dimmed; their paper is grey.
+        // Cards that may not be played now are dimmed; their paper is dark grey.
         if (c.playable) {
             EXPECT_GE(face.lightShare, 40) << "a playable card face is mostly its light paper";
         } else {
-            EXPECT_GE(face.paleShare, 40) << "a dimmed card face is mostly its grey paper";
+            EXPECT_GE(face.dimShare, 40) << "a dimmed card face is mostly its dark grey paper";
         }
         EXPECT_GT(meanDifference(face, backPixels), 40) << "the picture there is the card back";
     }
