@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "engine/Transform.h"
 #include "match/CardFlight.h"
 #include "match/GameRecord.h"
 #include "match/Settlement.h"
@@ -25,6 +26,7 @@
 #include "services/AdManager.h"
 #include "services/VibrationManager.h"
 
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -761,8 +763,25 @@ void Self::OnClickPlayAgain() {
 
 // ---- vibration ---------------------------------------------------------------------
 
+namespace {
+// Nudges each way: at most one a second is sent, and at most one a second
+// is shown, whatever the other machine sends.
+constexpr double kNudgeInterval = 1.0;
+constexpr int kNudgeVibrationMs = 300;
+constexpr int kNudgeSound = 8;
+constexpr float kNudgeShakeSeconds = 0.5f;
+constexpr float kNudgeShakeWidth = 9.0f;
+
+bool nudgeDue(std::optional<double>& last, double now) {
+    if (last && now - *last < kNudgeInterval && now >= *last) return false;
+    last = now;
+    return true;
+}
+}  // namespace
+
 void Self::SendVibration() {
     if (myPosition == whoseTurn) return;
+    if (!nudgeDue(lastNudgeSent_, clock ? clock() : 0.0)) return;
     if (isServer()) {
         if (MatchSeat* other = opponentSeat()) other->CallTargetSendVibrate(other->netCon());
     } else if (MatchSeat* two = seat(2)) {
@@ -770,7 +789,37 @@ void Self::SendVibration() {
     }
 }
 
-void Self::onTargetSendVibrate() { Vibrate(100); }
+void Self::onTargetSendVibrate() {
+    if (!nudgeDue(lastNudgeShown_, clock ? clock() : 0.0)) return;
+    ++nudgesShown_;
+    Vibrate(kNudgeVibrationMs);
+    PlaySound(kNudgeSound);
+    if (nudgeShake_) {
+        stopRoutine(nudgeShake_);
+        if (PlayerTwoName) PlayerTwoName->transform().localPosition = nameAtRest_;
+    }
+    if (PlayerTwoName) {
+        nameAtRest_ = PlayerTwoName->transform().localPosition;
+        nudgeShake_ = startRoutine(ShakeOpponentName());
+    }
+}
+
+// The opponent's name shakes from side to side, dying away, and comes to
+// rest where it was: who nudged is seen without a phone's vibration.
+Routine Self::ShakeOpponentName() {
+    Ptr<Text> name = PlayerTwoName;
+    const Vector3 rest = nameAtRest_;
+    float t = 0;
+    while (name && t < kNudgeShakeSeconds) {
+        const float fade = 1.0f - t / kNudgeShakeSeconds;
+        name->transform().localPosition = {rest.x + kNudgeShakeWidth * fade * std::sin(t * 2.0f * 3.14159265f * 9.0f),
+                                           rest.y, rest.z};
+        co_await NextFrame();
+        t += Engine::current().time().deltaTime();
+    }
+    if (name) name->transform().localPosition = rest;
+    nudgeShake_ = {};
+}
 
 void Self::onTargettrumpSelection() {
     presenter_.showDeck(false);

@@ -164,6 +164,7 @@ public:
     void markPlayableCards();
     void EnableCardClick(int i, bool state);
     Routine BlinkPlayerName(int turn);
+    Routine ShakeOpponentName();
     Routine animateMovePlayer(int cardNumber, int pid);
     Routine EvaluateTrick();
     bool isTerminal() const;
@@ -215,7 +216,10 @@ public:
     void onTargettrumpSelection();
     void onTargetSetPosition(int pid);
     void onTargetUpdateProfile(int coins, bool win);
+    // A nudge from the other machine: the opponent's name shakes, a sound
+    // and a vibration (the window flashes on a desktop); one a second at most.
     void onTargetSendVibrate();
+    int nudgesShown() const { return nudgesShown_; }
     // The host: a command of player `from`. A refusal (its reason) changes
     // nothing; the caller counts it against the peer.
     using Verdict = MatchReferee::Verdict;
@@ -307,7 +311,12 @@ private:
     int lastWinner_ = -1;
     int gamesOver_ = 0;
     bool paidOut_ = false;
-    std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
+    std::array<int, 2> lastResults_{0, 0};
+    std::optional<double> lastNudgeSent_;
+    std::optional<double> lastNudgeShown_;
+    int nudgesShown_ = 0;
+    RoutineHandle nudgeShake_;
+    Vector3 nameAtRest_;  // the last game's tricks, player one's and two's
 };
 
 }  // namespace vantor

@@ -18,6 +18,7 @@
 #include "net/NetLimits.h"
 #include "net/Session.h"
 #include "profile/UserProfileManager.h"
+#include "rules/TableState.h"
 #include "scenes/SceneCatalog.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,11 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -647,6 +650,65 @@ TEST_F(LanProcessTest, AHostileJoiningMachineIsRefusedMoveByMoveAndTheGamesStill
     EXPECT_EQ(storedInt(root_ / "host", "match"), 2);
     EXPECT_EQ(gc->gamesOver(), 2);
     EXPECT_EQ(vantor::UserProfileManager::Coins(), 10000 - gc->betsPaid() + gc->payoutsReceived());
+}
+
+// A person who keeps tapping Buzz, whatever happens on the table: a few
+// presses at every moment the joining machine sees (each phase of each game,
+// each turn), sent straight to the host without the button's own limit.
+class BuzzingJoiner final : public vantor::MatchAutoPlayer {
+public:
+    using MatchAutoPlayer::MatchAutoPlayer;
+    std::set<vantor::rules::TablePhase> phasesBuzzed;
+    int presses = 0;
+
+protected:
+    void update() override {
+        MultiPlayerGameController* gc = MultiPlayerGameController::instance.get();
+        MatchSeat* me = gc ? gc->localSeat() : nullptr;
+        if (gc && me && gc->myPosition == 2) {
+            const vantor::rules::TableState* table = gc->table();
+            const auto phase = table ? table->phase() : vantor::rules::TablePhase::Dealing;
+            const std::tuple<int, int, int> moment{gc->gamesOver(), static_cast<int>(phase), gc->whoseTurn};
+            if (moment != last_) {
+                last_ = moment;
+                phasesBuzzed.insert(phase);
+                for (int i = 0; i < 4; ++i, ++presses) me->CallCmdSendVibrate();
+            }
+        }
+        MatchAutoPlayer::update();
+    }
+
+private:
+    std::tuple<int, int, int> last_{-1, -1, -1};
+};
+
+TEST_F(LanProcessTest, BuzzPressesAtEveryMomentNeverDropThePlayer) {
+    const auto port = freePort();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Process host({"--lan", "host", "--games", "2", "--seed", "4", "--data-dir", (root_ / "host").string(), "--port",
+                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
+                  "127.255.255.255", "--timeout", "50"},
+                 root_ / "host.out", root_ / "host.err");
+    InProcessJoiner joiner(port, {});
+    ASSERT_TRUE(joiner.ok());
+    ASSERT_TRUE(joiner.runUntil([&] { return joiner.settingUp(); }, deadline)) << host.err();
+    auto* gc = MultiPlayerGameController::instance.get();
+    vantor::Ptr<BuzzingJoiner> buzzer = gc->gameObject().addComponent<BuzzingJoiner>(2, 5u);
+    ASSERT_TRUE(joiner.runUntil([&] { return !buzzer || buzzer->finished(); }, deadline)) << host.err();
+    ASSERT_TRUE(buzzer) << "the match ended on the joining machine\n" << host.err();
+    EXPECT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+    EXPECT_NE(host.out().find("lan: 2 games"), std::string::npos) << host.out();
+
+    using vantor::rules::TablePhase;
+    for (TablePhase p : {TablePhase::TrumpChoice, TablePhase::Play, TablePhase::Over})
+        EXPECT_TRUE(buzzer->phasesBuzzed.count(p)) << "never buzzed in phase " << static_cast<int>(p);
+    // Far more presses than the refusals that drop a peer, none held against it.
+    EXPECT_GT(buzzer->presses, 4 * vantor::NetLimits::kMaxRefusals);
+    const std::string err = host.err();
+    EXPECT_GT(timesIn(err, "CmdSendVibrate dropped: "), vantor::NetLimits::kMaxRefusals) << err;
+    EXPECT_EQ(err.find("refused a message"), std::string::npos) << err;
+    EXPECT_EQ(err.find("network: disconnecting"), std::string::npos) << err;
+    EXPECT_EQ(gc->gamesOver(), 2);
 }
 
 TEST_F(LanProcessTest, AJoiningMachineThatKeepsSendingRefusedMovesIsDroppedAsALostConnection) {

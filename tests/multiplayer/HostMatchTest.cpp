@@ -8,6 +8,8 @@
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
+#include "engine/RecordingAudioOutput.h"
+#include "engine/Transform.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
@@ -523,6 +525,40 @@ TEST_F(HostMatchTest, VibrationDuringOnesOwnTurnDoesNothing) {
     ASSERT_TRUE(runUntilTurnOf(1));
     gc_->SendVibration();
     EXPECT_EQ(two_->vibrationsSent, 0);
+}
+
+// Buzz both ways: the button sends at most one nudge a second, and a nudge
+// received is shown at most once a second, by a sound and the opponent's
+// name shaking and coming back to rest.
+TEST_F(HostMatchTest, NudgesAreLimitedEachWayAndShownByTheOpponentsName) {
+    startMatch();
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
+    for (int i = 0; i < 10; ++i) gc_->SendVibration();
+    EXPECT_EQ(two_->vibrationsSent, 1);
+    clock_ += 1.1;
+    gc_->SendVibration();
+    EXPECT_EQ(two_->vibrationsSent, 2);
+
+    RecordingAudioOutput& out = AudioOutput::defaultOutput();
+    out.clear();
+    Transform& name = gc_->PlayerTwoName->transform();
+    const Vector3 rest = name.localPosition;
+    for (int i = 0; i < 5; ++i) gc_->onTargetSendVibrate();
+    EXPECT_EQ(gc_->nudgesShown(), 1);
+    const std::vector<std::string> plays = out.plays();
+    EXPECT_EQ(std::count(plays.begin(), plays.end(), "sfx/8"), 1);
+    float furthest = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        d().step(1);
+        furthest = std::max(furthest, std::abs(name.localPosition.x - rest.x));
+    }
+    EXPECT_GT(furthest, 2.0f) << "the name did not shake";
+    d().step(30);
+    EXPECT_FLOAT_EQ(name.localPosition.x, rest.x);
+    EXPECT_FLOAT_EQ(name.localPosition.y, rest.y);
+    clock_ += 1.1;
+    gc_->onTargetSendVibrate();
+    EXPECT_EQ(gc_->nudgesShown(), 2);
 }
 
 }  // namespace
