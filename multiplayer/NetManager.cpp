@@ -217,12 +217,18 @@ void NetManager::DisableAllButtons() {
 // ---- the session's events ----------------------------------------------------------
 
 std::optional<std::string> NetManager::OnServerConnect(const NetConnectionRef&) {
-    // One joining device only: a third is told at once instead of waiting.
-    if (state_ != State::Hosting || !session().connections().empty()) return std::string(kFullGame);
+    // Once the second player exists a third device is told at once instead
+    // of waiting. Until then any device may say hello: the first to ask for
+    // a player is it, and the session drops one that never asks.
+    if (state_ != State::Hosting || clientCount >= 2) return std::string(kFullGame);
     return std::nullopt;
 }
 
 void NetManager::OnServerAddPlayer(const NetConnectionRef& connection, int playerControllerId) {
+    if (clientCount >= 2) {
+        session().dismiss(connection, kFullGame);
+        return;
+    }
     GameObject* object = makePlayer();
     Player* player = object ? object->getComponent<Player>() : nullptr;
     if (!player) {
@@ -243,6 +249,9 @@ void NetManager::OnServerAddPlayer(const NetConnectionRef& connection, int playe
     ++clientCount;
     session().addPlayerForConnection(connection, *object, playerControllerId);
     if (clientCount == 2) {
+        // The devices still waiting would see the match's every call.
+        for (const NetConnectionRef& other : session().connections())
+            if (other != connection && !other->isLocal()) session().dismiss(other, kFullGame);
         Log::info("calling RpcSetup");
         if (auto* setup = SetupSceneObj ? SetupSceneObj->getComponent<SetupScene>() : nullptr)
             setup->CallRpcSetup();
@@ -253,6 +262,17 @@ void NetManager::OnServerAddPlayer(const NetConnectionRef& connection, int playe
 
 void NetManager::OnServerDisconnect(const NetConnectionRef& connection) {
     if (!connection || connection->isLocal()) return;
+    // A device without a player (one that never asked, or came too late)
+    // leaving changes nothing for the game.
+    const bool hadPlayer = [&] {
+        for (int id : {1, 2})
+            if (Player* p = Player::numbered(id); p && p->NetCon == connection) return true;
+        return false;
+    }();
+    if (!hadPlayer) {
+        Log::info("network: " + connection->address() + " left without a player");
+        return;
+    }
     // The joining player's object goes with its connection; only the host's
     // own one counts from here.
     if (clientCount > 1) --clientCount;

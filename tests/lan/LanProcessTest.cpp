@@ -15,12 +15,18 @@
 #include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/NetManager.h"
 #include "engine/Button.h"
+#include "multiplayer/Player.h"
+#include "multiplayer/SetupScene.h"
 #include "net/NetLimits.h"
+#include "net/NetMessage.h"
+#include "net/NetRegistry.h"
+#include "net/NetWriter.h"
 #include "net/Session.h"
 #include "profile/UserProfileManager.h"
 #include "rules/TableState.h"
 #include "scenes/SceneCatalog.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -709,6 +715,98 @@ TEST_F(LanProcessTest, BuzzPressesAtEveryMomentNeverDropThePlayer) {
     EXPECT_EQ(err.find("refused a message"), std::string::npos) << err;
     EXPECT_EQ(err.find("network: disconnecting"), std::string::npos) << err;
     EXPECT_EQ(gc->gamesOver(), 2);
+}
+
+// Devices that take the host's connection slots and never play: four that
+// connect and say nothing, one that says hello and never asks for a player.
+class SlotSquatters {
+public:
+    explicit SlotSquatters(std::uint16_t port) {
+        enet_initialize();
+        ENetAddress to{};
+        enet_address_set_host(&to, "127.0.0.1");
+        to.port = port;
+        for (int i = 0; i < 5; ++i) {
+            ENetHost* h = enet_host_create(nullptr, 1, 1, 0, 0);
+            hosts_.push_back(h);
+            peers_.push_back(enet_host_connect(h, &to, 1, vantor::NetLimits::kProtocolVersion));
+        }
+    }
+    ~SlotSquatters() {
+        for (ENetHost* h : hosts_) enet_host_destroy(h);
+    }
+    // Services them; the last one says hello once connected. True once all
+    // five have been connected at some point.
+    bool pump() {
+        for (std::size_t i = 0; i < hosts_.size(); ++i) {
+            ENetEvent e;
+            while (enet_host_service(hosts_[i], &e, 0) > 0) {
+                if (e.type == ENET_EVENT_TYPE_CONNECT) ++connected_;
+                if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+                if (e.type == ENET_EVENT_TYPE_CONNECT && i + 1 == hosts_.size()) sayHello(e.peer);
+            }
+        }
+        return connected_ >= static_cast<int>(hosts_.size());
+    }
+
+private:
+    static void sayHello(ENetPeer* peer) {
+        vantor::Player::registerNetworkClass();
+        vantor::SetupScene::registerNetworkClass();
+        vantor::NetWriter w;
+        w.writeUInt(vantor::NetLimits::kProtocolVersion);
+        w.writeUInt(vantor::NetRegistry::hash());
+        std::vector<std::uint8_t> packet;
+        vantor::appendFrame(packet, static_cast<std::uint16_t>(vantor::NetMessageType::Hello), w.bytes());
+        enet_peer_send(peer, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    std::vector<ENetHost*> hosts_;
+    std::vector<ENetPeer*> peers_;
+    int connected_ = 0;
+};
+
+TEST_F(LanProcessTest, AnIdleHelloAndFourSilentConnectionsDoNotKeepTheRealPlayerOut) {
+    const auto port = freePort();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Process host({"--lan", "host", "--games", "2", "--seed", "3", "--data-dir", (root_ / "host").string(), "--port",
+                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
+                  "127.255.255.255", "--timeout", "50"},
+                 root_ / "host.out", root_ / "host.err");
+    SlotSquatters squatters(port);
+    bool allIn = false;
+    while (!allIn && std::chrono::steady_clock::now() < deadline) {
+        allIn = squatters.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(allIn) << host.err();
+    for (int i = 0; i < 40; ++i) {  // the hello reaches the host and is answered
+        squatters.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    InProcessJoiner joiner(port, {});
+    ASSERT_TRUE(joiner.ok());
+    ASSERT_TRUE(joiner.runUntil(
+        [&] {
+            squatters.pump();
+            return joiner.settingUp();
+        },
+        deadline))
+        << host.err();
+    auto* gc = MultiPlayerGameController::instance.get();
+    vantor::Ptr<vantor::MatchAutoPlayer> player = gc->gameObject().addComponent<vantor::MatchAutoPlayer>(2, 9u);
+    ASSERT_TRUE(joiner.runUntil(
+        [&] {
+            squatters.pump();
+            return !player || player->finished();
+        },
+        deadline))
+        << host.err();
+    ASSERT_TRUE(player) << "the match ended on the joining machine\n" << host.err();
+    EXPECT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+    EXPECT_NE(host.out().find("lan: 2 games"), std::string::npos) << host.out();
+    const std::string err = host.err();
+    EXPECT_NE(err.find("to keep a slot free for a player"), std::string::npos) << err;
+    EXPECT_EQ(timesLogged(joiner.log(), vantor::NetManager::kFullGame), 0);
 }
 
 TEST_F(LanProcessTest, AJoiningMachineThatKeepsSendingRefusedMovesIsDroppedAsALostConnection) {
