@@ -273,41 +273,62 @@ int storedInt(const fs::path& dataDir, const char* key) {
 TEST_F(LanProcessTest, WholeGamesAgreeOnBothMachinesAndTheCoinsAddUp) {
     // A few games here; VANTOR_LAN_GAMES=200 for the long run.
     const char* env = std::getenv("VANTOR_LAN_GAMES");
-    const int games = env ? std::max(1, std::atoi(env)) : 4;
-    // Coins enough for every game lost: a long run must not stop at the
-    // menu because one side ran dry.
-    store("host", {"Ann", 1, 500 * games + 10000, 0, 0, 0});
-    store("join", {"Bob", 2, 500 * games + 10000, 0, 0, 0});
-    const std::string port = std::to_string(freePort());
-    const std::string discovery = std::to_string(freePort());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 3 * games);
-    const std::string timeout = std::to_string(25 + 3 * games);
-    Process host({"--lan", "host", "--games", std::to_string(games), "--seed", "3", "--data-dir",
-                  (root_ / "host").string(), "--record", (root_ / "host-records").string(), "--port", port,
-                  "--discovery-port", discovery, "--broadcast", "127.255.255.255", "--timeout", timeout},
-                 root_ / "host.out", root_ / "host.err");
-    Process join({"--lan", "join", "--games", std::to_string(games), "--data-dir", (root_ / "join").string(),
-                  "--record", (root_ / "join-records").string(), "--port", port, "--discovery-port", discovery,
-                  "--timeout", timeout},
-                 root_ / "join.out", root_ / "join.err");
-    ASSERT_EQ(join.wait(deadline), std::optional<int>(0)) << join.err();
-    ASSERT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
-    const std::string prefix = "lan: " + std::to_string(games) + " games, host won ";
-    const std::string hostLine = host.out().substr(host.out().find(prefix));
-    EXPECT_NE(hostLine.find("; coin check ok"), std::string::npos) << host.out();
-    // Both tell the same story of the match.
-    EXPECT_EQ(join.out().substr(join.out().find(prefix)), hostLine);
-    for (int g = 1; g <= games; ++g) {
-        char name[32];
-        std::snprintf(name, sizeof name, "game-%05d.jsonl", g);
-        SCOPED_TRACE(name);
-        const auto h = recordAsOtherSees(root_ / "host-records" / name, true);
-        const auto j = recordAsOtherSees(root_ / "join-records" / name, false);
-        EXPECT_EQ(h, j);
+    const int defaultGames = env ? std::max(1, std::atoi(env)) : 4;
+    struct Case {
+        const char* name;
+        int games;
+        bool joinerCounts;    // --games on the joining machine too
+        const char* timeout;  // nullptr: one long enough for the whole run
+    };
+    // The second: the joining machine plays as many games as the host, and
+    // a run longer than --timeout is fine while it keeps moving.
+    const Case cases[] = {{"both told the number", defaultGames, true, nullptr},
+                          {"the joining machine follows the host", 5, false, "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int games = c.games;
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "host");
+        fs::create_directories(root_ / "join");
+        // Coins enough for every game lost: a long run must not stop at the
+        // menu because one side ran dry.
+        store("host", {"Ann", 1, 500 * games + 10000, 0, 0, 0});
+        store("join", {"Bob", 2, 500 * games + 10000, 0, 0, 0});
+        const std::string port = std::to_string(freePort());
+        const std::string discovery = std::to_string(freePort());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 3 * games);
+        const std::string timeout = c.timeout ? c.timeout : std::to_string(25 + 3 * games);
+        Process host({"--lan", "host", "--games", std::to_string(games), "--seed", "3", "--data-dir",
+                      (root_ / "host").string(), "--record", (root_ / "host-records").string(), "--port", port,
+                      "--discovery-port", discovery, "--broadcast", "127.255.255.255", "--timeout", timeout},
+                     root_ / "host.out", root_ / "host.err");
+        std::vector<std::string> joinArgs{"--lan", "join", "--data-dir", (root_ / "join").string(), "--record",
+                                          (root_ / "join-records").string(), "--port", port, "--discovery-port",
+                                          discovery, "--timeout", timeout};
+        if (c.joinerCounts) joinArgs.insert(joinArgs.end(), {"--games", std::to_string(games)});
+        Process join(joinArgs, root_ / "join.out", root_ / "join.err");
+        ASSERT_EQ(join.wait(deadline), std::optional<int>(0)) << join.err();
+        ASSERT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+        const std::string prefix = "lan: " + std::to_string(games) + " games, host won ";
+        ASSERT_NE(host.out().find(prefix), std::string::npos) << host.out();
+        ASSERT_NE(join.out().find(prefix), std::string::npos) << join.out();
+        const std::string hostLine = host.out().substr(host.out().find(prefix));
+        EXPECT_NE(hostLine.find("; coin check ok"), std::string::npos) << host.out();
+        // Both tell the same story of the match.
+        EXPECT_EQ(join.out().substr(join.out().find(prefix)), hostLine);
+        for (int g = 1; g <= games; ++g) {
+            char name[32];
+            std::snprintf(name, sizeof name, "game-%05d.jsonl", g);
+            SCOPED_TRACE(name);
+            const auto h = recordAsOtherSees(root_ / "host-records" / name, true);
+            const auto j = recordAsOtherSees(root_ / "join-records" / name, false);
+            EXPECT_FALSE(h.empty());
+            EXPECT_EQ(h, j);
+        }
+        // The stored profile counts every game on both machines.
+        EXPECT_EQ(storedInt(root_ / "host", "match"), games);
+        EXPECT_EQ(storedInt(root_ / "join", "match"), games);
     }
-    // The stored profile counts every game on both machines.
-    EXPECT_EQ(storedInt(root_ / "host", "match"), games);
-    EXPECT_EQ(storedInt(root_ / "join", "match"), games);
 }
 
 TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingElse) {
