@@ -175,6 +175,7 @@ void Self::awake() {
 }
 
 void Self::update() {
+    showTrumpWait();
     // A player object destroyed during the match (a host may destroy any of
     // its objects) ends it as a lost connection would.
     if (!one_.lost() && !two_.lost()) return;
@@ -748,6 +749,24 @@ bool Self::scoreRowFromHost(int playerOne, int playerTwo) {
 
 void Self::recordTrump(int suite) { GameRecord::trump(suite, !autoRevealed_.empty(), autoRevealed_); }
 
+// While the other player chooses trump, this machine says whom it waits
+// for (the chooser's own machine asks him to choose).
+void Self::showTrumpWait() {
+    const rules::TableState* t = table();
+    MatchSeat* caller = seat(TrumpCaller);
+    const bool waiting = t && t->phase() == rules::TablePhase::TrumpChoice && caller && TrumpCaller != myPosition &&
+                         (myPosition == 1 || myPosition == 2);
+    if (waiting == waitingForTrump_) return;
+    waitingForTrump_ = waiting;
+    const std::string text = caller ? "Waiting for " + caller->shownName() + " to choose trump" : std::string();
+    if (waiting) {
+        setText(gameOverText, text);
+        setVisible(gameOverText, true);
+    } else if (gameOverText && gameOverText->text == text) {
+        setVisible(gameOverText, false);
+    }
+}
+
 void Self::OnClickPlayAgain() {
     if (scoreBoard) scoreBoard->setActive(false);
     NotificationManager* n = gameObject().getComponent<NotificationManager>();
@@ -756,7 +775,14 @@ void Self::OnClickPlayAgain() {
         Engine::current().loadScene("Menu");
         return;
     }
-    if (!isServer()) return;
+    if (!isServer()) {
+        // The host starts the next game; until then the table says so.
+        if (MatchSeat* host = seat(1)) {
+            setText(gameOverText, "Waiting for " + host->shownName() + " to start the next game");
+            setVisible(gameOverText, true);
+        }
+        return;
+    }
     if (MPSelectTrumpCaller* caller = Selector ? Selector->getComponent<MPSelectTrumpCaller>() : nullptr)
         caller->CallRpcSelectTrump();
 }

@@ -280,6 +280,7 @@ private:
     // Logs a value from the host this device will not act on; true when bad.
     bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
     void stopNameBlinks();
+    void showTrumpWait();
     void showWhoseTurn(bool shown);
 
     // This machine has joined a host's session: what the host says is asked
@@ -315,6 +316,7 @@ private:
     std::optional<double> lastNudgeSent_;
     std::optional<double> lastNudgeShown_;
     int nudgesShown_ = 0;
+    bool waitingForTrump_ = false;
     RoutineHandle nudgeShake_;
     Vector3 nameAtRest_;  // the last game's tricks, player one's and two's
 };

@@ -527,6 +527,19 @@ TEST_F(HostMatchTest, VibrationDuringOnesOwnTurnDoesNothing) {
     EXPECT_EQ(two_->vibrationsSent, 0);
 }
 
+// The host's own trump choice: his table asks him to choose and waits for
+// nobody; the bet of the game is on the caller panel before it.
+TEST_F(HostMatchTest, TheHostsOwnTrumpChoiceAsksHimAndTheBetIsShownFirst) {
+    MultiPlayerGameController::setBetCoins(800);
+    startMatch();
+    ASSERT_TRUE(d().runUntil([&] { return d().text("TrumpCallerBet") == "Bet: 800 coins each"; }, 10))
+        << d().text("TrumpCallerBet");
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
+    ASSERT_EQ(table().trumpCaller(), 1);
+    d().step(2);
+    EXPECT_EQ(gc_->gameOverText->text, "Select Trump Suite");
+}
+
 // Buzz both ways: the button sends at most one nudge a second, and a nudge
 // received is shown at most once a second, by a sound and the opponent's
 // name shaking and coming back to rest.

@@ -12,6 +12,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "multiplayer/MPScoreCardManager.h"
+#include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
@@ -589,6 +590,28 @@ TEST_F(JoiningMachineTest, AHostLeadingAtOnceLeavesTheTurnHereOnceTheOpenCardsHa
 
 // The game begun that a lost connection cancels is counted back by one, and
 // a claimed counter stays claimed.
+// What the joining machine's table says while it waits for the host: the
+// bet before the game, the host's trump choice, the next game.
+TEST_F(JoiningMachineTest, TheTableSaysTheBetAndWhomItWaitsFor) {
+    auto* selector = driver_->findComponent<MPSelectTrumpCaller>("Selector");
+    ASSERT_NE(selector, nullptr);
+    gc_->RpcSetBet(700);
+    selector->RpcSelectTrump();
+    EXPECT_EQ(driver_->text("TrumpCallerBet"), "Bet: 700 coins each");
+
+    startGame(700, 1);
+    deal();
+    driver_->step(1);
+    EXPECT_EQ(gc_->gameOverText->text, "Waiting for Host to choose trump");
+    EXPECT_TRUE(gc_->gameOverText->enabled());
+    chooseTrump(2);
+    EXPECT_FALSE(gc_->gameOverText->enabled()) << "still shows \"" << gc_->gameOverText->text << "\"";
+
+    gc_->OnClickPlayAgain();
+    EXPECT_EQ(gc_->gameOverText->text, "Waiting for Host to start the next game");
+    EXPECT_TRUE(gc_->gameOverText->enabled());
+}
+
 TEST_F(JoiningMachineTest, ALostConnectionCountsTheGameBegunBackByOneAndLeavesItClaimed) {
     SettingsStore& settings = driver_->engine().settings();
     settings.setString(AchievementInterface::keyOf(1), AchievementRecord{17, true}.toText());
