@@ -304,6 +304,10 @@ void Self::RpcStartTheGame() {
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins(bet)) return;
     ledger_.betTaken(bet, TrumpCaller, myPosition);
+    if (isServer()) {
+        if (MatchSeat* two = seat(2); joinerCoins_ < 0 && two) joinerCoins_ = two->coins();
+        if (joinerCoins_ >= 0) joinerCoins_ -= bet;
+    }
     autoRevealed_.clear();
     gameWinner_ = -1;
     paidOut_ = false;
@@ -767,8 +771,40 @@ void Self::showTrumpWait() {
     }
 }
 
+void Self::CallRpcShortOfCoins(std::int32_t pid) { MatchCalls::ShortOfCoins::call(*this, pid); }
+
+void Self::checkCoinsForNextGame() {
+    if (!isServer()) return;
+    if (UserProfileManager::Coins() < betCoins)
+        CallRpcShortOfCoins(1);
+    else if (joinerCoins_ >= 0 && joinerCoins_ < betCoins)
+        CallRpcShortOfCoins(2);
+}
+
+void Self::RpcShortOfCoins(std::int32_t pid) {
+    if (refusedFromHost(HostMessageChecks::player(pid), "RpcShortOfCoins")) return;
+    MatchSeat* short_ = seat(pid);
+    const std::string who = pid == myPosition ? "You do" : (short_ ? short_->shownName() : "The other player") + " does";
+    shortfall_ = who + " not have the " + std::to_string(betCoins) + " coins for this bet";
+    Log::info("MultiPlayerGameController: " + shortfall_);
+    setText(gameOverText, shortfall_);
+    setVisible(gameOverText, true);
+    setText(scoreBoardHeading, shortfall_);
+}
+
 void Self::OnClickPlayAgain() {
     if (scoreBoard) scoreBoard->setActive(false);
+    // Nobody can start the next game: this machine goes, and the other
+    // hears why.
+    if (!shortfall_.empty()) {
+        setText(gameOverText, shortfall_);
+        setVisible(gameOverText, true);
+        if (onMatchOver)
+            onMatchOver(shortfall_);
+        else
+            Engine::current().loadScene("Menu");
+        return;
+    }
     NotificationManager* n = gameObject().getComponent<NotificationManager>();
     if (n && !n->HasCoin(betCoins)) return;
     if (!n && UserProfileManager::Coins() < betCoins) {

@@ -53,6 +53,7 @@ public:
     static constexpr std::uint32_t kRpcRpcUpdateScore = 0x135F062B;
     static constexpr std::uint32_t kRpcRpcShowScore = 0x6E37F4F7;
     static constexpr std::uint32_t kRpcRpcGameOver = 0xAE4B9444;
+    static constexpr std::uint32_t kRpcRpcShortOfCoins = 0x5C0FA11E;
 
     static void registerNetworkClass();
     std::string_view netClassName() const override { return "MultiPlayerGameController"; }
@@ -112,6 +113,10 @@ public:
     // Called when a player object of the match is destroyed while it runs:
     // the lobby ends the match as a lost connection.
     std::function<void()> onPlayerGone;
+    // Called when this machine leaves a match that cannot go on (a player
+    // short of the bet), with what to tell the player: the lobby ends the
+    // session and goes to the menu.
+    std::function<void(const std::string&)> onMatchOver;
     Ptr<GameObject> CardLisSpawnPoint;
     Ptr<Text> betCoin;
     Ptr<Text> myCoin;
@@ -191,6 +196,7 @@ public:
     void CallRpcUpdateScore(std::int32_t winner);
     void CallRpcShowScore();
     void CallRpcGameOver(std::int32_t i);
+    void CallRpcShortOfCoins(std::int32_t pid);
 
     // ---- client remote calls: bodies ----
     void RpcSetBet(std::int32_t bet);
@@ -207,6 +213,9 @@ public:
     void RpcUpdateScore(std::int32_t winner);
     void RpcShowScore();
     void RpcGameOver(std::int32_t i);
+    // Player pid (1 or 2) cannot pay the next game's bet: both tables say
+    // so, and the match ends there.
+    void RpcShortOfCoins(std::int32_t pid);
 
     // ---- what the player objects' calls do to the match ----
     // Both devices: RpcThrowCard and RpcViewCard on player pid.
@@ -231,6 +240,17 @@ public:
     Verdict hostCmdSendVibrate(MatchSeat& from);
     // The trump choice of the host's own player (MPTrumpSelectionManager).
     Verdict hostOwnTrump(int suite);
+
+    // Host, after each game: a player short of the bet for the next one is
+    // told to both machines.
+    void checkCoinsForNextGame();
+    // Host: the joining player was paid coins by the game just over.
+    void paidToJoiner(int coins) {
+        if (joinerCoins_ >= 0) joinerCoins_ += coins;
+    }
+    // "Name does not have the 500 coins for this bet", once the host has said
+    // so; empty before.
+    const std::string& shortfall() const { return shortfall_; }
 
     // The connection ended during the match: an unfinished game's bet comes
     // back (the other machine left, not this player) and nothing else is
@@ -317,6 +337,8 @@ private:
     std::optional<double> lastNudgeShown_;
     int nudgesShown_ = 0;
     bool waitingForTrump_ = false;
+    std::string shortfall_;
+    long long joinerCoins_ = -1;  // host: the joining player's coins as the games left them
     RoutineHandle nudgeShake_;
     Vector3 nameAtRest_;  // the last game's tricks, player one's and two's
 };

@@ -69,6 +69,9 @@ void NetManager::start() {
         gc->onPlayerGone = [self = Ptr<NetManager>(this)] {
             if (self) self->connectionLost("A player left the table");
         };
+        gc->onMatchOver = [self = Ptr<NetManager>(this)](const std::string& message) {
+            if (self) self->connectionLost(message);
+        };
     }
     showIdle();
 }
@@ -307,8 +310,15 @@ void NetManager::OnClientConnectFailed(const std::string& reason) {
     Log::warning("network: could not connect to " + networkAddress + ": " + reason);
 }
 
-void NetManager::connectionLost(const std::string& message) {
+void NetManager::connectionLost(const std::string& lost) {
+    // Once on the way to the menu, the session's own end says nothing more.
+    if (leavingMatch_) return;
     const bool inMatch = state_ == State::SettingUp;
+    leavingMatch_ = inMatch;
+    // A match that ended for a shortfall says so, rather than that the
+    // other machine went.
+    const auto* match = MultiPlayerGameController::instance.get();
+    const std::string message = inMatch && match && !match->shortfall().empty() ? match->shortfall() : lost;
     if (NetDiscovery* d = discovery()) d->StopBroadcast();
     // The session is stopped after this handler (the client) or here (the
     // host, whose game cannot go on alone).

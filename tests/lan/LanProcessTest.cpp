@@ -403,7 +403,16 @@ TEST_F(LanProcessTest, ASideWithoutTheCoinsForTheNextGameStopsSayingSo) {
     const bool joinDry = join.err().find(dry) != std::string::npos;
     EXPECT_NE(hostDry, joinDry) << "exactly one side ran dry\n" << host.err() << join.err();
     const std::string& other = hostDry ? join.err() : host.err();
-    EXPECT_NE(other.find("lan: the match ended before its games did: \""), std::string::npos) << other;
+    const std::string& dryErr = hostDry ? host.err() : join.err();
+    // Both machines say who is short, by name on the other one.
+    const std::string shortName = hostDry ? "Ann" : "Bob";
+    EXPECT_NE(other.find("lan: the match ended before its games did: \"" + shortName +
+                         " does not have the 500 coins for this bet\""),
+              std::string::npos)
+        << other;
+    EXPECT_NE(dryErr.find("lan: the match ended before its games did: \"You do not have the 500 coins for this bet\""),
+              std::string::npos)
+        << dryErr;
     EXPECT_EQ(storedInt(root_ / (hostDry ? "host" : "join"), "coins"), 0);
     EXPECT_EQ(storedInt(root_ / (hostDry ? "join" : "host"), "coins"), 1000);
 }

@@ -612,6 +612,31 @@ TEST_F(JoiningMachineTest, TheTableSaysTheBetAndWhomItWaitsFor) {
     EXPECT_TRUE(gc_->gameOverText->enabled());
 }
 
+// The host says who cannot pay the next bet: this table says it, by name for
+// the other player, and Play Again leaves the match with that message.
+TEST_F(JoiningMachineTest, AShortfallIsSaidAndPlayAgainLeavesWithIt) {
+    struct Case {
+        int pid;
+        const char* said;
+    };
+    const Case cases[] = {{1, "Host does not have the 700 coins for this bet"},
+                          {2, "You do not have the 700 coins for this bet"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        gc_->RpcSetBet(700);
+        std::string leftWith;
+        gc_->onMatchOver = [&](const std::string& m) { leftWith = m; };
+        gc_->RpcShortOfCoins(c.pid);
+        EXPECT_EQ(gc_->shortfall(), c.said);
+        EXPECT_EQ(gc_->gameOverText->text, c.said);
+        gc_->OnClickPlayAgain();
+        EXPECT_EQ(leftWith, c.said);
+        EXPECT_EQ(gc_->gameOverText->text, c.said) << "not \"waiting for the next game\"";
+    }
+    gc_->RpcShortOfCoins(3);
+    EXPECT_TRUE(logged("RpcShortOfCoins"));
+}
+
 TEST_F(JoiningMachineTest, ALostConnectionCountsTheGameBegunBackByOneAndLeavesItClaimed) {
     SettingsStore& settings = driver_->engine().settings();
     settings.setString(AchievementInterface::keyOf(1), AchievementRecord{17, true}.toText());
