@@ -304,8 +304,10 @@ void Self::RpcStartTheGame() {
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins(bet)) return;
     ledger_.betTaken(bet, TrumpCaller, myPosition);
+    // The joining player's coins as he said them at the set-up, then as the
+    // games have moved them; unknown for good if he had not said them.
     if (isServer()) {
-        if (MatchSeat* two = seat(2); joinerCoins_ < 0 && two) joinerCoins_ = two->coins();
+        if (MatchSeat* two = seat(2); two && gamesOver_ == 0 && joinerCoins_ < 0) joinerCoins_ = two->coins();
         if (joinerCoins_ >= 0) joinerCoins_ -= bet;
     }
     autoRevealed_.clear();

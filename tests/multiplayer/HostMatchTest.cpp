@@ -61,7 +61,9 @@ public:
     std::string playerName() const override { return name_; }
     void rename(std::string name) { name_ = std::move(name); }
     std::int32_t playerImage() const override { return id_; }
+    std::int32_t coins() const override { return coinsSaid; }
     NetConnectionRef netCon() const override { return con_; }
+    std::int32_t coinsSaid = -1;  // what the joining machine said it has
 
     void CallRpcThrowCard(CardValue v) override { gc->onRpcThrowCard(id_, v); }
     void CallRpcViewCard(std::int32_t i) override { gc->onRpcViewCard(id_, i); }
@@ -538,6 +540,39 @@ TEST_F(HostMatchTest, TheHostsOwnTrumpChoiceAsksHimAndTheBetIsShownFirst) {
     ASSERT_EQ(table().trumpCaller(), 1);
     d().step(2);
     EXPECT_EQ(gc_->gameOverText->text, "Select Trump Suite");
+}
+
+// After each game the host works out whether both can pay the next bet,
+// from its own coins and from the joining player's said coins moved by the
+// game; whoever cannot is named, and Play Again ends the match saying so.
+TEST_F(HostMatchTest, APlayerShortOfTheNextBetIsNamedAtTheEndOfTheGame) {
+    int shortSeen = 0;
+    int enoughSeen = 0;
+    for (unsigned seed : {3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        if (seed != 3u) {  // a fresh host for each game
+            TearDown();
+            SetUp();
+        }
+        std::mt19937 rng(seed);
+        two_->coinsSaid = 500;  // one bet: the joining player can lose it only once
+        startMatch();
+        chooseTrump(3);
+        ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+        playOut(rng);
+        ASSERT_TRUE(runUntilGameOver());
+        int paidToTwo = 0;
+        for (const auto& [coins, win] : two_->payouts) paidToTwo += coins;
+        const bool joinerShort = 500 - 500 + paidToTwo < 500;
+        EXPECT_EQ(gc_->shortfall(), joinerShort ? "Joining does not have the 500 coins for this bet" : "");
+        std::string leftWith = "(stayed)";
+        gc_->onMatchOver = [&](const std::string& m) { leftWith = m; };
+        gc_->OnClickPlayAgain();
+        EXPECT_EQ(leftWith, joinerShort ? gc_->shortfall() : "(stayed)");
+        (joinerShort ? shortSeen : enoughSeen)++;
+    }
+    EXPECT_GT(shortSeen, 0) << "no game left the joining player short";
+    EXPECT_GT(enoughSeen, 0) << "every game left the joining player short";
 }
 
 // Buzz both ways: the button sends at most one nudge a second, and a nudge
