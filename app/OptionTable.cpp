@@ -195,8 +195,8 @@ constexpr std::array kOptions = {
     OptionTable::Option{"--games", nullptr, "N", nullptr, false,
                         "with --lan: after the set-up play N whole games,\neach side choosing random legal cards and "
                         "trump\nchoices; prints 'lan: N games, host won W,\njoiner won L, drawn D; coin check ok' "
-                        "(--record\nDIR writes each machine's record of each game);\nwith --autoplay in a window: the "
-                        "games this\nside plays at the two-device table (default 1)",
+                        "(--record\nDIR writes each machine's record of each game);\na joining side without it plays as many as the\n"
+                        "host;\nwith --autoplay in a window: the games this\nside plays at the two-device table (default 1)",
                         "With\n"
                         ".BR \\-\\-lan :\n"
                         "after the set-up, play\n"
@@ -209,6 +209,10 @@ constexpr std::array kOptions = {
                         "match ended before its games did: \"\\fImessage\\fR\"; back at the menu\" with\n"
                         "the message the player was shown, and exits 1; a machine left with fewer\n"
                         "coins than the bet says so on that line instead.\n"
+                        "A joining machine without\n"
+                        ".B \\-\\-games\n"
+                        "plays as many games as the host starts and prints the same line when the\n"
+                        "host ends the match between two games.\n"
                         ".B \\-\\-record\n"
                         ".I DIR\n"
                         "writes this machine's record of each game.\n"},
@@ -230,12 +234,13 @@ constexpr std::array kOptions = {
                         "Join the host at\n"
                         ".I ADDR\n"
                         "instead of by broadcast.\n"},
-    OptionTable::Option{"--timeout", nullptr, "S", nullptr, false, "give up after S real seconds (default 30)",
+    OptionTable::Option{"--timeout", nullptr, "S", nullptr, false,
+                        "give up after S real seconds of set-up, or of\nno progress in the games (default 30)",
                         "Give up a\n"
                         ".B \\-\\-lan\n"
-                        "run after\n"
+                        "run whose set-up takes longer than\n"
                         ".I S\n"
-                        "real seconds (default 30).\n"},
+                        "real seconds, or whose games make no progress for that long (default 30).\n"},
     OptionTable::Option{"--linger", nullptr, "S", nullptr, false,
                         "keep the session S real seconds after the set-up\n(default 0.5)",
                         "Keep a\n"

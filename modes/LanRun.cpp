@@ -13,6 +13,7 @@
 #include "multiplayer/OppUserProfile.h"
 #include "multiplayer/Player.h"
 #include "net/Session.h"
+#include "rules/TableState.h"
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
 #include "scenes/SceneCatalog.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -78,24 +80,56 @@ void waitForNextFrame(Engine& engine, std::chrono::steady_clock::time_point last
 
 }  // namespace
 
+// What the table has come to: it changes with every card, trump choice and
+// game over, so a run that stops changing has stalled.
+long long progressStamp(const MultiPlayerGameController& gc) {
+    long long stamp = gc.gamesOver() * 1000LL;
+    if (const rules::TableState* t = gc.table())
+        stamp += static_cast<int>(t->phase()) * 100 + t->cardsLeft(1) + t->cardsLeft(2) + 40 * (t->trumpSuite() != 0);
+    return stamp;
+}
+
 // After the set-up: both machines' sides play by themselves until the games
 // are over. Game time runs faster than real time (0.1 s of it for each
 // kFrameGap of the clock), so a game takes about a second; the two machines
-// stay in step through the host's calls alone.
-int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chrono::steady_clock::time_point began,
-                      std::chrono::steady_clock::time_point& last) {
+// stay in step through the host's calls alone. A joining machine without a
+// number of games plays as many as the host starts, until the host ends the
+// match between two games. The timeout bounds a stall: no progress on the
+// table for that long.
+int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chrono::steady_clock::time_point& last) {
     using Clock = std::chrono::steady_clock;
     MultiPlayerGameController* gc = MultiPlayerGameController::instance.get();
     if (!gc) {
         std::cerr << "lan: no match on this machine\n";
         return 1;
     }
+    const bool followHost = !options.games;
+    const int games = options.games.value_or(std::numeric_limits<int>::max());
     const int coinsBefore = UserProfileManager::Coins() + static_cast<int>(gc->betsPaid() - gc->payoutsReceived());
-    auto* player = gc->gameObject().addComponent<MatchAutoPlayer>(*options.games, options.seed.value_or(1) * 2 +
-                                                                                        (options.host ? 0 : 1));
+    auto* player =
+        gc->gameObject().addComponent<MatchAutoPlayer>(games, options.seed.value_or(1) * 2 + (options.host ? 0 : 1));
     Ptr<MatchAutoPlayer> watched = player;
+    // The match as it was at the last frame: the scene goes when the host
+    // ends it.
+    struct Seen {
+        int gamesOver = 0, hostWins = 0, joinerWins = 0, draws = 0;
+        bool inProgress = false;
+        long long betsPaid = 0, payouts = 0;
+    } seen;
+    auto finalLine = [&](const Seen& m) {
+        const long long expected = coinsBefore - m.betsPaid + m.payouts;
+        const bool coinsAddUp = expected == UserProfileManager::Coins();
+        std::cout << "lan: " << m.gamesOver << " games, host won " << m.hostWins << ", joiner won " << m.joinerWins
+                  << ", drawn " << m.draws << "; coin check "
+                  << (coinsAddUp ? "ok" : "FAILED (coins " + std::to_string(UserProfileManager::Coins()) +
+                                              ", expected " + std::to_string(expected) + ")")
+                  << std::endl;
+        return coinsAddUp;
+    };
     constexpr float kGameSecondsAFrameGap = 0.1f;
-    while (std::chrono::duration<double>(Clock::now() - began).count() <= options.timeout) {
+    long long stamp = progressStamp(*gc);
+    auto lastProgress = Clock::now();
+    while (std::chrono::duration<double>(Clock::now() - lastProgress).count() <= options.timeout) {
         // A frame woken early by a message passes the game time of the
         // clock's time since the last, so messages hurry no game along.
         const auto now = Clock::now();
@@ -104,19 +138,26 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
         driver.engine().frame(std::min(1.0f, gaps) * kGameSecondsAFrameGap);
         NetManager* lobby = driver.engine().findObjectOfType<NetManager>();
         if (!watched || !MultiPlayerGameController::instance || !lobby || !lobby->session().isActive()) {
+            // A host that plays no games (a set-up run) ends the match
+            // before the first is over; its bet has come back.
+            if (followHost && seen.gamesOver == 0) {
+                std::cout << "lan: the host ended the match after the set-up" << std::endl;
+                return 0;
+            }
+            if (followHost && !seen.inProgress) return finalLine(seen) ? 0 : 1;
             const std::string why = endOfMatch(driver);
             std::cerr << "lan: the match ended before its games did" << why << "\n";
             return 1;
         }
+        gc = MultiPlayerGameController::instance.get();
+        seen = {watched->gamesOver(), watched->hostWins(), watched->joinerWins(), watched->draws(),
+                gc->gameInProgress(),  gc->betsPaid(),      gc->payoutsReceived()};
+        if (const long long s = progressStamp(*gc); s != stamp) {
+            stamp = s;
+            lastProgress = now;
+        }
         if (watched->finished()) {
-            gc = MultiPlayerGameController::instance.get();
-            const long long expected = coinsBefore - gc->betsPaid() + gc->payoutsReceived();
-            const bool coinsAddUp = expected == UserProfileManager::Coins();
-            std::cout << "lan: " << watched->gamesOver() << " games, host won " << watched->hostWins()
-                      << ", joiner won " << watched->joinerWins() << ", drawn " << watched->draws() << "; coin check "
-                      << (coinsAddUp ? "ok" : "FAILED (coins " + std::to_string(UserProfileManager::Coins()) +
-                                                    ", expected " + std::to_string(expected) + ")")
-                      << std::endl;
+            const bool coinsAddUp = finalLine(seen);
             // A moment more, so what this machine sent last is delivered.
             const auto lingerEnd = Clock::now() + std::chrono::milliseconds(500);
             while (Clock::now() < lingerEnd) {
@@ -127,8 +168,8 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
         }
         waitForNextFrame(driver.engine(), last);
     }
-    std::cerr << "lan: timed out after " << options.timeout << " s with "
-              << (watched ? watched->gamesOver() : 0) << " of " << *options.games << " games over\n";
+    std::cerr << "lan: timed out: no progress for " << options.timeout << " s with " << seen.gamesOver << " of "
+              << (followHost ? std::string("the host's") : std::to_string(games)) << " games over\n";
     return 1;
 }
 
@@ -188,7 +229,8 @@ int LanRun::run(const Options& options) {
                       "\", picture " + std::to_string(other->PlayerImage) + ", " + std::to_string(other->Coins) +
                       " coins");
             std::cout << "lan: set-up reached" << std::endl;
-            if (options.games) return playGames(driver, options, began, last);
+            // A joining machine plays as many games as the host starts.
+            if (options.games || !options.host) return playGames(driver, options, last);
             // A moment more, so what this machine sent last is delivered
             // before the connection closes.
             const auto lingerEnd =

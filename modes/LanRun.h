@@ -21,22 +21,25 @@ public:
         std::optional<std::uint16_t> discoveryPort;
         std::optional<std::string> broadcast;
         std::optional<std::string> address;  // join by address instead of by broadcast
-        double timeout = 30;                 // real seconds
+        double timeout = 30;                 // real seconds for the set-up, then for any stall
         double linger = 0.5;                 // real seconds of play after the set-up
         std::optional<std::uint32_t> seed;
-        // After the set-up, whole games played by MatchAutoPlayer.
+        // After the set-up, whole games played by MatchAutoPlayer; without
+        // it a joining machine plays as many as the host starts.
         std::optional<int> games;
         std::filesystem::path recordDir;
     };
     // 0 when the set-up was reached ("lan: set-up reached" on standard
     // output), 1 when the time ran out (saying where it stopped). With
     // games: 0 once they are played and the coins add up ("lan: N games,
-    // host won W, joiner won L, drawn D; coin check ok"), else 1.
+    // host won W, joiner won L, drawn D; coin check ok"), else 1; a joining
+    // machine without games prints the same once the host ends the match
+    // between two games.
     static int run(const Options& options);
 
 private:
     static int playGames(class HeadlessDriver& driver, const Options& options,
-                         std::chrono::steady_clock::time_point began, std::chrono::steady_clock::time_point& last);
+                         std::chrono::steady_clock::time_point& last);
 };
 
 }  // namespace vantor

@@ -35,6 +35,8 @@ void Self::RpcSelectTrump() {
     Log::info("RpcSelectTrump");
     if (auto* gc = MultiPlayerGameController::instance.get(); gc && gc->scoreBoard) gc->scoreBoard->setActive(false);
     if (HUD) HUD->setActive(false);
+    if (betText)
+        betText->text = "Bet: " + std::to_string(MultiPlayerGameController::BetCoins()) + " coins each";
     if (Trump_Selection) Trump_Selection->setActive(true);
     if (isServer()) startRoutine(TrumpCaller());
 }

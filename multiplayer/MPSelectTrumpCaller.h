@@ -12,8 +12,8 @@ namespace vantor {
 class Text;
 
 // Before every game of a two-device match: the host picks the trump caller
-// (the host's player first, then by turns), both machines show the name,
-// and the game starts.
+// (the host's player first, then by turns), both machines show the name and
+// the bet, and the game starts.
 class MPSelectTrumpCaller : public NetworkBehaviour {
 public:
     static constexpr std::uint32_t kRpcRpcShowChosen = 0x7D4650CB;
@@ -23,6 +23,7 @@ public:
     std::string_view netClassName() const override { return "MPSelectTrumpCaller"; }
 
     Ptr<Text> display;
+    Ptr<Text> betText;  // "Bet: 500 coins each"
     bool isFirstGame = true;
     Ptr<GameObject> GameControllerObj;
     Ptr<GameObject> Trump_Selection;

@@ -20,6 +20,7 @@ void MatchCalls::registerAll() {
     UpdateScore::registerIn(kClass);
     ShowScore::registerIn(kClass);
     GameOver::registerIn(kClass);
+    ShortOfCoins::registerIn(kClass);
     NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});
     // whoseTurn, playerOnePlayed, playerTwoPlayed, isFirstPlayer.
     NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});

@@ -28,6 +28,7 @@ struct MatchCalls {
     using UpdateScore = NetClientRpc<&Self::RpcUpdateScore, Self::kRpcRpcUpdateScore, "RpcUpdateScore", "winner">;
     using ShowScore = NetClientRpc<&Self::RpcShowScore, Self::kRpcRpcShowScore, "RpcShowScore">;
     using GameOver = NetClientRpc<&Self::RpcGameOver, Self::kRpcRpcGameOver, "RpcGameOver", "i">;
+    using ShortOfCoins = NetClientRpc<&Self::RpcShortOfCoins, Self::kRpcRpcShortOfCoins, "RpcShortOfCoins", "pid">;
 
     // The controller's calls and synchronised variables, once per process.
     static void registerAll();

@@ -151,6 +151,7 @@ int MatchHost::chooseWinner() {
         MatchSeat* loser = gc_.seat(3 - result.winner);
         if (winner) winner->CallTargetUpdateProfile(winner->netCon(), 2 * bet, true);
         if (loser) loser->CallTargetUpdateProfile(loser->netCon(), 0, false);
+        if (result.winner == 2) gc_.paidToJoiner(2 * bet);
     }
     MPScoreCardManager* card =
         gc_.ScorecardManager ? gc_.ScorecardManager->getComponent<MPScoreCardManager>() : nullptr;
@@ -168,7 +169,9 @@ Routine MatchHost::endGame() {
     if (w == 0) {
         for (MatchSeat* s : {gc_.seat(2), gc_.seat(1)})
             if (s) s->CallTargetUpdateProfile(s->netCon(), MultiPlayerGameController::BetCoins(), true);
+        gc_.paidToJoiner(MultiPlayerGameController::BetCoins());
     }
+    gc_.checkCoinsForNextGame();
     co_await Wait(gc_.presenter_.timings.endShown);
 }
 

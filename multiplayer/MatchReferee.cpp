@@ -125,8 +125,12 @@ MatchReferee::Verdict MatchReferee::onAnimateMovePlayer(int cardNumber, int pid)
 }
 
 MatchReferee::Verdict MatchReferee::onVibrate(double now) {
-    if (!table_ || table_->phase() != rules::TablePhase::Play || table_->whoseTurn() != 1)
-        return "vibration: only while it is the other player's turn";
+    if (!table_) return "vibration: no game is in progress";
+    const rules::TablePhase phase = table_->phase();
+    const bool waitingForHost = (phase == rules::TablePhase::Play && table_->whoseTurn() == 1) ||
+                                (phase == rules::TablePhase::TrumpChoice && table_->trumpCaller() == 1) ||
+                                phase == rules::TablePhase::Over;
+    if (!waitingForHost) return "vibration: the joining player is not waiting for the host's player";
     if (lastVibrate_ && now - *lastVibrate_ < kVibrateInterval) return std::string(kVibrateTooSoon);
     lastVibrate_ = now;
     return std::nullopt;

@@ -58,11 +58,14 @@ public:
     // The move completed by the last allowed onAnimateMovePlayer.
     const Move& completedMove() const { return completed_; }
 
-    // CmdSendVibrate from the joining player at time now (seconds): only
-    // while it is the host player's turn, and at most once a second.
+    // CmdSendVibrate from the joining player at time now (seconds): allowed
+    // while he waits for the host's player (its turn in play, its trump
+    // choice, the next game after one is over), at most once a second. A
+    // nudge at another moment is a person tapping at the wrong time, not a
+    // broken peer: the reason is only for a log line and is never counted
+    // against the peer.
     Verdict onVibrate(double now);
-    // onVibrate's answer to a nudge within a second of the last: a person
-    // tapping the button quickly, dropped without counting against the peer.
+    // onVibrate's answer to a nudge within a second of the last.
     static constexpr const char* kVibrateTooSoon = "vibration: more than one a second";
 
 private:

@@ -61,6 +61,8 @@ public:
     // The name the match shows for this player (see PlayerName::atSeat).
     std::string shownName() const { return PlayerName::atSeat(playerName(), PlayerID()); }
     virtual std::int32_t playerImage() const = 0;
+    // The coins the player's machine said it has, or -1 when not known.
+    virtual std::int32_t coins() const { return -1; }
     // Host side: the connection of the device that owns this player.
     virtual NetConnectionRef netCon() const = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "engine/Transform.h"
 #include "match/CardFlight.h"
 #include "match/GameRecord.h"
 #include "match/Settlement.h"
@@ -25,6 +26,7 @@
 #include "services/AdManager.h"
 #include "services/VibrationManager.h"
 
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -173,6 +175,7 @@ void Self::awake() {
 }
 
 void Self::update() {
+    showTrumpWait();
     // A player object destroyed during the match (a host may destroy any of
     // its objects) ends it as a lost connection would.
     if (!one_.lost() && !two_.lost()) return;
@@ -301,6 +304,12 @@ void Self::RpcStartTheGame() {
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins(bet)) return;
     ledger_.betTaken(bet, TrumpCaller, myPosition);
+    // The joining player's coins as he said them at the set-up, then as the
+    // games have moved them; unknown for good if he had not said them.
+    if (isServer()) {
+        if (MatchSeat* two = seat(2); two && gamesOver_ == 0 && joinerCoins_ < 0) joinerCoins_ = two->coins();
+        if (joinerCoins_ >= 0) joinerCoins_ -= bet;
+    }
     autoRevealed_.clear();
     gameWinner_ = -1;
     paidOut_ = false;
@@ -750,23 +759,97 @@ bool Self::scoreRowFromHost(int playerOne, int playerTwo) {
 
 void Self::recordTrump(int suite) { GameRecord::trump(suite, !autoRevealed_.empty(), autoRevealed_); }
 
+// While the other player chooses trump, this machine says whom it waits
+// for (the chooser's own machine asks him to choose).
+void Self::showTrumpWait() {
+    const rules::TableState* t = table();
+    MatchSeat* caller = seat(TrumpCaller);
+    const bool waiting = t && t->phase() == rules::TablePhase::TrumpChoice && caller && TrumpCaller != myPosition &&
+                         (myPosition == 1 || myPosition == 2);
+    if (waiting == waitingForTrump_) return;
+    waitingForTrump_ = waiting;
+    const std::string text = caller ? "Waiting for " + caller->shownName() + " to choose trump" : std::string();
+    if (waiting) {
+        setText(gameOverText, text);
+        setVisible(gameOverText, true);
+    } else if (gameOverText && gameOverText->text == text) {
+        setVisible(gameOverText, false);
+    }
+}
+
+void Self::CallRpcShortOfCoins(std::int32_t pid) { MatchCalls::ShortOfCoins::call(*this, pid); }
+
+void Self::checkCoinsForNextGame() {
+    if (!isServer()) return;
+    if (UserProfileManager::Coins() < betCoins)
+        CallRpcShortOfCoins(1);
+    else if (joinerCoins_ >= 0 && joinerCoins_ < betCoins)
+        CallRpcShortOfCoins(2);
+}
+
+void Self::RpcShortOfCoins(std::int32_t pid) {
+    if (refusedFromHost(HostMessageChecks::player(pid), "RpcShortOfCoins")) return;
+    MatchSeat* short_ = seat(pid);
+    const std::string who = pid == myPosition ? "You do" : (short_ ? short_->shownName() : "The other player") + " does";
+    shortfall_ = who + " not have the " + std::to_string(betCoins) + " coins for this bet";
+    Log::info("MultiPlayerGameController: " + shortfall_);
+    setText(gameOverText, shortfall_);
+    setVisible(gameOverText, true);
+    setText(scoreBoardHeading, shortfall_);
+}
+
 void Self::OnClickPlayAgain() {
     if (scoreBoard) scoreBoard->setActive(false);
+    // Nobody can start the next game: this machine goes, and the other
+    // hears why.
+    if (!shortfall_.empty()) {
+        setText(gameOverText, shortfall_);
+        setVisible(gameOverText, true);
+        if (onMatchOver)
+            onMatchOver(shortfall_);
+        else
+            Engine::current().loadScene("Menu");
+        return;
+    }
     NotificationManager* n = gameObject().getComponent<NotificationManager>();
     if (n && !n->HasCoin(betCoins)) return;
     if (!n && UserProfileManager::Coins() < betCoins) {
         Engine::current().loadScene("Menu");
         return;
     }
-    if (!isServer()) return;
+    if (!isServer()) {
+        // The host starts the next game; until then the table says so.
+        if (MatchSeat* host = seat(1)) {
+            setText(gameOverText, "Waiting for " + host->shownName() + " to start the next game");
+            setVisible(gameOverText, true);
+        }
+        return;
+    }
     if (MPSelectTrumpCaller* caller = Selector ? Selector->getComponent<MPSelectTrumpCaller>() : nullptr)
         caller->CallRpcSelectTrump();
 }
 
 // ---- vibration ---------------------------------------------------------------------
 
+namespace {
+// Nudges each way: at most one a second is sent, and at most one a second
+// is shown, whatever the other machine sends.
+constexpr double kNudgeInterval = 1.0;
+constexpr int kNudgeVibrationMs = 300;
+constexpr int kNudgeSound = 8;
+constexpr float kNudgeShakeSeconds = 0.5f;
+constexpr float kNudgeShakeWidth = 9.0f;
+
+bool nudgeDue(std::optional<double>& last, double now) {
+    if (last && now - *last < kNudgeInterval && now >= *last) return false;
+    last = now;
+    return true;
+}
+}  // namespace
+
 void Self::SendVibration() {
     if (myPosition == whoseTurn) return;
+    if (!nudgeDue(lastNudgeSent_, clock ? clock() : 0.0)) return;
     if (isServer()) {
         if (MatchSeat* other = opponentSeat()) other->CallTargetSendVibrate(other->netCon());
     } else if (MatchSeat* two = seat(2)) {
@@ -774,7 +857,37 @@ void Self::SendVibration() {
     }
 }
 
-void Self::onTargetSendVibrate() { Vibrate(100); }
+void Self::onTargetSendVibrate() {
+    if (!nudgeDue(lastNudgeShown_, clock ? clock() : 0.0)) return;
+    ++nudgesShown_;
+    Vibrate(kNudgeVibrationMs);
+    PlaySound(kNudgeSound);
+    if (nudgeShake_) {
+        stopRoutine(nudgeShake_);
+        if (PlayerTwoName) PlayerTwoName->transform().localPosition = nameAtRest_;
+    }
+    if (PlayerTwoName) {
+        nameAtRest_ = PlayerTwoName->transform().localPosition;
+        nudgeShake_ = startRoutine(ShakeOpponentName());
+    }
+}
+
+// The opponent's name shakes from side to side, dying away, and comes to
+// rest where it was: who nudged is seen without a phone's vibration.
+Routine Self::ShakeOpponentName() {
+    Ptr<Text> name = PlayerTwoName;
+    const Vector3 rest = nameAtRest_;
+    float t = 0;
+    while (name && t < kNudgeShakeSeconds) {
+        const float fade = 1.0f - t / kNudgeShakeSeconds;
+        name->transform().localPosition = {rest.x + kNudgeShakeWidth * fade * std::sin(t * 2.0f * 3.14159265f * 9.0f),
+                                           rest.y, rest.z};
+        co_await NextFrame();
+        t += Engine::current().time().deltaTime();
+    }
+    if (name) name->transform().localPosition = rest;
+    nudgeShake_ = {};
+}
 
 void Self::onTargettrumpSelection() {
     presenter_.showDeck(false);

@@ -53,6 +53,7 @@ public:
     static constexpr std::uint32_t kRpcRpcUpdateScore = 0x135F062B;
     static constexpr std::uint32_t kRpcRpcShowScore = 0x6E37F4F7;
     static constexpr std::uint32_t kRpcRpcGameOver = 0xAE4B9444;
+    static constexpr std::uint32_t kRpcRpcShortOfCoins = 0x5C0FA11E;
 
     static void registerNetworkClass();
     std::string_view netClassName() const override { return "MultiPlayerGameController"; }
@@ -113,6 +114,10 @@ public:
     // Called when a player object of the match is destroyed while it runs:
     // the lobby ends the match as a lost connection.
     std::function<void()> onPlayerGone;
+    // Called when this machine leaves a match that cannot go on (a player
+    // short of the bet), with what to tell the player: the lobby ends the
+    // session and goes to the menu.
+    std::function<void(const std::string&)> onMatchOver;
     Ptr<GameObject> CardLisSpawnPoint;
     Ptr<Text> betCoin;
     Ptr<Text> myCoin;
@@ -165,6 +170,7 @@ public:
     void markPlayableCards();
     void EnableCardClick(int i, bool state);
     Routine BlinkPlayerName(int turn);
+    Routine ShakeOpponentName();
     Routine animateMovePlayer(int cardNumber, int pid);
     Routine EvaluateTrick();
     bool isTerminal() const;
@@ -191,6 +197,7 @@ public:
     void CallRpcUpdateScore(std::int32_t winner);
     void CallRpcShowScore();
     void CallRpcGameOver(std::int32_t i);
+    void CallRpcShortOfCoins(std::int32_t pid);
 
     // ---- client remote calls: bodies ----
     void RpcSetBet(std::int32_t bet);
@@ -207,6 +214,9 @@ public:
     void RpcUpdateScore(std::int32_t winner);
     void RpcShowScore();
     void RpcGameOver(std::int32_t i);
+    // Player pid (1 or 2) cannot pay the next game's bet: both tables say
+    // so, and the match ends there.
+    void RpcShortOfCoins(std::int32_t pid);
 
     // ---- what the player objects' calls do to the match ----
     // Both devices: RpcThrowCard and RpcViewCard on player pid.
@@ -216,7 +226,10 @@ public:
     void onTargettrumpSelection();
     void onTargetSetPosition(int pid);
     void onTargetUpdateProfile(int coins, bool win);
+    // A nudge from the other machine: the opponent's name shakes, a sound
+    // and a vibration (the window flashes on a desktop); one a second at most.
     void onTargetSendVibrate();
+    int nudgesShown() const { return nudgesShown_; }
     // The host: a command of player `from`. A refusal (its reason) changes
     // nothing; the caller counts it against the peer.
     using Verdict = MatchReferee::Verdict;
@@ -228,6 +241,17 @@ public:
     Verdict hostCmdSendVibrate(MatchSeat& from);
     // The trump choice of the host's own player (MPTrumpSelectionManager).
     Verdict hostOwnTrump(int suite);
+
+    // Host, after each game: a player short of the bet for the next one is
+    // told to both machines.
+    void checkCoinsForNextGame();
+    // Host: the joining player was paid coins by the game just over.
+    void paidToJoiner(int coins) {
+        if (joinerCoins_ >= 0) joinerCoins_ += coins;
+    }
+    // "Name does not have the 500 coins for this bet", once the host has said
+    // so; empty before.
+    const std::string& shortfall() const { return shortfall_; }
 
     // The connection ended during the match: an unfinished game's bet comes
     // back (the other machine left, not this player) and nothing else is
@@ -277,6 +301,7 @@ private:
     // Logs a value from the host this device will not act on; true when bad.
     bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
     void stopNameBlinks();
+    void showTrumpWait();
     void showWhoseTurn(bool shown);
 
     // This machine has joined a host's session: what the host says is asked
@@ -308,7 +333,15 @@ private:
     int lastWinner_ = -1;
     int gamesOver_ = 0;
     bool paidOut_ = false;
-    std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
+    std::array<int, 2> lastResults_{0, 0};
+    std::optional<double> lastNudgeSent_;
+    std::optional<double> lastNudgeShown_;
+    int nudgesShown_ = 0;
+    bool waitingForTrump_ = false;
+    std::string shortfall_;
+    long long joinerCoins_ = -1;  // host: the joining player's coins as the games left them
+    RoutineHandle nudgeShake_;
+    Vector3 nameAtRest_;  // the last game's tricks, player one's and two's
 };
 
 }  // namespace vantor

@@ -68,6 +68,9 @@ void NetManager::start() {
         gc->onPlayerGone = [self = Ptr<NetManager>(this)] {
             if (self) self->connectionLost("A player left the table");
         };
+        gc->onMatchOver = [self = Ptr<NetManager>(this)](const std::string& message) {
+            if (self) self->connectionLost(message);
+        };
     }
     showIdle();
 }
@@ -216,12 +219,18 @@ void NetManager::DisableAllButtons() {
 // ---- the session's events ----------------------------------------------------------
 
 std::optional<std::string> NetManager::OnServerConnect(const NetConnectionRef&) {
-    // One joining device only: a third is told at once instead of waiting.
-    if (state_ != State::Hosting || !session().connections().empty()) return std::string(kFullGame);
+    // Once the second player exists a third device is told at once instead
+    // of waiting. Until then any device may say hello: the first to ask for
+    // a player is it, and the session drops one that never asks.
+    if (state_ != State::Hosting || clientCount >= 2) return std::string(kFullGame);
     return std::nullopt;
 }
 
 void NetManager::OnServerAddPlayer(const NetConnectionRef& connection, int playerControllerId) {
+    if (clientCount >= 2) {
+        session().dismiss(connection, kFullGame);
+        return;
+    }
     GameObject* object = makePlayer();
     Player* player = object ? object->getComponent<Player>() : nullptr;
     if (!player) {
@@ -242,6 +251,9 @@ void NetManager::OnServerAddPlayer(const NetConnectionRef& connection, int playe
     ++clientCount;
     session().addPlayerForConnection(connection, *object, playerControllerId);
     if (clientCount == 2) {
+        // The devices still waiting would see the match's every call.
+        for (const NetConnectionRef& other : session().connections())
+            if (other != connection && !other->isLocal()) session().dismiss(other, kFullGame);
         Log::info("calling RpcSetup");
         if (auto* setup = SetupSceneObj ? SetupSceneObj->getComponent<SetupScene>() : nullptr)
             setup->CallRpcSetup();
@@ -252,6 +264,17 @@ void NetManager::OnServerAddPlayer(const NetConnectionRef& connection, int playe
 
 void NetManager::OnServerDisconnect(const NetConnectionRef& connection) {
     if (!connection || connection->isLocal()) return;
+    // A device without a player (one that never asked, or came too late)
+    // leaving changes nothing for the game.
+    const bool hadPlayer = [&] {
+        for (int id : {1, 2})
+            if (Player* p = Player::numbered(id); p && p->NetCon == connection) return true;
+        return false;
+    }();
+    if (!hadPlayer) {
+        Log::info("network: " + connection->address() + " left without a player");
+        return;
+    }
     // The joining player's object goes with its connection; only the host's
     // own one counts from here.
     if (clientCount > 1) --clientCount;
@@ -286,8 +309,15 @@ void NetManager::OnClientConnectFailed(const std::string& reason) {
     Log::warning("network: could not connect to " + networkAddress + ": " + reason);
 }
 
-void NetManager::connectionLost(const std::string& message) {
+void NetManager::connectionLost(const std::string& lost) {
+    // Once on the way to the menu, the session's own end says nothing more.
+    if (leavingMatch_) return;
     const bool inMatch = state_ == State::SettingUp;
+    leavingMatch_ = inMatch;
+    // A match that ended for a shortfall says so, rather than that the
+    // other machine went.
+    const auto* match = MultiPlayerGameController::instance.get();
+    const std::string message = inMatch && match && !match->shortfall().empty() ? match->shortfall() : lost;
     if (NetDiscovery* d = discovery()) d->StopBroadcast();
     // The session is stopped after this handler (the client) or here (the
     // host, whose game cannot go on alone).

@@ -98,6 +98,7 @@ private:
     NetDiscovery* discovery() const;
 
     State state_ = State::Idle;
+    bool leavingMatch_ = false;
 };
 
 }  // namespace vantor

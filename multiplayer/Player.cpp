@@ -260,12 +260,9 @@ void Player::CmdSetName(std::int32_t dp, const std::string& playerName, std::int
 
 void Player::CmdSendVibrate() {
     if (auto* gc = controller()) {
-        const auto verdict = gc->hostCmdSendVibrate(*this);
-        if (verdict && *verdict == MatchReferee::kVibrateTooSoon) {
-            Log::info("CmdSendVibrate dropped: " + *verdict);
-            return;
-        }
-        report(verdict, "CmdSendVibrate");
+        // A nudge is never held against the peer: the button is pressed by
+        // a person, at whatever moment he likes.
+        if (const auto verdict = gc->hostCmdSendVibrate(*this)) Log::info("CmdSendVibrate dropped: " + *verdict);
         return;
     }
     // The nudge needs no match: it goes to the host's own device.

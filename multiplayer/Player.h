@@ -78,6 +78,7 @@ public:
     std::int32_t PlayerID() const override { return ClientId; }
     std::string playerName() const override { return PlayerName; }
     std::int32_t playerImage() const override { return PlayerImage; }
+    std::int32_t coins() const override { return profileKnown_ ? Coins : -1; }
     NetConnectionRef netCon() const override { return NetCon; }
 
     // ---- senders ----

@@ -27,6 +27,8 @@ public:
     bool connected() const { return connected_; }
     // Messages of this peer refused so far.
     int refusals() const { return refusals_; }
+    // Host side: the device has asked for its player.
+    bool askedForPlayer() const { return askedForPlayer_; }
 
 private:
     friend class Session;
@@ -41,6 +43,8 @@ private:
     bool refused_ = false;    // host side: told to go; nothing more is read
     bool askedForPlayer_ = false;
     int refusals_ = 0;
+    double connectedAt_ = 0;  // host side, on the session's clock
+    double helloAt_ = 0;
     double rateWindowStart_ = -1;
     int rateCount_ = 0;
     std::uint32_t peer_ = 0;

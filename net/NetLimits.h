@@ -11,6 +11,11 @@ struct NetLimits {
     // One packet (all of one frame's messages for a peer); bigger batches are
     // split at message boundaries by the sender.
     static constexpr std::size_t kMaxPacket = 4096;
+    // What one peer may have received and not yet handed over, in bytes:
+    // 64 full packets, far more than a frame ever brings.
+    static constexpr std::size_t kMaxWaitingData = 64 * kMaxPacket;
+    // The transport's channels: one, reliable and ordered.
+    static constexpr std::size_t kChannels = 1;
     // One text argument or variable, in bytes of UTF-8.
     static constexpr std::size_t kMaxText = 256;
     // A packed unsigned 32-bit integer never needs more.

@@ -23,6 +23,14 @@ bool ensureEnet(std::string& error) {
     return ok;
 }
 
+// The game's own bounds instead of ENet's defaults (32 MB for one packet and
+// for what a peer may have waiting): a packet over the bound is refused at
+// its first fragment, before anything is allocated for it.
+void setLimits(ENetHost* host) {
+    host->maximumPacketSize = NetLimits::kMaxPacket;
+    host->maximumWaitingData = NetLimits::kMaxWaitingData;
+}
+
 // A silent peer counts as gone after a few seconds rather than ENet's
 // half a minute, and a connection attempt to nobody gives up as fast.
 void setTimeouts(ENetPeer* peer) { enet_peer_timeout(peer, 32, 2000, 5000); }
@@ -38,11 +46,12 @@ std::unique_ptr<NetTransport> NetTransport::listen(std::uint16_t port, std::size
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    ENetHost* host = enet_host_create(&address, maxPeers, 1, 0, 0);
+    ENetHost* host = enet_host_create(&address, maxPeers, NetLimits::kChannels, 0, 0);
     if (!host) {
         error = "port " + std::to_string(port) + " is in use or can't be opened";
         return nullptr;
     }
+    setLimits(host);
     return std::unique_ptr<NetTransport>(new NetTransport(host));
 }
 
@@ -55,13 +64,14 @@ std::unique_ptr<NetTransport> NetTransport::connect(const std::string& address, 
         return nullptr;
     }
     target.port = port;
-    ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetHost* host = enet_host_create(nullptr, 1, NetLimits::kChannels, 0, 0);
     if (!host) {
         error = "no socket for the connection";
         return nullptr;
     }
+    setLimits(host);
     std::unique_ptr<NetTransport> transport(new NetTransport(host));
-    ENetPeer* p = enet_host_connect(host, &target, 1, NetLimits::kProtocolVersion);
+    ENetPeer* p = enet_host_connect(host, &target, NetLimits::kChannels, NetLimits::kProtocolVersion);
     if (!p) {
         error = "can't start a connection to " + address;
         return nullptr;

@@ -175,8 +175,7 @@ void NetworkDiscovery::receive() {
         const std::string payload(buf, static_cast<std::size_t>(got));
         std::uint16_t port = 0;
         if (!parseAnnouncement(payload, port)) {
-            Log::warning(std::string("network: discovery: ignored a broadcast from ") + text + ": " +
-                         printable(payload));
+            noteIgnored(text, payload);
             continue;
         }
         OnReceivedBroadcast(text, payload);
@@ -184,8 +183,25 @@ void NetworkDiscovery::receive() {
     }
 }
 
+void NetworkDiscovery::noteIgnored(const std::string& from, const std::string& payload) {
+    ++ignoredUnlogged_;
+    lastIgnored_ = from + ": " + printable(payload);
+    if (Engine::current().time().unscaledTime() >= nextIgnoredLine_) logIgnored();
+}
+
+void NetworkDiscovery::logIgnored() {
+    if (ignoredUnlogged_ == 1)
+        Log::warning("network: discovery: ignored a broadcast from " + lastIgnored_);
+    else
+        Log::warning("network: discovery: ignored " + std::to_string(ignoredUnlogged_) +
+                     " broadcasts in the last second, the latest from " + lastIgnored_);
+    ignoredUnlogged_ = 0;
+    nextIgnoredLine_ = Engine::current().time().unscaledTime() + 1.0;
+}
+
 void NetworkDiscovery::beforeUpdate() {
     if (socket_ < 0) return;
+    if (ignoredUnlogged_ > 0 && Engine::current().time().unscaledTime() >= nextIgnoredLine_) logIgnored();
     if (mode_ == Mode::Server) {
         const double now = Engine::current().time().unscaledTime();
         if (nextSend_ == 0) nextSend_ = now + broadcastInterval;

@@ -73,12 +73,20 @@ private:
     void closeSocket();
     void send();
     void receive();
+    // Datagrams that are not announcements: the first is logged at once,
+    // the rest in one line a second with their count, so a flood of them
+    // cannot flood the log.
+    void noteIgnored(const std::string& from, const std::string& payload);
+    void logIgnored();
 
     int socket_ = -1;
     Mode mode_ = Mode::Off;
     double nextSend_ = 0;
     std::string lastError_;
     bool hooked_ = false;
+    int ignoredUnlogged_ = 0;
+    double nextIgnoredLine_ = 0;
+    std::string lastIgnored_;  // "address: payload" of the latest
 };
 
 }  // namespace vantor

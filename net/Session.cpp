@@ -440,6 +440,49 @@ void Session::dropPeer(const NetConnectionRef& connection) {
     serverPeerGone(connection);
 }
 
+void Session::dismiss(const NetConnectionRef& connection, const std::string& reason) {
+    if (!server_ || !connection || connection->isLocal() || connection->isToServer() || !connection->connected_ ||
+        connection->refused_)
+        return;
+    refuseDevice(connection, reason);
+}
+
+void Session::dropIdlePeers() {
+    const double t = now();
+    std::vector<std::pair<NetConnectionRef, std::string>> idle;
+    for (const auto& [peer, c] : peers_) {
+        if (c->askedForPlayer_) continue;
+        if (!c->helloDone_ && t - c->connectedAt_ > options_.helloSeconds)
+            idle.emplace_back(c, "no hello");
+        else if (c->helloDone_ && t - c->helloAt_ > options_.playerRequestSeconds)
+            idle.emplace_back(c, "no request for a player");
+    }
+    for (auto& [c, what] : idle) {
+        Log::warning("network: dropping " + c->address() + ": " + what + " within " +
+                     std::to_string(static_cast<int>(c->helloDone_ ? options_.playerRequestSeconds
+                                                                   : options_.helloSeconds)) +
+                     " s");
+        dropPeer(c);
+    }
+}
+
+void Session::keepASlotFree() {
+    if (peers_.size() < options_.maxPeers) return;
+    // Leaving anyway first, then silent, then admitted but not playing;
+    // the oldest of each. A device with a player is never chosen.
+    auto rank = [](const NetConnection& c) { return c.refused_ ? 0 : !c.helloDone_ ? 1 : 2; };
+    NetConnectionRef victim;
+    for (const auto& [peer, c] : peers_) {
+        if (c->askedForPlayer_ && !c->refused_) continue;
+        if (!victim || rank(*c) < rank(*victim) ||
+            (rank(*c) == rank(*victim) && c->connectedAt_ < victim->connectedAt_))
+            victim = c;
+    }
+    if (!victim) return;
+    Log::warning("network: dropping " + victim->address() + " to keep a slot free for a player");
+    dropPeer(victim);
+}
+
 void Session::refuseDevice(const NetConnectionRef& connection, const std::string& reason) {
     Log::warning("network: refusing the device at " + connection->address() + ": " + reason);
     NetWriter w;
@@ -511,8 +554,10 @@ void Session::receiveOnServer() {
             auto c = std::make_shared<NetConnection>(nextConnectionId_++, server_->peerAddress(event.peer), false,
                                                      false);
             c->peer_ = event.peer;
+            c->connectedAt_ = now();
             peers_[event.peer] = c;
             Log::info("network: " + c->address() + " connected");
+            keepASlotFree();
             break;
         }
         case NetTransport::Event::Kind::Disconnected: {
@@ -535,6 +580,7 @@ void Session::receiveOnServer() {
         }
         }
     }
+    if (server_) dropIdlePeers();
 }
 
 void Session::serverPeerGone(NetConnectionRef connection) {
@@ -569,6 +615,7 @@ void Session::handleServerMessage(const NetConnectionRef& from, std::uint16_t ty
             return;
         }
         from->helloDone_ = true;
+        from->helloAt_ = now();
         if (hooks_.serverConnect) {
             if (auto reason = hooks_.serverConnect(from)) {
                 refuseDevice(from, *reason);

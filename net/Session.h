@@ -41,6 +41,11 @@ public:
     struct Options {
         std::function<double()> clock;  // seconds; a steady clock when not given
         std::size_t maxPeers = 4;       // remote peers the host's socket admits
+        // A device that has not said hello this long after connecting, or
+        // has not asked for its player this long after its hello, is
+        // dropped: it holds a slot a real player may need.
+        double helloSeconds = 3.0;
+        double playerRequestSeconds = 3.0;
     };
     struct Hooks {
         // Host: a device said hello. A reason refuses it (the device is told
@@ -109,6 +114,10 @@ public:
     // Host: the host's own client's connection.
     const NetConnectionRef& localConnection() const { return localToClient_; }
 
+    // Host: tells a device why it can't stay and lets it go (a game that
+    // is full, say).
+    void dismiss(const NetConnectionRef& connection, const std::string& reason);
+
     // Counts a refusal against a peer (the game's referee uses this for
     // well-formed commands it will not accept); logs the reason.
     void reportRefusal(const NetConnectionRef& connection, std::string_view reason);
@@ -144,6 +153,12 @@ private:
     void refuse(const NetConnectionRef& connection, std::string_view reason);
     void refuseDevice(const NetConnectionRef& connection, const std::string& reason);
     void dropPeer(const NetConnectionRef& connection);
+    // Host: drops the devices that never said hello or never asked for a
+    // player in time.
+    void dropIdlePeers();
+    // Host: with every slot of the socket taken, the device least likely to
+    // be a player leaves, so the next one can still connect.
+    void keepASlotFree();
 
     void receiveOnServer();
     void receiveOnClient();

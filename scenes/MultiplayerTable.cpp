@@ -154,12 +154,14 @@ void MultiplayerTable::build(Scene& scene) {
     UiParts::box(*callerPanel, "TrumpCallerBox", {0, 0, 0}, {520, 200});
     UiParts::label(*callerPanel, "TrumpCallerTitle", {0, -50, 0}, {480, 50}, "Trump Caller", 34);
     Text* display = UiParts::label(*callerPanel, "TrumpCallerName", {0, 30, 0}, {480, 60}, "", 40);
+    Text* bet = UiParts::label(*callerPanel, "TrumpCallerBet", {0, 78, 0}, {480, 32}, "", 24);
     callerPanel->setActive(false);
 
     auto selectorObject = GameObject::create("Selector");
     identify(*selectorObject, 3);
     auto* selector = selectorObject->addComponent<MPSelectTrumpCaller>();
     selector->display = display;
+    selector->betText = bet;
     selector->GameControllerObj = table.get();
     selector->Trump_Selection = callerPanel.get();
     selector->HUD = hud.get();

@@ -16,7 +16,7 @@ class Scene;
 // "Card List(Clone)" of each game: rows "LocalHand1".."5", "LocalClosed",
 // "LocalOpen", "OpponentHand", "OpponentClosed", "OpponentOpen"), "Sample",
 // "HandOne", "HandTwo"; "HUD" (names, pictures, "VibrateButton");
-// "TrumpCallerPanel" (text "TrumpCallerName"); "TrumpSelectionPanel";
+// "TrumpCallerPanel" (texts "TrumpCallerName", "TrumpCallerBet"); "TrumpSelectionPanel";
 // "ScoreBoard" (ScoreManager; "ScoreList", "PlayAgainButton").
 class MultiplayerTable {
 public:

@@ -14,7 +14,7 @@
 namespace vantor {
 
 namespace {
-constexpr int kSoundEffects = 8;
+constexpr int kSoundEffects = 9;
 
 std::unique_ptr<GameObject> buildMessage() {
     auto root = GameObject::create("Message");

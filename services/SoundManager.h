@@ -15,7 +15,7 @@ class Image;
 // The sound effects by number and their on/off switch. Lives on the scene
 // object named "SoundManager"; callers find that object and call Play.
 //   0 trick won, 1 trick lost, 2 match won, 3 match lost, 4 match drawn,
-//   5 illegal-move warning, 6 card dealt, 7 card played.
+//   5 illegal-move warning, 6 card dealt, 7 card played, 8 a nudge.
 class SoundManager : public Component {
 public:
     static bool isSoundOn;  // on at every start; the settings panel sets it too

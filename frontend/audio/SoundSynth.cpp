@@ -336,6 +336,23 @@ std::vector<float> cardPlayed() {
     return finish(std::move(out), kSoft);
 }
 
+// 8: a nudge from the other player: a phone buzzing twice on the table, two
+// 120 ms pulses of a low hollow tone rattled 32 times a second.
+std::vector<float> nudge() {
+    std::vector<float> out;
+    const Envelope env{0.004, 0, 0.03};
+    for (double start : {0.0, 0.2})
+        addAdditive(out, {.start = start, .length = 0.12, .freq = 185}, env, kBuzzPartials);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const double t = static_cast<double>(k) * kSecondsPerSample;
+        out[k] *= static_cast<float>(0.6 + 0.4 * sine(32.0 * t));
+    }
+    Biquad soften;
+    soften.setLowPass(2400, 0.7071, kRate);
+    for (float& x : out) x = soften.process(x);
+    return finish(std::move(out), kGentle);
+}
+
 }  // namespace
 
 std::string SoundSynth::clipName(int index) { return "sfx/" + std::to_string(index); }
@@ -358,6 +375,8 @@ std::vector<float> SoundSynth::generate(int index) {
             return cardDealt();
         case 7:
             return cardPlayed();
+        case 8:
+            return nudge();
         default:
             Log::error("SoundSynth: no sound effect " + std::to_string(index) + " (they are 0 to " +
                        std::to_string(kEffectCount - 1) + ")");

@@ -66,6 +66,7 @@ constexpr std::array kEffects{
     EffectCase{2, "match won", 0.5, 2.0, -6},    EffectCase{3, "match lost", 0.5, 2.0, -6},
     EffectCase{4, "match drawn", 0.4, 1.5, -7},  EffectCase{5, "illegal move", 0.08, 0.4, -8},
     EffectCase{6, "card dealt", 0.02, 0.1, -12}, EffectCase{7, "card played", 0.03, 0.12, -12},
+    EffectCase{8, "nudge", 0.25, 0.5, -8},
 };
 
 class SoundSynthTest : public ::testing::Test {
@@ -156,10 +157,10 @@ TEST_F(SoundSynthTest, SameSoundsEveryRun) {
 TEST(SoundSynthBadInput, UnknownEffectNumberIsLoggedAndSilent) {
     auto log = std::make_shared<MemoryLogSink>();
     Log::addSink(log);
-    EXPECT_TRUE(SoundSynth::generate(8).empty());
+    EXPECT_TRUE(SoundSynth::generate(9).empty());
     EXPECT_TRUE(SoundSynth::generate(-1).empty());
     Log::removeSink(log);
-    EXPECT_TRUE(log->contains(LogLevel::Error, "no sound effect 8"));
+    EXPECT_TRUE(log->contains(LogLevel::Error, "no sound effect 9"));
     EXPECT_TRUE(log->contains(LogLevel::Error, "no sound effect -1"));
 }
 

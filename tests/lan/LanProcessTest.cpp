@@ -15,11 +15,18 @@
 #include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/NetManager.h"
 #include "engine/Button.h"
+#include "multiplayer/Player.h"
+#include "multiplayer/SetupScene.h"
 #include "net/NetLimits.h"
+#include "net/NetMessage.h"
+#include "net/NetRegistry.h"
+#include "net/NetWriter.h"
 #include "net/Session.h"
 #include "profile/UserProfileManager.h"
+#include "rules/TableState.h"
 #include "scenes/SceneCatalog.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -40,9 +47,11 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 extern char** environ;
@@ -264,41 +273,62 @@ int storedInt(const fs::path& dataDir, const char* key) {
 TEST_F(LanProcessTest, WholeGamesAgreeOnBothMachinesAndTheCoinsAddUp) {
     // A few games here; VANTOR_LAN_GAMES=200 for the long run.
     const char* env = std::getenv("VANTOR_LAN_GAMES");
-    const int games = env ? std::max(1, std::atoi(env)) : 4;
-    // Coins enough for every game lost: a long run must not stop at the
-    // menu because one side ran dry.
-    store("host", {"Ann", 1, 500 * games + 10000, 0, 0, 0});
-    store("join", {"Bob", 2, 500 * games + 10000, 0, 0, 0});
-    const std::string port = std::to_string(freePort());
-    const std::string discovery = std::to_string(freePort());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 3 * games);
-    const std::string timeout = std::to_string(25 + 3 * games);
-    Process host({"--lan", "host", "--games", std::to_string(games), "--seed", "3", "--data-dir",
-                  (root_ / "host").string(), "--record", (root_ / "host-records").string(), "--port", port,
-                  "--discovery-port", discovery, "--broadcast", "127.255.255.255", "--timeout", timeout},
-                 root_ / "host.out", root_ / "host.err");
-    Process join({"--lan", "join", "--games", std::to_string(games), "--data-dir", (root_ / "join").string(),
-                  "--record", (root_ / "join-records").string(), "--port", port, "--discovery-port", discovery,
-                  "--timeout", timeout},
-                 root_ / "join.out", root_ / "join.err");
-    ASSERT_EQ(join.wait(deadline), std::optional<int>(0)) << join.err();
-    ASSERT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
-    const std::string prefix = "lan: " + std::to_string(games) + " games, host won ";
-    const std::string hostLine = host.out().substr(host.out().find(prefix));
-    EXPECT_NE(hostLine.find("; coin check ok"), std::string::npos) << host.out();
-    // Both tell the same story of the match.
-    EXPECT_EQ(join.out().substr(join.out().find(prefix)), hostLine);
-    for (int g = 1; g <= games; ++g) {
-        char name[32];
-        std::snprintf(name, sizeof name, "game-%05d.jsonl", g);
-        SCOPED_TRACE(name);
-        const auto h = recordAsOtherSees(root_ / "host-records" / name, true);
-        const auto j = recordAsOtherSees(root_ / "join-records" / name, false);
-        EXPECT_EQ(h, j);
+    const int defaultGames = env ? std::max(1, std::atoi(env)) : 4;
+    struct Case {
+        const char* name;
+        int games;
+        bool joinerCounts;    // --games on the joining machine too
+        const char* timeout;  // nullptr: one long enough for the whole run
+    };
+    // The second: the joining machine plays as many games as the host, and
+    // a run longer than --timeout is fine while it keeps moving.
+    const Case cases[] = {{"both told the number", defaultGames, true, nullptr},
+                          {"the joining machine follows the host", 5, false, "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int games = c.games;
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "host");
+        fs::create_directories(root_ / "join");
+        // Coins enough for every game lost: a long run must not stop at the
+        // menu because one side ran dry.
+        store("host", {"Ann", 1, 500 * games + 10000, 0, 0, 0});
+        store("join", {"Bob", 2, 500 * games + 10000, 0, 0, 0});
+        const std::string port = std::to_string(freePort());
+        const std::string discovery = std::to_string(freePort());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + 3 * games);
+        const std::string timeout = c.timeout ? c.timeout : std::to_string(25 + 3 * games);
+        Process host({"--lan", "host", "--games", std::to_string(games), "--seed", "3", "--data-dir",
+                      (root_ / "host").string(), "--record", (root_ / "host-records").string(), "--port", port,
+                      "--discovery-port", discovery, "--broadcast", "127.255.255.255", "--timeout", timeout},
+                     root_ / "host.out", root_ / "host.err");
+        std::vector<std::string> joinArgs{"--lan", "join", "--data-dir", (root_ / "join").string(), "--record",
+                                          (root_ / "join-records").string(), "--port", port, "--discovery-port",
+                                          discovery, "--timeout", timeout};
+        if (c.joinerCounts) joinArgs.insert(joinArgs.end(), {"--games", std::to_string(games)});
+        Process join(joinArgs, root_ / "join.out", root_ / "join.err");
+        ASSERT_EQ(join.wait(deadline), std::optional<int>(0)) << join.err();
+        ASSERT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+        const std::string prefix = "lan: " + std::to_string(games) + " games, host won ";
+        ASSERT_NE(host.out().find(prefix), std::string::npos) << host.out();
+        ASSERT_NE(join.out().find(prefix), std::string::npos) << join.out();
+        const std::string hostLine = host.out().substr(host.out().find(prefix));
+        EXPECT_NE(hostLine.find("; coin check ok"), std::string::npos) << host.out();
+        // Both tell the same story of the match.
+        EXPECT_EQ(join.out().substr(join.out().find(prefix)), hostLine);
+        for (int g = 1; g <= games; ++g) {
+            char name[32];
+            std::snprintf(name, sizeof name, "game-%05d.jsonl", g);
+            SCOPED_TRACE(name);
+            const auto h = recordAsOtherSees(root_ / "host-records" / name, true);
+            const auto j = recordAsOtherSees(root_ / "join-records" / name, false);
+            EXPECT_FALSE(h.empty());
+            EXPECT_EQ(h, j);
+        }
+        // The stored profile counts every game on both machines.
+        EXPECT_EQ(storedInt(root_ / "host", "match"), games);
+        EXPECT_EQ(storedInt(root_ / "join", "match"), games);
     }
-    // The stored profile counts every game on both machines.
-    EXPECT_EQ(storedInt(root_ / "host", "match"), games);
-    EXPECT_EQ(storedInt(root_ / "join", "match"), games);
 }
 
 TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingElse) {
@@ -373,7 +403,16 @@ TEST_F(LanProcessTest, ASideWithoutTheCoinsForTheNextGameStopsSayingSo) {
     const bool joinDry = join.err().find(dry) != std::string::npos;
     EXPECT_NE(hostDry, joinDry) << "exactly one side ran dry\n" << host.err() << join.err();
     const std::string& other = hostDry ? join.err() : host.err();
-    EXPECT_NE(other.find("lan: the match ended before its games did: \""), std::string::npos) << other;
+    const std::string& dryErr = hostDry ? host.err() : join.err();
+    // Both machines say who is short, by name on the other one.
+    const std::string shortName = hostDry ? "Ann" : "Bob";
+    EXPECT_NE(other.find("lan: the match ended before its games did: \"" + shortName +
+                         " does not have the 500 coins for this bet\""),
+              std::string::npos)
+        << other;
+    EXPECT_NE(dryErr.find("lan: the match ended before its games did: \"You do not have the 500 coins for this bet\""),
+              std::string::npos)
+        << dryErr;
     EXPECT_EQ(storedInt(root_ / (hostDry ? "host" : "join"), "coins"), 0);
     EXPECT_EQ(storedInt(root_ / (hostDry ? "join" : "host"), "coins"), 1000);
 }
@@ -647,6 +686,157 @@ TEST_F(LanProcessTest, AHostileJoiningMachineIsRefusedMoveByMoveAndTheGamesStill
     EXPECT_EQ(storedInt(root_ / "host", "match"), 2);
     EXPECT_EQ(gc->gamesOver(), 2);
     EXPECT_EQ(vantor::UserProfileManager::Coins(), 10000 - gc->betsPaid() + gc->payoutsReceived());
+}
+
+// A person who keeps tapping Buzz, whatever happens on the table: a few
+// presses at every moment the joining machine sees (each phase of each game,
+// each turn), sent straight to the host without the button's own limit.
+class BuzzingJoiner final : public vantor::MatchAutoPlayer {
+public:
+    using MatchAutoPlayer::MatchAutoPlayer;
+    std::set<vantor::rules::TablePhase> phasesBuzzed;
+    int presses = 0;
+
+protected:
+    void update() override {
+        MultiPlayerGameController* gc = MultiPlayerGameController::instance.get();
+        MatchSeat* me = gc ? gc->localSeat() : nullptr;
+        if (gc && me && gc->myPosition == 2) {
+            const vantor::rules::TableState* table = gc->table();
+            const auto phase = table ? table->phase() : vantor::rules::TablePhase::Dealing;
+            const std::tuple<int, int, int> moment{gc->gamesOver(), static_cast<int>(phase), gc->whoseTurn};
+            if (moment != last_) {
+                last_ = moment;
+                phasesBuzzed.insert(phase);
+                for (int i = 0; i < 4; ++i, ++presses) me->CallCmdSendVibrate();
+            }
+        }
+        MatchAutoPlayer::update();
+    }
+
+private:
+    std::tuple<int, int, int> last_{-1, -1, -1};
+};
+
+TEST_F(LanProcessTest, BuzzPressesAtEveryMomentNeverDropThePlayer) {
+    const auto port = freePort();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Process host({"--lan", "host", "--games", "2", "--seed", "4", "--data-dir", (root_ / "host").string(), "--port",
+                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
+                  "127.255.255.255", "--timeout", "50"},
+                 root_ / "host.out", root_ / "host.err");
+    InProcessJoiner joiner(port, {});
+    ASSERT_TRUE(joiner.ok());
+    ASSERT_TRUE(joiner.runUntil([&] { return joiner.settingUp(); }, deadline)) << host.err();
+    auto* gc = MultiPlayerGameController::instance.get();
+    vantor::Ptr<BuzzingJoiner> buzzer = gc->gameObject().addComponent<BuzzingJoiner>(2, 5u);
+    ASSERT_TRUE(joiner.runUntil([&] { return !buzzer || buzzer->finished(); }, deadline)) << host.err();
+    ASSERT_TRUE(buzzer) << "the match ended on the joining machine\n" << host.err();
+    EXPECT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+    EXPECT_NE(host.out().find("lan: 2 games"), std::string::npos) << host.out();
+
+    using vantor::rules::TablePhase;
+    for (TablePhase p : {TablePhase::TrumpChoice, TablePhase::Play, TablePhase::Over})
+        EXPECT_TRUE(buzzer->phasesBuzzed.count(p)) << "never buzzed in phase " << static_cast<int>(p);
+    // Far more presses than the refusals that drop a peer, none held against it.
+    EXPECT_GT(buzzer->presses, 4 * vantor::NetLimits::kMaxRefusals);
+    const std::string err = host.err();
+    EXPECT_GT(timesIn(err, "CmdSendVibrate dropped: "), vantor::NetLimits::kMaxRefusals) << err;
+    EXPECT_EQ(err.find("refused a message"), std::string::npos) << err;
+    EXPECT_EQ(err.find("network: disconnecting"), std::string::npos) << err;
+    EXPECT_EQ(gc->gamesOver(), 2);
+}
+
+// Devices that take the host's connection slots and never play: four that
+// connect and say nothing, one that says hello and never asks for a player.
+class SlotSquatters {
+public:
+    explicit SlotSquatters(std::uint16_t port) {
+        enet_initialize();
+        ENetAddress to{};
+        enet_address_set_host(&to, "127.0.0.1");
+        to.port = port;
+        for (int i = 0; i < 5; ++i) {
+            ENetHost* h = enet_host_create(nullptr, 1, 1, 0, 0);
+            hosts_.push_back(h);
+            peers_.push_back(enet_host_connect(h, &to, 1, vantor::NetLimits::kProtocolVersion));
+        }
+    }
+    ~SlotSquatters() {
+        for (ENetHost* h : hosts_) enet_host_destroy(h);
+    }
+    // Services them; the last one says hello once connected. True once all
+    // five have been connected at some point.
+    bool pump() {
+        for (std::size_t i = 0; i < hosts_.size(); ++i) {
+            ENetEvent e;
+            while (enet_host_service(hosts_[i], &e, 0) > 0) {
+                if (e.type == ENET_EVENT_TYPE_CONNECT) ++connected_;
+                if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+                if (e.type == ENET_EVENT_TYPE_CONNECT && i + 1 == hosts_.size()) sayHello(e.peer);
+            }
+        }
+        return connected_ >= static_cast<int>(hosts_.size());
+    }
+
+private:
+    static void sayHello(ENetPeer* peer) {
+        vantor::Player::registerNetworkClass();
+        vantor::SetupScene::registerNetworkClass();
+        vantor::NetWriter w;
+        w.writeUInt(vantor::NetLimits::kProtocolVersion);
+        w.writeUInt(vantor::NetRegistry::hash());
+        std::vector<std::uint8_t> packet;
+        vantor::appendFrame(packet, static_cast<std::uint16_t>(vantor::NetMessageType::Hello), w.bytes());
+        enet_peer_send(peer, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    std::vector<ENetHost*> hosts_;
+    std::vector<ENetPeer*> peers_;
+    int connected_ = 0;
+};
+
+TEST_F(LanProcessTest, AnIdleHelloAndFourSilentConnectionsDoNotKeepTheRealPlayerOut) {
+    const auto port = freePort();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Process host({"--lan", "host", "--games", "2", "--seed", "3", "--data-dir", (root_ / "host").string(), "--port",
+                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
+                  "127.255.255.255", "--timeout", "50"},
+                 root_ / "host.out", root_ / "host.err");
+    SlotSquatters squatters(port);
+    bool allIn = false;
+    while (!allIn && std::chrono::steady_clock::now() < deadline) {
+        allIn = squatters.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(allIn) << host.err();
+    for (int i = 0; i < 40; ++i) {  // the hello reaches the host and is answered
+        squatters.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    InProcessJoiner joiner(port, {});
+    ASSERT_TRUE(joiner.ok());
+    ASSERT_TRUE(joiner.runUntil(
+        [&] {
+            squatters.pump();
+            return joiner.settingUp();
+        },
+        deadline))
+        << host.err();
+    auto* gc = MultiPlayerGameController::instance.get();
+    vantor::Ptr<vantor::MatchAutoPlayer> player = gc->gameObject().addComponent<vantor::MatchAutoPlayer>(2, 9u);
+    ASSERT_TRUE(joiner.runUntil(
+        [&] {
+            squatters.pump();
+            return !player || player->finished();
+        },
+        deadline))
+        << host.err();
+    ASSERT_TRUE(player) << "the match ended on the joining machine\n" << host.err();
+    EXPECT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+    EXPECT_NE(host.out().find("lan: 2 games"), std::string::npos) << host.out();
+    const std::string err = host.err();
+    EXPECT_NE(err.find("to keep a slot free for a player"), std::string::npos) << err;
+    EXPECT_EQ(timesLogged(joiner.log(), vantor::NetManager::kFullGame), 0);
 }
 
 TEST_F(LanProcessTest, AJoiningMachineThatKeepsSendingRefusedMovesIsDroppedAsALostConnection) {

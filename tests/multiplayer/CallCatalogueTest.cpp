@@ -67,6 +67,7 @@ TEST(CallCatalogueTest, EveryCallIsRegisteredOnceOnItsClassWithItsArguments) {
         {"MultiPlayerGameController", 0x135F062B, "RpcUpdateScore", R, {A::Int}},
         {"MultiPlayerGameController", 0x6E37F4F7, "RpcShowScore", R, {}},
         {"MultiPlayerGameController", 0xAE4B9444, "RpcGameOver", R, {A::Int}},
+        {"MultiPlayerGameController", 0x5C0FA11E, "RpcShortOfCoins", R, {A::Int}},
         {"MPScoreCardManager", 0xA93F81F5, "RpcAddScore", R, {A::Int, A::Int}},
         {"MPSelectTrumpCaller", 0x7D4650CB, "RpcShowChosen", R, {A::Int}},
         {"MPSelectTrumpCaller", 0x8CC19BF8, "RpcStartGame", R, {}},

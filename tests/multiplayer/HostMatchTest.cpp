@@ -8,6 +8,8 @@
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
+#include "engine/RecordingAudioOutput.h"
+#include "engine/Transform.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
@@ -59,7 +61,9 @@ public:
     std::string playerName() const override { return name_; }
     void rename(std::string name) { name_ = std::move(name); }
     std::int32_t playerImage() const override { return id_; }
+    std::int32_t coins() const override { return coinsSaid; }
     NetConnectionRef netCon() const override { return con_; }
+    std::int32_t coinsSaid = -1;  // what the joining machine said it has
 
     void CallRpcThrowCard(CardValue v) override { gc->onRpcThrowCard(id_, v); }
     void CallRpcViewCard(std::int32_t i) override { gc->onRpcViewCard(id_, i); }
@@ -523,6 +527,86 @@ TEST_F(HostMatchTest, VibrationDuringOnesOwnTurnDoesNothing) {
     ASSERT_TRUE(runUntilTurnOf(1));
     gc_->SendVibration();
     EXPECT_EQ(two_->vibrationsSent, 0);
+}
+
+// The host's own trump choice: his table asks him to choose and waits for
+// nobody; the bet of the game is on the caller panel before it.
+TEST_F(HostMatchTest, TheHostsOwnTrumpChoiceAsksHimAndTheBetIsShownFirst) {
+    MultiPlayerGameController::setBetCoins(800);
+    startMatch();
+    ASSERT_TRUE(d().runUntil([&] { return d().text("TrumpCallerBet") == "Bet: 800 coins each"; }, 10))
+        << d().text("TrumpCallerBet");
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
+    ASSERT_EQ(table().trumpCaller(), 1);
+    d().step(2);
+    EXPECT_EQ(gc_->gameOverText->text, "Select Trump Suite");
+}
+
+// After each game the host works out whether both can pay the next bet,
+// from its own coins and from the joining player's said coins moved by the
+// game; whoever cannot is named, and Play Again ends the match saying so.
+TEST_F(HostMatchTest, APlayerShortOfTheNextBetIsNamedAtTheEndOfTheGame) {
+    int shortSeen = 0;
+    int enoughSeen = 0;
+    for (unsigned seed : {3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        if (seed != 3u) {  // a fresh host for each game
+            TearDown();
+            SetUp();
+        }
+        std::mt19937 rng(seed);
+        two_->coinsSaid = 500;  // one bet: the joining player can lose it only once
+        startMatch();
+        chooseTrump(3);
+        ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+        playOut(rng);
+        ASSERT_TRUE(runUntilGameOver());
+        int paidToTwo = 0;
+        for (const auto& [coins, win] : two_->payouts) paidToTwo += coins;
+        const bool joinerShort = 500 - 500 + paidToTwo < 500;
+        EXPECT_EQ(gc_->shortfall(), joinerShort ? "Joining does not have the 500 coins for this bet" : "");
+        std::string leftWith = "(stayed)";
+        gc_->onMatchOver = [&](const std::string& m) { leftWith = m; };
+        gc_->OnClickPlayAgain();
+        EXPECT_EQ(leftWith, joinerShort ? gc_->shortfall() : "(stayed)");
+        (joinerShort ? shortSeen : enoughSeen)++;
+    }
+    EXPECT_GT(shortSeen, 0) << "no game left the joining player short";
+    EXPECT_GT(enoughSeen, 0) << "every game left the joining player short";
+}
+
+// Buzz both ways: the button sends at most one nudge a second, and a nudge
+// received is shown at most once a second, by a sound and the opponent's
+// name shaking and coming back to rest.
+TEST_F(HostMatchTest, NudgesAreLimitedEachWayAndShownByTheOpponentsName) {
+    startMatch();
+    ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
+    for (int i = 0; i < 10; ++i) gc_->SendVibration();
+    EXPECT_EQ(two_->vibrationsSent, 1);
+    clock_ += 1.1;
+    gc_->SendVibration();
+    EXPECT_EQ(two_->vibrationsSent, 2);
+
+    RecordingAudioOutput& out = AudioOutput::defaultOutput();
+    out.clear();
+    Transform& name = gc_->PlayerTwoName->transform();
+    const Vector3 rest = name.localPosition;
+    for (int i = 0; i < 5; ++i) gc_->onTargetSendVibrate();
+    EXPECT_EQ(gc_->nudgesShown(), 1);
+    const std::vector<std::string> plays = out.plays();
+    EXPECT_EQ(std::count(plays.begin(), plays.end(), "sfx/8"), 1);
+    float furthest = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        d().step(1);
+        furthest = std::max(furthest, std::abs(name.localPosition.x - rest.x));
+    }
+    EXPECT_GT(furthest, 2.0f) << "the name did not shake";
+    d().step(30);
+    EXPECT_FLOAT_EQ(name.localPosition.x, rest.x);
+    EXPECT_FLOAT_EQ(name.localPosition.y, rest.y);
+    clock_ += 1.1;
+    gc_->onTargetSendVibrate();
+    EXPECT_EQ(gc_->nudgesShown(), 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "multiplayer/MPScoreCardManager.h"
+#include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
@@ -590,6 +591,53 @@ TEST_F(JoiningMachineTest, AHostLeadingAtOnceLeavesTheTurnHereOnceTheOpenCardsHa
 
 // The game begun that a lost connection cancels is counted back by one, and
 // a claimed counter stays claimed.
+// What the joining machine's table says while it waits for the host: the
+// bet before the game, the host's trump choice, the next game.
+TEST_F(JoiningMachineTest, TheTableSaysTheBetAndWhomItWaitsFor) {
+    auto* selector = driver_->findComponent<MPSelectTrumpCaller>("Selector");
+    ASSERT_NE(selector, nullptr);
+    gc_->RpcSetBet(700);
+    selector->RpcSelectTrump();
+    EXPECT_EQ(driver_->text("TrumpCallerBet"), "Bet: 700 coins each");
+
+    startGame(700, 1);
+    deal();
+    driver_->step(1);
+    EXPECT_EQ(gc_->gameOverText->text, "Waiting for Host to choose trump");
+    EXPECT_TRUE(gc_->gameOverText->enabled());
+    chooseTrump(2);
+    EXPECT_FALSE(gc_->gameOverText->enabled()) << "still shows \"" << gc_->gameOverText->text << "\"";
+
+    gc_->OnClickPlayAgain();
+    EXPECT_EQ(gc_->gameOverText->text, "Waiting for Host to start the next game");
+    EXPECT_TRUE(gc_->gameOverText->enabled());
+}
+
+// The host says who cannot pay the next bet: this table says it, by name for
+// the other player, and Play Again leaves the match with that message.
+TEST_F(JoiningMachineTest, AShortfallIsSaidAndPlayAgainLeavesWithIt) {
+    struct Case {
+        int pid;
+        const char* said;
+    };
+    const Case cases[] = {{1, "Host does not have the 700 coins for this bet"},
+                          {2, "You do not have the 700 coins for this bet"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        gc_->RpcSetBet(700);
+        std::string leftWith;
+        gc_->onMatchOver = [&](const std::string& m) { leftWith = m; };
+        gc_->RpcShortOfCoins(c.pid);
+        EXPECT_EQ(gc_->shortfall(), c.said);
+        EXPECT_EQ(gc_->gameOverText->text, c.said);
+        gc_->OnClickPlayAgain();
+        EXPECT_EQ(leftWith, c.said);
+        EXPECT_EQ(gc_->gameOverText->text, c.said) << "not \"waiting for the next game\"";
+    }
+    gc_->RpcShortOfCoins(3);
+    EXPECT_TRUE(logged("RpcShortOfCoins"));
+}
+
 TEST_F(JoiningMachineTest, ALostConnectionCountsTheGameBegunBackByOneAndLeavesItClaimed) {
     SettingsStore& settings = driver_->engine().settings();
     settings.setString(AchievementInterface::keyOf(1), AchievementRecord{17, true}.toText());

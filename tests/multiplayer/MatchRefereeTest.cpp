@@ -191,6 +191,42 @@ TEST(MatchRefereeTest, VibrationsOnlyOnTheOtherTurnAndOnceASecond) {
     EXPECT_TRUE(idle.onVibrate(0.0).has_value());
 }
 
+// The moments the joining player waits for the host's: his trump choice and
+// the next game; not the joining player's own trump choice nor the deal.
+TEST(MatchRefereeTest, VibrationsWhileWaitingForTheHostsTrumpOrNextGame) {
+    struct Case {
+        const char* name;
+        int caller;
+        bool dealEnded;
+        bool over;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the deal", 1, false, false, false},
+        {"the host's trump choice", 1, true, false, true},
+        {"the joining player's trump choice", 2, true, false, false},
+        {"a game over", 1, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchReferee ref;
+        if (c.over) {
+            ref = playing(1);
+            while (ref.table().phase() == rules::TablePhase::Play) {
+                const int p = ref.table().whoseTurn();
+                const std::vector<int> legal = ref.table().legalCards(p);
+                ASSERT_FALSE(legal.empty());
+                ref.play(p, legal.front());
+            }
+            ASSERT_EQ(ref.table().phase(), rules::TablePhase::Over);
+        } else {
+            ref.startGame(rules::freshDeckOrder(), c.caller);
+            if (c.dealEnded) ref.dealEnded();
+        }
+        EXPECT_EQ(!ref.onVibrate(5.0).has_value(), c.allowed);
+    }
+}
+
 TEST(MatchRefereeTest, HonestRandomGamesAreAlwaysAccepted) {
     const std::uint32_t seed = 0xc0ffeeu;
     std::mt19937 rng(seed);

@@ -4,9 +4,15 @@
 #include "net/NetRegistry.h"
 #include "tests/net/support/NetTestRig.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace vantor::test {
 namespace {
@@ -95,11 +101,6 @@ TEST_F(HostilePeerTest, EveryMalformedOrForeignMessageIsRefusedAndChangesNothing
              w.writeText(std::string(NetLimits::kMaxText + 1, 'x'));
              raw.sendFrame(NetMessageType::Command, w);
          }, "CmdPoke: text over the length bound"},
-        {"oversized packet", [&] {
-             NetWriter w = poke(1002);
-             w.writeBytes(Bytes(NetLimits::kMaxPacket, 0));
-             raw.sendFrame(NetMessageType::Command, w);
-         }, "is over the bound"},
         {"frame longer than its packet", [&] { raw.sendPacket(Bytes{0x40, 0x00, 0x05, 0x00, 0x01}); },
          "message longer than its packet"},
         {"a host's message type", [&] { raw.sendFrame(NetMessageType::Rpc, call(TestThing::kRpcRpcShout, 1002)); },
@@ -197,6 +198,132 @@ TEST(HostileHelloTest, DevicesTheHostWillNotTakeAreToldWhy) {
         EXPECT_EQ(r.readText(), c.reason) << c.what;
         EXPECT_TRUE(host.connections().empty()) << c.what;
     }
+}
+
+// Four devices that connect and say nothing, and one that says hello and
+// never asks for a player: a real player still gets in at once, and the
+// idle ones are dropped once their time is up.
+TEST(IdleDevicesTest, AnIdleHelloAndFourSilentConnectionsDoNotKeepARealPlayerOut) {
+    auto log = std::make_shared<MemoryLogSink>();
+    Log::addSink(log);
+    TestThing::registerNetworkClass();
+    ObjectPool hostObjects;
+    ObjectPool clientObjects;
+    double clock = 100.0;
+    Session host{Session::Options{[&] { return clock; }, 4}};
+    Session client;
+    hostObjects.install(host);
+    clientObjects.install(client);
+    int players = 0;
+    host.hooks().serverAddPlayer = [&](const NetConnectionRef& conn, int controller) {
+        GameObject* player = hostObjects.makeThing("player " + std::to_string(++players));
+        host.addPlayerForConnection(conn, *player, controller);
+    };
+    std::string error;
+    ASSERT_TRUE(host.startHost(0, error)) << error;
+
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 4; ++i) {
+        silent.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(silent.back()->connect(host, host.port())) << "silent device " << i;
+    }
+    RawPeer idle;
+    ASSERT_TRUE(idle.join(host, host.port()));
+    ASSERT_TRUE(client.startClient("127.0.0.1", host.port(), error)) << error;
+    ASSERT_TRUE(pumpUntil({&host, &client}, [&] { return client.find(1001) != nullptr; }))
+        << "the real player did not get in";
+    EXPECT_EQ(players, 2);
+    EXPECT_TRUE(log->contains(LogLevel::Warning, "to keep a slot free for a player"));
+
+    clock += 3.5;
+    auto allIdleGone = [&] {
+        idle.poll();
+        for (auto& s : silent) s->poll();
+        return idle.disconnected() &&
+               std::all_of(silent.begin(), silent.end(), [](const auto& s) { return s->disconnected(); });
+    };
+    ASSERT_TRUE(pumpUntil({&host, &client}, allIdleGone));
+    EXPECT_TRUE(log->contains(LogLevel::Warning, ": no hello within 3 s"));
+    EXPECT_TRUE(log->contains(LogLevel::Warning, ": no request for a player within 3 s"));
+    EXPECT_EQ(host.connections().size(), 1u) << "only the real player stays";
+    EXPECT_TRUE(client.isClientReady());
+    EXPECT_NE(host.find(1001), nullptr);
+    Log::removeSink(log);
+}
+
+// ENet's allocations, watched only while a host handles what has arrived.
+bool watchingHost = false;
+std::size_t largestHostAllocation = 0;
+void* watchedMalloc(std::size_t n) {
+    if (watchingHost) largestHostAllocation = std::max(largestHostAllocation, n);
+    return std::malloc(n);
+}
+
+// Sends one 30 MB packet to 127.0.0.1:port and services the sender and the
+// receiving host (through `serviceHost`) until the first window of its
+// fragments has gone out and been read. The largest allocation the host
+// made meanwhile.
+std::size_t largestAllocationForAHugePacket(std::uint16_t port, const std::function<void()>& serviceHost) {
+    const ENetCallbacks watched{&watchedMalloc, &std::free, nullptr};
+    enet_initialize_with_callbacks(ENET_VERSION, &watched);
+    ENetHost* sender = enet_host_create(nullptr, 1, 1, 0, 0);
+    ENetAddress to{};
+    enet_address_set_host(&to, "127.0.0.1");
+    to.port = port;
+    ENetPeer* peer = enet_host_connect(sender, &to, 1, NetLimits::kProtocolVersion);
+    ENetEvent e;
+    bool connected = false;
+    for (int round = 0; round < 200000 && !connected; ++round) {
+        while (enet_host_service(sender, &e, 0) > 0) connected = connected || e.type == ENET_EVENT_TYPE_CONNECT;
+        serviceHost();
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(connected);
+    enet_peer_send(peer, 0, enet_packet_create(nullptr, 30u << 20, ENET_PACKET_FLAG_RELIABLE));
+    largestHostAllocation = 0;
+    int afterWindow = 0;
+    for (int round = 0; round < 200000 && afterWindow < 50; ++round) {
+        enet_host_service(sender, &e, 0);
+        if (sender->totalSentData >= 32u << 10) ++afterWindow;
+        watchingHost = true;
+        serviceHost();
+        watchingHost = false;
+        std::this_thread::yield();
+    }
+    EXPECT_GE(sender->totalSentData, 32u << 10);
+    enet_host_destroy(sender);
+    const ENetCallbacks plain{&std::malloc, &std::free, nullptr};
+    enet_initialize_with_callbacks(ENET_VERSION, &plain);
+    return largestHostAllocation;
+}
+
+TEST(OversizePacketTest, A30MBPacketIsRefusedBeforeAnythingIsAllocatedForIt) {
+    // ENet's own defaults would make room for the whole packet at its first
+    // fragment: the measurement sees that.
+    ENetAddress any{};
+    any.host = ENET_HOST_ANY;
+    ENetHost* plainHost = enet_host_create(&any, 4, 1, 0, 0);
+    ASSERT_NE(plainHost, nullptr);
+    const std::size_t plainPeak = largestAllocationForAHugePacket(plainHost->address.port, [&] {
+        ENetEvent e;
+        while (enet_host_service(plainHost, &e, 0) > 0)
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    });
+    enet_host_destroy(plainHost);
+    EXPECT_GE(plainPeak, 30u << 20);
+
+    auto log = std::make_shared<MemoryLogSink>();
+    Log::addSink(log);
+    Session host;
+    std::string error;
+    ASSERT_TRUE(host.startHost(0, error)) << error;
+    const std::size_t peak = largestAllocationForAHugePacket(host.port(), [&] { host.receive(); });
+    EXPECT_LT(peak, 64u << 10) << "the host made room for the packet";
+    EXPECT_FALSE(log->contains("is over the bound")) << "the packet reached the session";
+    // The host goes on: a real device still joins.
+    RawPeer device;
+    EXPECT_TRUE(device.join(host, host.port()));
+    Log::removeSink(log);
 }
 
 TEST_F(HostilePeerTest, ACallArrivesAsItsExactBytes) {

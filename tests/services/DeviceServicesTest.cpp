@@ -74,7 +74,7 @@ TEST_F(SoundManagerTest, SwitchedOffPlaysNothingAndTheIconFollows) {
 }
 
 TEST_F(SoundManagerTest, NumberOutsideTheEffectsIsLoggedAndSilent) {
-    for (int index : {-1, 8, 100}) {
+    for (int index : {-1, 9, 100}) {
         SCOPED_TRACE(index);
         log_->clear();
         sound_->Play(index);
