@@ -32,6 +32,12 @@ struct MatchCalls {
 
     // The controller's calls and synchronised variables, once per process.
     static void registerAll();
+
+    // The synchronised variables (whoseTurn, playerOnePlayed,
+    // playerTwoPlayed, isFirstPlayer): all of them in the initial state,
+    // else the dirty mask and the ones it names.
+    static bool writeVariables(const Self& gc, NetWriter& w, std::uint32_t mask, bool initialState);
+    static void readVariables(Self& gc, NetReader& r, bool initialState);
 };
 
 }  // namespace vantor

@@ -93,36 +93,10 @@ void Self::CallRpcGameOver(std::int32_t i) { MatchCalls::GameOver::call(*this, i
 // ---- synchronised variables ------------------------------------------------------
 
 bool Self::OnSerialize(NetWriter& w, bool initialState) const {
-    if (initialState) {
-        w.writeInt(whoseTurn);
-        w.writeBool(playerOnePlayed);
-        w.writeBool(playerTwoPlayed);
-        w.writeBool(isFirstPlayer);
-        return true;
-    }
-    const std::uint32_t mask = syncVarDirtyBits();
-    w.writeUInt(mask);
-    if (mask & 1u) w.writeInt(whoseTurn);
-    if (mask & 2u) w.writeBool(playerOnePlayed);
-    if (mask & 4u) w.writeBool(playerTwoPlayed);
-    if (mask & 8u) w.writeBool(isFirstPlayer);
-    return mask != 0;
+    return MatchCalls::writeVariables(*this, w, initialState ? 0xFu : syncVarDirtyBits(), initialState);
 }
 
-void Self::OnDeserialize(NetReader& r, bool initialState) {
-    const std::uint32_t mask = initialState ? 0xFu : r.readUInt();
-    if (mask & 1u) {
-        const std::int32_t t = r.readInt();
-        // A turn outside 1, 2 and -1 is not one this table knows. Otherwise
-        // the joining machine takes its turn from its own copy of the table
-        // and the host's remote calls, never from this variable, which may
-        // arrive before or after them.
-        refusedFromHost(HostMessageChecks::turn(t), "whoseTurn");
-    }
-    if (mask & 2u) playerOnePlayed = r.readBool();
-    if (mask & 4u) playerTwoPlayed = r.readBool();
-    if (mask & 8u) isFirstPlayer = r.readBool();
-}
+void Self::OnDeserialize(NetReader& r, bool initialState) { MatchCalls::readVariables(*this, r, initialState); }
 
 // ---- helpers -----------------------------------------------------------------------
 
@@ -163,6 +137,8 @@ void Self::awake() {
     // Until a match is set up the lobby has the screen: the overlay comes
     // with the session (here, or in RpcSetup when the session starts later).
     if (HUD) HUD->setActive(isServer() || isClient());
+    labels_.own = PlayerOneName;
+    labels_.opponent = PlayerTwoName;
     showOnPresenter();
     presenter_.hideTrick();
     presenter_.showDeck(false);
@@ -486,27 +462,7 @@ void Self::RpcsetTurn(std::int32_t t) {
     if (t == myPosition) Vibrate(100);
     if (MatchSeat* s = seat(t)) presenter_.showTurn(s->shownName());
     setVisible(whoseTurnCaption, true);
-    stopNameBlinks();
-    nameBlink_[static_cast<std::size_t>(t)] = startRoutine(BlinkPlayerName(t));
-}
-
-void Self::stopNameBlinks() {
-    for (auto& h : nameBlink_)
-        if (h) {
-            stopRoutine(h);
-            h = {};
-        }
-}
-
-Routine Self::BlinkPlayerName(int turn) {
-    Ptr<Text> name = turn == myPosition ? PlayerOneName : PlayerTwoName;
-    const Color colours[2] = {Color{1.0f, 0.92f, 0.016f}, Color::black()};
-    int index = 1;
-    while (whoseTurn == turn && name) {
-        name->color = colours[index];
-        co_await Wait(0.5f);
-        index = 1 - index;
-    }
+    labels_.blinkTurn(t == myPosition, [this, t] { return whoseTurn == t; });
 }
 
 void Self::EnableCardClick(int i, bool state) {
@@ -702,7 +658,7 @@ Routine Self::endGame() {
 void Self::RpcGameOver(std::int32_t i) {
     if (refusedFromHost(!joining() ? HostMessageChecks::winner(i) : copy_.gameOver(i), "RpcGameOver")) return;
     DisplayCoins(0);
-    stopNameBlinks();
+    labels_.stopBlinking();
     // Nobody is to play any more, on the joining machine either.
     showWhoseTurn(false);
     presenter_.hideTrick();
@@ -831,25 +787,9 @@ void Self::OnClickPlayAgain() {
 
 // ---- vibration ---------------------------------------------------------------------
 
-namespace {
-// Nudges each way: at most one a second is sent, and at most one a second
-// is shown, whatever the other machine sends.
-constexpr double kNudgeInterval = 1.0;
-constexpr int kNudgeVibrationMs = 300;
-constexpr int kNudgeSound = 8;
-constexpr float kNudgeShakeSeconds = 0.5f;
-constexpr float kNudgeShakeWidth = 9.0f;
-
-bool nudgeDue(std::optional<double>& last, double now) {
-    if (last && now - *last < kNudgeInterval && now >= *last) return false;
-    last = now;
-    return true;
-}
-}  // namespace
-
 void Self::SendVibration() {
     if (myPosition == whoseTurn) return;
-    if (!nudgeDue(lastNudgeSent_, clock ? clock() : 0.0)) return;
+    if (!labels_.nudgeMaySend(clock ? clock() : 0.0)) return;
     if (isServer()) {
         if (MatchSeat* other = opponentSeat()) other->CallTargetSendVibrate(other->netCon());
     } else if (MatchSeat* two = seat(2)) {
@@ -858,35 +798,9 @@ void Self::SendVibration() {
 }
 
 void Self::onTargetSendVibrate() {
-    if (!nudgeDue(lastNudgeShown_, clock ? clock() : 0.0)) return;
-    ++nudgesShown_;
-    Vibrate(kNudgeVibrationMs);
-    PlaySound(kNudgeSound);
-    if (nudgeShake_) {
-        stopRoutine(nudgeShake_);
-        if (PlayerTwoName) PlayerTwoName->transform().localPosition = nameAtRest_;
-    }
-    if (PlayerTwoName) {
-        nameAtRest_ = PlayerTwoName->transform().localPosition;
-        nudgeShake_ = startRoutine(ShakeOpponentName());
-    }
-}
-
-// The opponent's name shakes from side to side, dying away, and comes to
-// rest where it was: who nudged is seen without a phone's vibration.
-Routine Self::ShakeOpponentName() {
-    Ptr<Text> name = PlayerTwoName;
-    const Vector3 rest = nameAtRest_;
-    float t = 0;
-    while (name && t < kNudgeShakeSeconds) {
-        const float fade = 1.0f - t / kNudgeShakeSeconds;
-        name->transform().localPosition = {rest.x + kNudgeShakeWidth * fade * std::sin(t * 2.0f * 3.14159265f * 9.0f),
-                                           rest.y, rest.z};
-        co_await NextFrame();
-        t += Engine::current().time().deltaTime();
-    }
-    if (name) name->transform().localPosition = rest;
-    nudgeShake_ = {};
+    if (!labels_.nudgeShown(clock ? clock() : 0.0)) return;
+    Vibrate(PlayerLabels::kNudgeVibrationMs);
+    PlaySound(PlayerLabels::kNudgeSound);
 }
 
 void Self::onTargettrumpSelection() {

@@ -9,6 +9,7 @@
 #include "multiplayer/MatchLedger.h"
 #include "multiplayer/MatchReferee.h"
 #include "multiplayer/MatchSeat.h"
+#include "multiplayer/PlayerLabels.h"
 #include "multiplayer/TableCopy.h"
 #include "match/TablePresenter.h"
 #include "rules/CardNumbers.h"
@@ -169,8 +170,6 @@ public:
     // for its other face-up cards; all full colour while it is not his turn.
     void markPlayableCards();
     void EnableCardClick(int i, bool state);
-    Routine BlinkPlayerName(int turn);
-    Routine ShakeOpponentName();
     Routine animateMovePlayer(int cardNumber, int pid);
     Routine EvaluateTrick();
     bool isTerminal() const;
@@ -229,7 +228,7 @@ public:
     // A nudge from the other machine: the opponent's name shakes, a sound
     // and a vibration (the window flashes on a desktop); one a second at most.
     void onTargetSendVibrate();
-    int nudgesShown() const { return nudgesShown_; }
+    int nudgesShown() const { return labels_.nudgesShown(); }
     // The host: a command of player `from`. A refusal (its reason) changes
     // nothing; the caller counts it against the peer.
     using Verdict = MatchReferee::Verdict;
@@ -300,7 +299,6 @@ private:
     void recordEnd();
     // Logs a value from the host this device will not act on; true when bad.
     bool refusedFromHost(const HostMessageChecks::Verdict& verdict, const char* call);
-    void stopNameBlinks();
     void showTrumpWait();
     void showWhoseTurn(bool shown);
 
@@ -319,6 +317,7 @@ private:
     MatchSeat::Ref one_;
     MatchSeat::Ref two_;
     friend class MatchHost;
+    friend struct MatchCalls;
     MatchHost host_{*this};
     TableCopy copy_;
     MatchLedger ledger_;
@@ -327,21 +326,16 @@ private:
     bool showingAutomatic_ = false;  // its row is still being shown
     GameObject* cardList_ = nullptr;
     RoutineHandle statusBlink_;
-    std::array<RoutineHandle, 3> nameBlink_{};
     std::vector<CardValue> autoRevealed_;  // the automatic choice's two cards
     int gameWinner_ = -1;
     int lastWinner_ = -1;
     int gamesOver_ = 0;
     bool paidOut_ = false;
-    std::array<int, 2> lastResults_{0, 0};
-    std::optional<double> lastNudgeSent_;
-    std::optional<double> lastNudgeShown_;
-    int nudgesShown_ = 0;
+    std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
     bool waitingForTrump_ = false;
     std::string shortfall_;
     long long joinerCoins_ = -1;  // host: the joining player's coins as the games left them
-    RoutineHandle nudgeShake_;
-    Vector3 nameAtRest_;  // the last game's tricks, player one's and two's
+    PlayerLabels labels_{*this};
 };
 
 }  // namespace vantor
