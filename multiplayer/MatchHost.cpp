@@ -8,6 +8,7 @@
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "profile/UserProfileManager.h"
 #include "services/GamePreferences.h"
 
 #include <array>
@@ -151,7 +152,7 @@ int MatchHost::chooseWinner() {
         MatchSeat* loser = gc_.seat(3 - result.winner);
         if (winner) winner->CallTargetUpdateProfile(winner->netCon(), 2 * bet, true);
         if (loser) loser->CallTargetUpdateProfile(loser->netCon(), 0, false);
-        if (result.winner == 2) gc_.paidToJoiner(2 * bet);
+        if (result.winner == 2) paidToJoiner(2 * bet);
     }
     MPScoreCardManager* card =
         gc_.ScorecardManager ? gc_.ScorecardManager->getComponent<MPScoreCardManager>() : nullptr;
@@ -169,10 +170,25 @@ Routine MatchHost::endGame() {
     if (w == 0) {
         for (MatchSeat* s : {gc_.seat(2), gc_.seat(1)})
             if (s) s->CallTargetUpdateProfile(s->netCon(), MultiPlayerGameController::BetCoins(), true);
-        gc_.paidToJoiner(MultiPlayerGameController::BetCoins());
+        paidToJoiner(MultiPlayerGameController::BetCoins());
     }
-    gc_.checkCoinsForNextGame();
+    checkCoinsForNextGame();
     co_await Wait(gc_.presenter_.timings.endShown);
+}
+
+// ---- the next bet ------------------------------------------------------------------
+
+void MatchHost::joinerBetTaken(int bet, bool firstGame) {
+    if (MatchSeat* two = gc_.seat(2); two && firstGame && joinerCoins_ < 0) joinerCoins_ = two->coins();
+    if (joinerCoins_ >= 0) joinerCoins_ -= bet;
+}
+
+void MatchHost::checkCoinsForNextGame() {
+    const int bet = MultiPlayerGameController::BetCoins();
+    if (UserProfileManager::Coins() < bet)
+        gc_.CallRpcShortOfCoins(1);
+    else if (joinerCoins_ >= 0 && joinerCoins_ < bet)
+        gc_.CallRpcShortOfCoins(2);
 }
 
 // ---- what the players ask ------------------------------------------------------------

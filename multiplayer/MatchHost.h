@@ -53,6 +53,15 @@ public:
     Verdict cmdSetTrump(MatchSeat& from, int suite);
     Verdict cmdSendVibrate(MatchSeat& from, double now);
 
+    // ---- the next bet ----
+    // A game starts with bet: the joining player's coins as he said them at
+    // the set-up (firstGame), then as the games have moved them; unknown for
+    // good if he had not said them.
+    void joinerBetTaken(int bet, bool firstGame);
+    // After each game: a player short of the bet for the next one is told to
+    // both machines.
+    void checkCoinsForNextGame();
+
 private:
     // One part of the joining player's card: refused from anyone else or
     // while a trick is being settled; a refused part gives the turn back.
@@ -62,7 +71,12 @@ private:
 
     MultiPlayerGameController& gc_;
     MatchReferee referee_;
+    void paidToJoiner(int coins) {
+        if (joinerCoins_ >= 0) joinerCoins_ += coins;
+    }
+
     int trickWinner_ = 0;
+    long long joinerCoins_ = -1;
     bool settlingTrick_ = false;
 };
 

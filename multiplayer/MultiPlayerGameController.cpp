@@ -280,12 +280,7 @@ void Self::RpcStartTheGame() {
     const int coinsBefore = UserProfileManager::Coins();
     if (!CollectCoins(bet)) return;
     ledger_.betTaken(bet, TrumpCaller, myPosition);
-    // The joining player's coins as he said them at the set-up, then as the
-    // games have moved them; unknown for good if he had not said them.
-    if (isServer()) {
-        if (MatchSeat* two = seat(2); two && gamesOver_ == 0 && joinerCoins_ < 0) joinerCoins_ = two->coins();
-        if (joinerCoins_ >= 0) joinerCoins_ -= bet;
-    }
+    if (isServer()) host_.joinerBetTaken(bet, gamesOver_ == 0);
     autoRevealed_.clear();
     gameWinner_ = -1;
     paidOut_ = false;
@@ -463,15 +458,6 @@ void Self::RpcsetTurn(std::int32_t t) {
     if (MatchSeat* s = seat(t)) presenter_.showTurn(s->shownName());
     setVisible(whoseTurnCaption, true);
     labels_.blinkTurn(t == myPosition, [this, t] { return whoseTurn == t; });
-}
-
-void Self::EnableCardClick(int i, bool state) {
-    // The cards stay clickable and in full colour whoever's turn it is (a
-    // click out of turn is simply not taken); only the dimming says which
-    // may be played.
-    (void)i;
-    (void)state;
-    markPlayableCards();
 }
 
 bool Self::isValidPlayerMove(int n) const {
@@ -734,14 +720,6 @@ void Self::showTrumpWait() {
 }
 
 void Self::CallRpcShortOfCoins(std::int32_t pid) { MatchCalls::ShortOfCoins::call(*this, pid); }
-
-void Self::checkCoinsForNextGame() {
-    if (!isServer()) return;
-    if (UserProfileManager::Coins() < betCoins)
-        CallRpcShortOfCoins(1);
-    else if (joinerCoins_ >= 0 && joinerCoins_ < betCoins)
-        CallRpcShortOfCoins(2);
-}
 
 void Self::RpcShortOfCoins(std::int32_t pid) {
     if (refusedFromHost(HostMessageChecks::player(pid), "RpcShortOfCoins")) return;

@@ -169,7 +169,6 @@ public:
     // Full colour for the cards this machine's player may play now, dimmed
     // for its other face-up cards; all full colour while it is not his turn.
     void markPlayableCards();
-    void EnableCardClick(int i, bool state);
     Routine animateMovePlayer(int cardNumber, int pid);
     Routine EvaluateTrick();
     bool isTerminal() const;
@@ -241,13 +240,6 @@ public:
     // The trump choice of the host's own player (MPTrumpSelectionManager).
     Verdict hostOwnTrump(int suite);
 
-    // Host, after each game: a player short of the bet for the next one is
-    // told to both machines.
-    void checkCoinsForNextGame();
-    // Host: the joining player was paid coins by the game just over.
-    void paidToJoiner(int coins) {
-        if (joinerCoins_ >= 0) joinerCoins_ += coins;
-    }
     // "Name does not have the 500 coins for this bet", once the host has said
     // so; empty before.
     const std::string& shortfall() const { return shortfall_; }
@@ -334,7 +326,6 @@ private:
     std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
     bool waitingForTrump_ = false;
     std::string shortfall_;
-    long long joinerCoins_ = -1;  // host: the joining player's coins as the games left them
     PlayerLabels labels_{*this};
 };
 
