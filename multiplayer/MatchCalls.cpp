@@ -24,6 +24,7 @@ void MatchCalls::registerAll() {
     ShowScore::registerIn(kClass);
     GameOver::registerIn(kClass);
     ShortOfCoins::registerIn(kClass);
+    Forfeit::registerIn(kClass);
     NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});
     // whoseTurn, playerOnePlayed, playerTwoPlayed, isFirstPlayer.
     NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});

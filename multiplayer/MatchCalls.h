@@ -29,6 +29,7 @@ struct MatchCalls {
     using ShowScore = NetClientRpc<&Self::RpcShowScore, Self::kRpcRpcShowScore, "RpcShowScore">;
     using GameOver = NetClientRpc<&Self::RpcGameOver, Self::kRpcRpcGameOver, "RpcGameOver", "i">;
     using ShortOfCoins = NetClientRpc<&Self::RpcShortOfCoins, Self::kRpcRpcShortOfCoins, "RpcShortOfCoins", "pid">;
+    using Forfeit = NetClientRpc<&Self::RpcForfeit, Self::kRpcRpcForfeit, "RpcForfeit", "pid">;
 
     // The controller's calls and synchronised variables, once per process.
     static void registerAll();

@@ -42,4 +42,19 @@ int MatchLedger::refundUnfinished() {
     return bet_;
 }
 
+int MatchLedger::forfeit(bool won) {
+    if (!inProgress_) return 0;
+    inProgress_ = false;
+    const int pot = won ? 2 * bet_ : 0;
+    Engine::current().settings().transaction([&] {
+        UserProfileManager::addTotalMatches(1);
+        if (!won) return;
+        UserProfileManager::addCoins(pot);
+        UserProfileManager::addWinCoin(pot);
+        UserProfileManager::addMatchWin(1);
+    });
+    payoutsReceived_ += pot;
+    return pot;
+}
+
 }  // namespace vantor

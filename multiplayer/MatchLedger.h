@@ -29,6 +29,11 @@ public:
     // The connection ended: an unfinished game's bet goes back to the
     // balance (the game begun is counted back by one); 0 when none was due.
     int refundUnfinished();
+    // A player left the running game on purpose: the one who stays (won)
+    // takes the pot, his own stake back and the leaver's, and the leaver
+    // nothing; both count the game as played, the stayer as won. Returns the
+    // coins paid here (0 when no game was running).
+    int forfeit(bool won);
 
     bool gameInProgress() const { return inProgress_; }
     int bet() const { return inProgress_ ? bet_ : 0; }

@@ -75,6 +75,7 @@ public:
     virtual void CallCmdSetTurn(std::int32_t i) = 0;
     virtual void CallCmdsetTrump(std::int32_t suite) = 0;
     virtual void CallCmdSendVibrate() = 0;
+    virtual void CallCmdLeave() = 0;
     virtual void CallTargettrumpSelection(const NetConnectionRef& connection) = 0;
     virtual void CallTargetSetPosition(const NetConnectionRef& connection) = 0;
     virtual void CallTargetSetName(const NetConnectionRef& connection) = 0;

@@ -19,6 +19,7 @@
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchCalls.h"
 #include "net/NetRegistry.h"
+#include "net/Session.h"
 #include "profile/AchievementInterface.h"
 #include "profile/NotificationManager.h"
 #include "profile/UserDP.h"
@@ -89,6 +90,7 @@ void Self::CallRpchideTableCard() { MatchCalls::HideTableCard::call(*this); }
 void Self::CallRpcUpdateScore(std::int32_t winner) { MatchCalls::UpdateScore::call(*this, winner); }
 void Self::CallRpcShowScore() { MatchCalls::ShowScore::call(*this); }
 void Self::CallRpcGameOver(std::int32_t i) { MatchCalls::GameOver::call(*this, i); }
+void Self::CallRpcForfeit(std::int32_t pid) { MatchCalls::Forfeit::call(*this, pid); }
 
 // ---- synchronised variables ------------------------------------------------------
 
@@ -152,6 +154,10 @@ void Self::awake() {
 
 void Self::update() {
     showTrumpWait();
+    if (leftPending_) {
+        leftPending_ = false;
+        if (onMatchOver) onMatchOver(leaveNotice_);
+    }
     // A player object destroyed during the match (a host may destroy any of
     // its objects) ends it as a lost connection would.
     if (!one_.lost() && !two_.lost()) return;
@@ -814,6 +820,61 @@ Self::Verdict Self::hostOwnTrump(int suite) {
     MatchSeat* one = seat(1);
     if (!one) return std::string("no player one");
     return host_.cmdSetTrump(*one, suite);
+}
+
+// ---- leaving on purpose -------------------------------------------------------------
+
+std::string Self::leaveQuestion() const {
+    const MatchSeat* other = opponentSeat();
+    const int bet = betAtStake();
+    if (bet <= 0 || !other) return "Leave the game?";
+    return "Leave the game? You lose your bet of " + std::to_string(bet) + " to " + other->shownName();
+}
+
+void Self::leaveOnPurpose() {
+    if (!ledger_.gameInProgress()) return;
+    if (!joining()) {
+        CallRpcForfeit(1);
+    } else if (MatchSeat* me = localSeat()) {
+        me->CallCmdLeave();
+    }
+    // The scene (and the connection with it) goes next: what was said goes
+    // out first, or the other machine would see a drop and refund.
+    if (Session* s = session()) s->flush();
+    forfeited(myPosition);
+}
+
+Self::Verdict Self::hostJoinerLeaves(MatchSeat& from) {
+    if (from.PlayerID() != 2) return std::string("a leave from the host's own player");
+    if (!ledger_.gameInProgress()) return std::string("no game is running");
+    forfeited(2);
+    return std::nullopt;
+}
+
+void Self::RpcForfeit(std::int32_t pid) {
+    // The host settles its own leave as it sends it.
+    if (!joining()) return;
+    if (refusedFromHost(copy_.forfeit(pid), "RpcForfeit")) return;
+    forfeited(pid);
+}
+
+void Self::forfeited(int leaver) {
+    const bool won = leaver != myPosition;
+    const int bet = ledger_.bet();
+    const int paid = ledger_.forfeit(won);
+    stopAllRoutines();
+    labels_.stopBlinking();
+    showWhoseTurn(false);
+    whoseTurn = -1;
+    const MatchSeat* gone = seat(leaver);
+    const std::string name = gone ? gone->shownName() : std::string("The other player");
+    leaveNotice_ = won ? name + " left the game; you win the pot of " + std::to_string(paid)
+                       : "You left the game and lost your bet of " + std::to_string(bet);
+    Log::info("MultiPlayerGameController: forfeit: " + leaveNotice_);
+    const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;
+    const int theirs = myPosition == 1 ? playerTwoScore : playerOneScore;
+    GameRecord::end(view(3 - leaver), mine, theirs, UserProfileManager::Coins());
+    if (won) leftPending_ = true;
 }
 
 // ---- a lost connection ----------------------------------------------------------------

@@ -55,6 +55,7 @@ public:
     static constexpr std::uint32_t kRpcRpcShowScore = 0x6E37F4F7;
     static constexpr std::uint32_t kRpcRpcGameOver = 0xAE4B9444;
     static constexpr std::uint32_t kRpcRpcShortOfCoins = 0x5C0FA11E;
+    static constexpr std::uint32_t kRpcRpcForfeit = 0x1EAF0A11;
 
     static void registerNetworkClass();
     std::string_view netClassName() const override { return "MultiPlayerGameController"; }
@@ -196,6 +197,7 @@ public:
     void CallRpcShowScore();
     void CallRpcGameOver(std::int32_t i);
     void CallRpcShortOfCoins(std::int32_t pid);
+    void CallRpcForfeit(std::int32_t pid);
 
     // ---- client remote calls: bodies ----
     void RpcSetBet(std::int32_t bet);
@@ -215,6 +217,9 @@ public:
     // Player pid (1 or 2) cannot pay the next game's bet: both tables say
     // so, and the match ends there.
     void RpcShortOfCoins(std::int32_t pid);
+    // The host's player (pid 1) has left the running game on purpose: the
+    // joining machine takes the pot.
+    void RpcForfeit(std::int32_t pid);
 
     // ---- what the player objects' calls do to the match ----
     // Both devices: RpcThrowCard and RpcViewCard on player pid.
@@ -243,6 +248,21 @@ public:
     // "Name does not have the 500 coins for this bet", once the host has said
     // so; empty before.
     const std::string& shortfall() const { return shortfall_; }
+    // Why the match ended here, for the menu: the shortfall, or who left
+    // on purpose and what it paid; empty while neither happened.
+    const std::string& endNotice() const { return shortfall_.empty() ? leaveNotice_ : shortfall_; }
+
+    // ---- leaving on purpose ----
+    // The bet this machine's player loses by leaving now (0 between games),
+    // and the question that asks him first.
+    int betAtStake() const { return ledger_.bet(); }
+    std::string leaveQuestion() const;
+    // This machine's player leaves: a running game is forfeit, the other
+    // machine told (and the message sent before the connection goes), and
+    // the pot goes to the other player. Between games it costs nothing.
+    void leaveOnPurpose();
+    // The host: the joining player has said he leaves the running game.
+    Verdict hostJoinerLeaves(MatchSeat& from);
 
     // The connection ended during the match: an unfinished game's bet comes
     // back (the other machine left, not this player) and nothing else is
@@ -326,6 +346,13 @@ private:
     std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
     bool waitingForTrump_ = false;
     std::string shortfall_;
+    std::string leaveNotice_;
+    // The other player has left: the match ends on the next frame, outside
+    // the network's own handler.
+    bool leftPending_ = false;
+    // Player `leaver` left the running game: the pot is settled here and the
+    // end recorded.
+    void forfeited(int leaver);
     PlayerLabels labels_{*this};
 };
 

@@ -314,10 +314,10 @@ void NetManager::connectionLost(const std::string& lost) {
     if (leavingMatch_) return;
     const bool inMatch = state_ == State::SettingUp;
     leavingMatch_ = inMatch;
-    // A match that ended for a shortfall says so, rather than that the
-    // other machine went.
+    // A match that ended for a shortfall or a player's leave says so,
+    // rather than that the other machine went.
     const auto* match = MultiPlayerGameController::instance.get();
-    const std::string message = inMatch && match && !match->shortfall().empty() ? match->shortfall() : lost;
+    const std::string message = inMatch && match && !match->endNotice().empty() ? match->endNotice() : lost;
     if (NetDiscovery* d = discovery()) d->StopBroadcast();
     // The session is stopped after this handler (the client) or here (the
     // host, whose game cannot go on alone).

@@ -34,6 +34,7 @@ using SetTurn = NetCommand<&Player::CmdSetTurn, Player::kCmdCmdSetTurn, "CmdSetT
 using SetName = NetCommand<&Player::CmdSetName, Player::kCmdCmdSetName, "CmdSetName", "dp", "playerName", "coins",
                            "totalMatches", "winMatches", "winCoins">;
 using SendVibrate = NetCommand<&Player::CmdSendVibrate, Player::kCmdCmdSendVibrate, "CmdSendVibrate">;
+using Leave = NetCommand<&Player::CmdLeave, Player::kCmdCmdLeave, "CmdLeave">;
 using ThrowCardEverywhere =
     NetClientRpc<&Player::RpcThrowCard, Player::kRpcRpcThrowCard, "RpcThrowCard", "cardValue">;
 using ViewCardEverywhere = NetClientRpc<&Player::RpcViewCard, Player::kRpcRpcViewCard, "RpcViewCard", "i">;
@@ -57,6 +58,7 @@ void Player::registerNetworkClass() {
     SetTurn::registerIn(kClass, &InvokeCmdCmdSetTurn);
     SetName::registerIn(kClass, &InvokeCmdCmdSetName);
     SendVibrate::registerIn(kClass, &InvokeCmdCmdSendVibrate);
+    Leave::registerIn(kClass, &InvokeCmdCmdLeave);
     ThrowCardEverywhere::registerIn(kClass, &InvokeRpcRpcThrowCard);
     ViewCardEverywhere::registerIn(kClass, &InvokeRpcRpcViewCard);
     TrumpSelection::registerIn(kClass, &InvokeRpcTargettrumpSelection);
@@ -168,6 +170,7 @@ void Player::CallCmdSetName(std::int32_t dp, const std::string& playerName, std:
     SetName::call(*this, dp, playerName, coins, totalMatches, winMatches, winCoins);
 }
 void Player::CallCmdSendVibrate() { SendVibrate::call(*this); }
+void Player::CallCmdLeave() { Leave::call(*this); }
 void Player::CallRpcThrowCard(CardValue cardValue) { ThrowCardEverywhere::call(*this, cardValue); }
 void Player::CallRpcViewCard(std::int32_t i) { ViewCardEverywhere::call(*this, i); }
 void Player::CallTargettrumpSelection(const NetConnectionRef& connection) { TrumpSelection::call(*this, connection); }
@@ -195,6 +198,7 @@ void Player::InvokeCmdCmdSetName(NetworkBehaviour& obj, NetReader& r) {
     SetName::invokeThrough<&Player::acceptName>(obj, r);
 }
 void Player::InvokeCmdCmdSendVibrate(NetworkBehaviour& obj, NetReader& r) { SendVibrate::invoke(obj, r); }
+void Player::InvokeCmdCmdLeave(NetworkBehaviour& obj, NetReader& r) { Leave::invoke(obj, r); }
 void Player::InvokeRpcRpcThrowCard(NetworkBehaviour& obj, NetReader& r) { ThrowCardEverywhere::invoke(obj, r); }
 void Player::InvokeRpcRpcViewCard(NetworkBehaviour& obj, NetReader& r) { ViewCardEverywhere::invoke(obj, r); }
 void Player::InvokeRpcTargettrumpSelection(NetworkBehaviour& obj, NetReader& r) { TrumpSelection::invoke(obj, r); }
@@ -272,6 +276,17 @@ void Player::CmdSendVibrate() {
         return;
     }
     CallTargetSendVibrate(one->NetCon);
+}
+
+void Player::CmdLeave() {
+    MultiPlayerGameController* gc = controller();
+    if (!gc) {
+        Log::info("CmdLeave dropped: " + std::string(kNoMatch));
+        return;
+    }
+    // Leaving is the player's right at any moment; a leave with no game
+    // running costs nothing and is not held against him.
+    if (const auto verdict = gc->hostJoinerLeaves(*this)) Log::info("CmdLeave dropped: " + *verdict);
 }
 
 void Player::RpcThrowCard(CardValue cardValue) {

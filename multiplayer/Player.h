@@ -32,6 +32,7 @@ public:
     static constexpr std::uint32_t kCmdCmdSetTurn = 0x062AD97E;
     static constexpr std::uint32_t kCmdCmdSetName = 0x0627D38C;
     static constexpr std::uint32_t kCmdCmdSendVibrate = 0x66CD86C6;
+    static constexpr std::uint32_t kCmdCmdLeave = 0x1EAFC0DE;
     static constexpr std::uint32_t kRpcRpcThrowCard = 0x581D45BF;
     static constexpr std::uint32_t kRpcRpcViewCard = 0xAF9A438C;
     static constexpr std::uint32_t kTargetRpcTargettrumpSelection = 0xFB1281E2;
@@ -90,6 +91,7 @@ public:
     void CallCmdSetName(std::int32_t dp, const std::string& playerName, std::int32_t coins,
                         std::int32_t totalMatches, std::int32_t winMatches, std::int32_t winCoins);
     void CallCmdSendVibrate() override;
+    void CallCmdLeave() override;
     void CallRpcThrowCard(CardValue cardValue) override;
     void CallRpcViewCard(std::int32_t i) override;
     void CallTargettrumpSelection(const NetConnectionRef& connection) override;
@@ -106,6 +108,7 @@ public:
     static void InvokeCmdCmdSetTurn(NetworkBehaviour& obj, NetReader& reader);
     static void InvokeCmdCmdSetName(NetworkBehaviour& obj, NetReader& reader);
     static void InvokeCmdCmdSendVibrate(NetworkBehaviour& obj, NetReader& reader);
+    static void InvokeCmdCmdLeave(NetworkBehaviour& obj, NetReader& reader);
     static void InvokeRpcRpcThrowCard(NetworkBehaviour& obj, NetReader& reader);
     static void InvokeRpcRpcViewCard(NetworkBehaviour& obj, NetReader& reader);
     static void InvokeRpcTargettrumpSelection(NetworkBehaviour& obj, NetReader& reader);
@@ -123,6 +126,8 @@ public:
     void CmdSetName(std::int32_t dp, const std::string& playerName, std::int32_t coins, std::int32_t totalMatches,
                     std::int32_t winMatches, std::int32_t winCoins);
     void CmdSendVibrate();
+    // The joining player leaves the running game on purpose.
+    void CmdLeave();
     void RpcThrowCard(CardValue cardValue);
     void RpcViewCard(std::int32_t i);
     void TargettrumpSelection(const NetConnectionRef& connection);

@@ -256,6 +256,15 @@ TableCopy::Verdict TableCopy::gameOver(int winner) {
     return std::nullopt;
 }
 
+TableCopy::Verdict TableCopy::forfeit(int leaver) {
+    if (auto v = HostMessageChecks::player(leaver)) return v;
+    // This machine's own player leaves by his own choice, never by the host's word.
+    if (leaver != 1) return "player " + std::to_string(leaver) + " left as the host says";
+    if (!running_) return std::string("a leave with no game running");
+    running_ = false;
+    return std::nullopt;
+}
+
 TableCopy::Verdict TableCopy::scoreRow(int playerOne, int playerTwo) {
     if (rowAdded_) return std::string("a second score-card row for one game");
     if (!table_ || table_->phase() != rules::TablePhase::Over || announced_ != 15)

@@ -80,6 +80,9 @@ public:
     Verdict turn(int player) const;
     // The result; only after the fifteenth trick has been announced.
     Verdict gameOver(int winner);
+    // The host's player has left the running game on purpose: only player
+    // one, and only while a game runs; the game ends there.
+    Verdict forfeit(int leaver);
     // The score-card row the host adds for the game just over.
     Verdict scoreRow(int playerOne, int playerTwo);
 

@@ -11,6 +11,7 @@
 #include "multiplayer/NetManager.h"
 #include "multiplayer/OppUserProfile.h"
 #include "multiplayer/Player.h"
+#include "multiplayer/MultiPlayerGameController.h"
 #include "multiplayer/WiFiManager.h"
 #include "net/NetworkIdentity.h"
 #include "profile/UserDP.h"
@@ -21,6 +22,7 @@
 #include "scenes/UiParts.h"
 #include "shell/MenuBehavior.h"
 #include "shell/SceneController.h"
+#include "shell/WindowManager.h"
 
 namespace vantor {
 
@@ -131,7 +133,25 @@ void MultiplayerGameScene::build(Scene& scene) {
 
     auto menuObject = GameObject::create("MenuBehavior");
     Ptr<MenuBehavior> menu = menuObject->addComponent<MenuBehavior>();
-    UiParts::button(*canvas, "BackButton", {-520, 300, 0}, {200, 64}, "Menu", 30, [menu] {
+    // The back key's dialog: the other machine plays on while it is open,
+    // and it names the bet a running game would cost.
+    auto windowManager = QuitDialogObjects::makeWindowManager();
+    Ptr<WindowManager> quit = windowManager->getComponent<WindowManager>();
+    quit->keepsClock = true;
+    quit->questionNow = [] {
+        const auto* gc = MultiPlayerGameController::instance.get();
+        return gc ? gc->leaveQuestion() : std::string(WindowManager::kQuestion);
+    };
+    quit->onLeave = [] {
+        if (auto* gc = MultiPlayerGameController::instance.get()) gc->leaveOnPurpose();
+    };
+    // Between games the Menu button leaves at once; during one it asks first.
+    UiParts::button(*canvas, "BackButton", {-520, 300, 0}, {200, 64}, "Menu", 30, [menu, quit] {
+        const auto* gc = MultiPlayerGameController::instance.get();
+        if (gc && gc->betAtStake() > 0 && quit) {
+            quit->DoQuit();
+            return;
+        }
         if (menu) menu->onClickMenuSetupGame();
     });
 
@@ -141,7 +161,7 @@ void MultiplayerGameScene::build(Scene& scene) {
     scene.add(std::move(pictures));
     scene.add(std::move(panelRoot));
     scene.add(std::move(menuObject));
-    scene.add(QuitDialogObjects::makeWindowManager());
+    scene.add(std::move(windowManager));
     scene.add(makeSoundManager());
     scene.add(makeLoader());
     // The panel starts closed (added after its parts, so they are all made).

@@ -19,9 +19,12 @@ void WindowManager::onDestroy() {
 }
 
 void WindowManager::DoQuit() {
-    Engine::current().time().setTimeScale(0);
-    stoppedClock_ = true;
-    if (Text* q = question.get()) q->text = betAtStake && betAtStake() ? kQuestionWithBet : kQuestion;
+    if (!keepsClock) {
+        Engine::current().time().setTimeScale(0);
+        stoppedClock_ = true;
+    }
+    if (Text* q = question.get())
+        q->text = questionNow ? questionNow() : betAtStake && betAtStake() ? kQuestionWithBet : kQuestion;
     if (QuitCanvas) QuitCanvas->setActive(true);
 }
 
@@ -32,6 +35,7 @@ void WindowManager::DoConfirmQuitNo() {
 }
 
 void WindowManager::DoConfirmQuitYes() {
+    if (onLeave) onLeave();
     Engine& engine = Engine::current();
     engine.time().setTimeScale(1);
     stoppedClock_ = false;

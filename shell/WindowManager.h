@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 
 #include <functional>
+#include <string>
 
 namespace vantor {
 
@@ -22,8 +23,17 @@ public:
     // the bet line shows only then.
     Ptr<Text> question;
     std::function<bool()> betAtStake;
+    // When set, the question as it stands at the moment of asking (it
+    // replaces the two above).
+    std::function<std::string()> questionNow;
+    // Called on "yes", before the menu is loaded.
+    std::function<void()> onLeave;
+    // A table another machine plays on keeps its clock running while the
+    // dialog is open.
+    bool keepsClock = false;
 
-    // Time scale 0 (timed waits and card movements stand still) and the dialog.
+    // Time scale 0 (timed waits and card movements stand still, unless
+    // keepsClock) and the dialog.
     void DoQuit();
     // Time scale 1 and the dialog closed.
     void DoConfirmQuitNo();

@@ -75,6 +75,7 @@ public:
     void CallCmdSetTurn(std::int32_t i) override { note(gc->hostCmdSetTurn(*this, i)); }
     void CallCmdsetTrump(std::int32_t suite) override { note(gc->hostCmdsetTrump(*this, suite)); }
     void CallCmdSendVibrate() override { note(gc->hostCmdSendVibrate(*this)); }
+    void CallCmdLeave() override { note(gc->hostJoinerLeaves(*this)); }
     void CallTargettrumpSelection(const NetConnectionRef&) override {
         if (id_ == 1)
             gc->onTargettrumpSelection();
@@ -573,6 +574,69 @@ TEST_F(HostMatchTest, APlayerShortOfTheNextBetIsNamedAtTheEndOfTheGame) {
     }
     EXPECT_GT(shortSeen, 0) << "no game left the joining player short";
     EXPECT_GT(enoughSeen, 0) << "every game left the joining player short";
+}
+
+// The host's side of a leave: the joining player leaving during a game
+// gives the host the pot, the host's own leave gives him nothing back, a
+// silent drop refunds the bet, and between games nothing moves.
+TEST_F(HostMatchTest, ALeaveOnPurposeGivesThePotToTheOtherAndASilentDropRefunds) {
+    enum class End { JoinerLeaves, HostLeaves, Dropped, JoinerLeavesBetweenGames };
+    struct Case {
+        const char* name;
+        End end;
+        int coinsAfter;  // from 10000, the bet 500
+        int wins;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the joining player leaves", End::JoinerLeaves, 10500, 1, "Joining left the game; you win the pot of 1000"},
+        {"the host's player leaves", End::HostLeaves, 9500, 0, "You left the game and lost your bet of 500"},
+        {"the connection drops", End::Dropped, 10000, 0, ""},
+        {"the joining player leaves between games", End::JoinerLeavesBetweenGames, 10000, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<nlohmann::json> events;
+        GameRecord::setListener([&](const nlohmann::json& e) { events.push_back(e); });
+        std::string leftWith = "(stayed)";
+        gc_->onMatchOver = [&](const std::string& m) { leftWith = m; };
+        if (c.end != End::JoinerLeavesBetweenGames) {
+            std::mt19937 rng(5);
+            startMatch();
+            chooseTrump(1);
+            ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+            ASSERT_TRUE(runUntilTurnOf(1));
+            EXPECT_EQ(UserProfileManager::Coins(), 9500);
+        }
+        switch (c.end) {
+        case End::JoinerLeaves:
+        case End::JoinerLeavesBetweenGames: two_->CallCmdLeave(); break;
+        case End::HostLeaves: gc_->leaveOnPurpose(); break;
+        case End::Dropped: gc_->connectionLost(); break;
+        }
+        EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
+        EXPECT_EQ(UserProfileManager::MatchWin(), c.wins);
+        EXPECT_EQ(gc_->endNotice(), c.notice);
+        EXPECT_EQ(gc_->payoutsReceived() - gc_->betsPaid(), c.coinsAfter - 10000);
+        if (c.end == End::JoinerLeavesBetweenGames) {
+            ASSERT_EQ(two_->refusals.size(), 1u);
+            EXPECT_EQ(two_->refusals[0], "no game is running");
+        }
+        if (c.end == End::JoinerLeaves || c.end == End::HostLeaves) {
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back()["event"], "end");
+            EXPECT_EQ(events.back()["result"], c.end == End::JoinerLeaves ? 1 : 2);
+        }
+        // The game stops: no card is dealt or played any more, and nothing
+        // is paid twice when the connection ends after it.
+        d().step(120);
+        gc_->connectionLost();
+        EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
+        EXPECT_EQ(leftWith, c.end == End::JoinerLeaves ? c.notice : "(stayed)");
+        GameRecord::setListener({});
+    }
 }
 
 // Buzz both ways: the button sends at most one nudge a second, and a nudge

@@ -4,6 +4,7 @@
 // nothing.
 
 #include "cards/Card.h"
+#include "engine/Button.h"
 #include "engine/Color.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Image.h"
@@ -11,6 +12,7 @@
 #include "engine/MemoryLogSink.h"
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
+#include "match/GameRecord.h"
 #include "multiplayer/MPScoreCardManager.h"
 #include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
@@ -28,9 +30,11 @@
 #include "rules/Deck.h"
 #include "rules/TableState.h"
 #include "scenes/SceneCatalog.h"
+#include "shell/WindowManager.h"
 #include "tests/net/support/NetTestRig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -58,6 +62,7 @@ public:
     void CallCmdSetTurn(std::int32_t) override {}
     void CallCmdsetTrump(std::int32_t) override {}
     void CallCmdSendVibrate() override {}
+    void CallCmdLeave() override { ++leaves; }
     void CallTargettrumpSelection(const NetConnectionRef&) override {}
     void CallTargetSetPosition(const NetConnectionRef&) override {}
     void CallTargetSetName(const NetConnectionRef&) override {}
@@ -71,6 +76,7 @@ public:
     std::string name;
     std::vector<CardValue> thrown;  // the joining player's commands, as sent
     std::vector<int> flown;
+    int leaves = 0;  // CmdLeave sent
 };
 
 class JoiningMachineTest : public ::testing::Test {
@@ -636,6 +642,107 @@ TEST_F(JoiningMachineTest, AShortfallIsSaidAndPlayAgainLeavesWithIt) {
     }
     gc_->RpcShortOfCoins(3);
     EXPECT_TRUE(logged("RpcShortOfCoins"));
+}
+
+// Leaving on purpose during a game: whoever stays takes the pot (his stake
+// back and the leaver's), the leaver gets nothing back, both count the game
+// and its record ends with the stayer's win; the connection's end that
+// follows returns nothing more. Between games leaving costs nothing.
+TEST_F(JoiningMachineTest, ALeaveOnPurposeGivesThePotToTheOneWhoStays) {
+    struct Case {
+        const char* name;
+        bool hostLeaves;  // else this machine's player leaves
+        bool inGame;
+        int coinsAfter;   // from 10000, the bet 500
+        int wins;
+        int leavesSent;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the host leaves", true, true, 10500, 1, 0, "Host left the game; you win the pot of 1000"},
+        {"this player leaves", false, true, 9500, 0, 1, "You left the game and lost your bet of 500"},
+        {"this player leaves between games", false, false, 10000, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        two_->leaves = 0;
+        std::vector<nlohmann::json> events;
+        GameRecord::setListener([&](const nlohmann::json& e) { events.push_back(e); });
+        std::string leftWith = "(stayed)";
+        gc_->onMatchOver = [&](const std::string& m) { leftWith = m; };
+        const int matchesBefore = UserProfileManager::TotalMatches();
+        if (c.inGame) {
+            startGame(500, 1);
+            deal();
+            chooseTrump(2);
+            playTricks(4);
+        }
+        if (c.hostLeaves)
+            gc_->RpcForfeit(1);
+        else
+            gc_->leaveOnPurpose();
+        EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
+        EXPECT_EQ(two_->leaves, c.leavesSent);
+        EXPECT_EQ(gc_->endNotice(), c.notice);
+        EXPECT_FALSE(gc_->gameInProgress());
+        EXPECT_EQ(UserProfileManager::TotalMatches(), matchesBefore + (c.inGame ? 1 : 0));
+        EXPECT_EQ(UserProfileManager::MatchWin(), c.wins);
+        EXPECT_EQ(gc_->payoutsReceived() - gc_->betsPaid(), c.coinsAfter - 10000);
+        if (c.inGame) {
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back()["event"], "end");
+            EXPECT_EQ(events.back()["result"], c.hostLeaves ? 1 : 2) << "1: this machine's player won";
+            EXPECT_EQ(events.back()["coinsAfter"], c.coinsAfter);
+        }
+        driver_->step(1);
+        EXPECT_EQ(leftWith, c.hostLeaves ? c.notice : "(stayed)") << "the one who stays ends the match";
+        // The other machine goes: nothing more moves.
+        gc_->connectionLost();
+        gc_->RpcForfeit(1);
+        EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
+        GameRecord::setListener({});
+    }
+}
+
+// The host can only say that its own player left, and only during a game.
+TEST_F(JoiningMachineTest, AForfeitTheHostMayNotAnnounceIsRefusedAndTheGameGoesOn) {
+    gc_->RpcForfeit(1);
+    EXPECT_TRUE(logged("a leave with no game running"));
+    startGame(500, 1);
+    deal();
+    for (int pid : {2, 3, 0}) gc_->RpcForfeit(pid);
+    EXPECT_EQ(timesLogged("RpcForfeit"), 4);
+    EXPECT_TRUE(gc_->gameInProgress());
+    EXPECT_EQ(UserProfileManager::Coins(), 9500);
+    EXPECT_EQ(gc_->endNotice(), "");
+}
+
+// The back key and the Menu button ask first during a game, naming the bet
+// and the opponent, and the table's clock runs on meanwhile (the host's
+// machine keeps playing); between games the question has no bet in it.
+TEST_F(JoiningMachineTest, LeavingAsksWithTheBetAndTheOpponentAndTheClockRunsOn) {
+    auto* quit = driver_->findComponent<WindowManager>("WindowManager");
+    ASSERT_NE(quit, nullptr);
+    auto* menuButton = driver_->findComponent<Button>("BackButton");
+    ASSERT_NE(menuButton, nullptr);
+    quit->DoQuit();
+    EXPECT_EQ(quit->question->text, "Leave the game?");
+    quit->DoConfirmQuitNo();
+
+    startGame(700, 1);
+    deal();
+    ASSERT_TRUE(menuButton->press());
+    EXPECT_TRUE(quit->QuitCanvas->activeSelf()) << "the Menu button asks during a game";
+    EXPECT_EQ(quit->question->text, "Leave the game? You lose your bet of 700 to Host");
+    EXPECT_EQ(driver_->engine().time().timeScale(), 1.0f);
+    quit->DoConfirmQuitNo();
+    one_->name = "Alice";
+    quit->DoQuit();
+    EXPECT_EQ(quit->question->text, "Leave the game? You lose your bet of 700 to Alice");
+    EXPECT_EQ(driver_->engine().time().timeScale(), 1.0f);
+    EXPECT_TRUE(gc_->gameInProgress()) << "asking costs nothing";
 }
 
 TEST_F(JoiningMachineTest, ALostConnectionCountsTheGameBegunBackByOneAndLeavesItClaimed) {
