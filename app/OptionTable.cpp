@@ -241,6 +241,13 @@ constexpr std::array kOptions = {
                         "run whose set-up takes longer than\n"
                         ".I S\n"
                         "real seconds, or whose games make no progress for that long (default 30).\n"},
+    OptionTable::Option{"--leave-after", nullptr, "T", nullptr, false,
+                        "with --lan, in the games: this side leaves the\nfirst game on purpose after T tricks (a forfeit)",
+                        "With\n"
+                        ".BR \\-\\-lan :\n"
+                        "this side leaves the first game on purpose once\n"
+                        ".I T\n"
+                        "tricks are played, forfeiting its bet to the other side.\n"},
     OptionTable::Option{"--linger", nullptr, "S", nullptr, false,
                         "keep the session S real seconds after the set-up\n(default 0.5)",
                         "Keep a\n"

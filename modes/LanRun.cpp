@@ -138,13 +138,15 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
         driver.engine().frame(std::min(1.0f, gaps) * kGameSecondsAFrameGap);
         NetManager* lobby = driver.engine().findObjectOfType<NetManager>();
         if (!watched || !MultiPlayerGameController::instance || !lobby || !lobby->session().isActive()) {
+            const std::string& leftNotice = MultiPlayerGameController::lastLeaveNotice();
             // A host that plays no games (a set-up run) ends the match
-            // before the first is over; its bet has come back.
-            if (followHost && seen.gamesOver == 0) {
+            // before the first is over; its bet has come back. A player
+            // who left on purpose ended it, not the host's games.
+            if (followHost && leftNotice.empty() && seen.gamesOver == 0) {
                 std::cout << "lan: the host ended the match after the set-up" << std::endl;
                 return 0;
             }
-            if (followHost && !seen.inProgress) return finalLine(seen) ? 0 : 1;
+            if (followHost && leftNotice.empty() && !seen.inProgress) return finalLine(seen) ? 0 : 1;
             const std::string why = endOfMatch(driver);
             std::cerr << "lan: the match ended before its games did" << why << "\n";
             return 1;
@@ -155,6 +157,18 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
         if (const long long s = progressStamp(*gc); s != stamp) {
             stamp = s;
             lastProgress = now;
+        }
+        if (const rules::TableState* t = gc->table();
+            options.leaveAfterTricks && gc->gameInProgress() && t && t->tricksPlayed() >= *options.leaveAfterTricks) {
+            gc->leaveOnPurpose();
+            std::cout << "lan: left the game on purpose: " << gc->endNotice() << "; "
+                      << UserProfileManager::Coins() << " coins" << std::endl;
+            const auto lingerEnd = Clock::now() + std::chrono::milliseconds(500);
+            while (Clock::now() < lingerEnd) {
+                driver.engine().frame(0.02f);
+                waitForNextFrame(driver.engine(), Clock::now());
+            }
+            return 0;
         }
         if (watched->finished()) {
             const bool coinsAddUp = finalLine(seen);

@@ -27,6 +27,9 @@ public:
         // After the set-up, whole games played by MatchAutoPlayer; without
         // it a joining machine plays as many as the host starts.
         std::optional<int> games;
+        // This side leaves the first game on purpose once that many tricks
+        // are played: a forfeit, the pot to the other side.
+        std::optional<int> leaveAfterTricks;
         std::filesystem::path recordDir;
     };
     // 0 when the set-up was reached ("lan: set-up reached" on standard

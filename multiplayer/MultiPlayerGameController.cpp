@@ -39,6 +39,7 @@ Ptr<MultiPlayerGameController> MultiPlayerGameController::instance;
 std::int32_t MultiPlayerGameController::TrumpCaller = -1;
 bool MultiPlayerGameController::isFistGamePlay = true;
 std::int32_t MultiPlayerGameController::betCoins = 500;
+std::string MultiPlayerGameController::lastLeaveNotice_;
 
 namespace {
 
@@ -870,6 +871,7 @@ void Self::forfeited(int leaver) {
     const std::string name = gone ? gone->shownName() : std::string("The other player");
     leaveNotice_ = won ? name + " left the game; you win the pot of " + std::to_string(paid)
                        : "You left the game and lost your bet of " + std::to_string(bet);
+    lastLeaveNotice_ = leaveNotice_;
     Log::info("MultiPlayerGameController: forfeit: " + leaveNotice_);
     const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;
     const int theirs = myPosition == 1 ? playerTwoScore : playerOneScore;

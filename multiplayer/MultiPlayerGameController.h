@@ -251,6 +251,9 @@ public:
     // Why the match ended here, for the menu: the shortfall, or who left
     // on purpose and what it paid; empty while neither happened.
     const std::string& endNotice() const { return shortfall_.empty() ? leaveNotice_ : shortfall_; }
+    // The last leave on purpose in this process, kept after the scene has
+    // gone (the connection's end may take it in the same frame).
+    static const std::string& lastLeaveNotice() { return lastLeaveNotice_; }
 
     // ---- leaving on purpose ----
     // The bet this machine's player loses by leaving now (0 between games),
@@ -304,6 +307,7 @@ protected:
 
 private:
     static std::int32_t betCoins;
+    static std::string lastLeaveNotice_;
     MPTrumpSelectionManager* trumpManager() const;
     // A player number as this machine's record writes it: 1 its own player,
     // 2 the opponent, 0 nobody.

@@ -380,6 +380,45 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
     }
 }
 
+// A side that leaves on purpose mid-game forfeits: the other is paid the pot,
+// both store the game as played and their coins still add up to what they
+// had; either side may be the one who leaves.
+TEST_F(LanProcessTest, ALeaveOnPurposeGivesThePotToTheOtherOnBothMachines) {
+    for (const bool hostLeaves : {false, true}) {
+        SCOPED_TRACE(hostLeaves ? "the host leaves" : "the joining machine leaves");
+        fs::remove_all(root_ / "host");
+        fs::remove_all(root_ / "join");
+        fs::create_directories(root_ / "host");
+        fs::create_directories(root_ / "join");
+        const std::string port = std::to_string(freePort());
+        const std::string discovery = std::to_string(freePort());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::vector<std::string> hostArgs{"--lan", "host", "--games", "3", "--seed", "4", "--data-dir",
+                                          (root_ / "host").string(), "--port", port, "--discovery-port", discovery,
+                                          "--broadcast", "127.255.255.255", "--timeout", "40"};
+        std::vector<std::string> joinArgs{"--lan", "join", "--data-dir", (root_ / "join").string(), "--port", port,
+                                          "--address", "127.0.0.1", "--discovery-port", discovery, "--timeout", "40"};
+        (hostLeaves ? hostArgs : joinArgs).insert((hostLeaves ? hostArgs : joinArgs).end(), {"--leave-after", "3"});
+        Process host(hostArgs, root_ / "host.out", root_ / "host.err");
+        Process join(joinArgs, root_ / "join.out", root_ / "join.err");
+        Process& leaver = hostLeaves ? host : join;
+        Process& stayer = hostLeaves ? join : host;
+        EXPECT_EQ(leaver.wait(deadline), std::optional<int>(0)) << leaver.err();
+        EXPECT_EQ(stayer.wait(deadline), std::optional<int>(1)) << stayer.err();
+        EXPECT_NE(leaver.out().find("lan: left the game on purpose: You left the game and lost your bet of 500; 9500 coins"),
+                  std::string::npos)
+            << leaver.out();
+        EXPECT_NE(stayer.err().find("left the game; you win the pot of 1000\"; back at the menu"), std::string::npos)
+            << stayer.err();
+        EXPECT_EQ(stayer.err().find("is returned"), std::string::npos) << "a forfeit is not a refund";
+        const fs::path stays = root_ / (hostLeaves ? "join" : "host");
+        const fs::path leaves = root_ / (hostLeaves ? "host" : "join");
+        EXPECT_EQ(storedInt(stays, "coins"), 10500);
+        EXPECT_EQ(storedInt(leaves, "coins"), 9500);
+        EXPECT_EQ(storedInt(stays, "match"), 1);
+        EXPECT_EQ(storedInt(leaves, "match"), 1);
+    }
+}
 
 // Both with only one bet: the first game won by either leaves the other
 // without the coins to play again; it goes to the menu saying so, and the
