@@ -39,7 +39,6 @@ Ptr<MultiPlayerGameController> MultiPlayerGameController::instance;
 std::int32_t MultiPlayerGameController::TrumpCaller = -1;
 bool MultiPlayerGameController::isFistGamePlay = true;
 std::int32_t MultiPlayerGameController::betCoins = 500;
-std::string MultiPlayerGameController::lastLeaveNotice_;
 
 namespace {
 
@@ -155,10 +154,7 @@ void Self::awake() {
 
 void Self::update() {
     showTrumpWait();
-    if (leftPending_) {
-        leftPending_ = false;
-        if (onMatchOver) onMatchOver(leaveNotice_);
-    }
+    exit_.update();
     // A player object destroyed during the match (a host may destroy any of
     // its objects) ends it as a lost connection would.
     if (!one_.lost() && !two_.lost()) return;
@@ -730,28 +726,12 @@ void Self::CallRpcShortOfCoins(std::int32_t pid) { MatchCalls::ShortOfCoins::cal
 
 void Self::RpcShortOfCoins(std::int32_t pid) {
     if (refusedFromHost(HostMessageChecks::player(pid), "RpcShortOfCoins")) return;
-    MatchSeat* short_ = seat(pid);
-    const std::string who = pid == myPosition ? "You do" : (short_ ? short_->shownName() : "The other player") + " does";
-    shortfall_ = who + " not have the " + std::to_string(betCoins) + " coins for this bet";
-    Log::info("MultiPlayerGameController: " + shortfall_);
-    setText(gameOverText, shortfall_);
-    setVisible(gameOverText, true);
-    setText(scoreBoardHeading, shortfall_);
+    exit_.shortOfCoins(pid);
 }
 
 void Self::OnClickPlayAgain() {
     if (scoreBoard) scoreBoard->setActive(false);
-    // Nobody can start the next game: this machine goes, and the other
-    // hears why.
-    if (!shortfall_.empty()) {
-        setText(gameOverText, shortfall_);
-        setVisible(gameOverText, true);
-        if (onMatchOver)
-            onMatchOver(shortfall_);
-        else
-            Engine::current().loadScene("Menu");
-        return;
-    }
+    if (exit_.endForShortfall()) return;
     NotificationManager* n = gameObject().getComponent<NotificationManager>();
     if (n && !n->HasCoin(betCoins)) return;
     if (!n && UserProfileManager::Coins() < betCoins) {
@@ -825,58 +805,11 @@ Self::Verdict Self::hostOwnTrump(int suite) {
 
 // ---- leaving on purpose -------------------------------------------------------------
 
-std::string Self::leaveQuestion() const {
-    const MatchSeat* other = opponentSeat();
-    const int bet = betAtStake();
-    if (bet <= 0 || !other) return "Leave the game?";
-    return "Leave the game? You lose your bet of " + std::to_string(bet) + " to " + other->shownName();
-}
-
-void Self::leaveOnPurpose() {
-    if (!ledger_.gameInProgress()) return;
-    if (!joining()) {
-        CallRpcForfeit(1);
-    } else if (MatchSeat* me = localSeat()) {
-        me->CallCmdLeave();
-    }
-    // The scene (and the connection with it) goes next: what was said goes
-    // out first, or the other machine would see a drop and refund.
-    if (Session* s = session()) s->flush();
-    forfeited(myPosition);
-}
-
-Self::Verdict Self::hostJoinerLeaves(MatchSeat& from) {
-    if (from.PlayerID() != 2) return std::string("a leave from the host's own player");
-    if (!ledger_.gameInProgress()) return std::string("no game is running");
-    forfeited(2);
-    return std::nullopt;
-}
-
 void Self::RpcForfeit(std::int32_t pid) {
     // The host settles its own leave as it sends it.
     if (!joining()) return;
     if (refusedFromHost(copy_.forfeit(pid), "RpcForfeit")) return;
-    forfeited(pid);
-}
-
-void Self::forfeited(int leaver) {
-    const bool won = leaver != myPosition;
-    const int bet = ledger_.bet();
-    const int paid = ledger_.forfeit(won);
-    stopAllRoutines();
-    labels_.stopBlinking();
-    showWhoseTurn(false);
-    whoseTurn = -1;
-    const MatchSeat* gone = seat(leaver);
-    const std::string name = gone ? gone->shownName() : std::string("The other player");
-    leaveNotice_ = won ? name + " left the game; you win the pot of " + std::to_string(paid)
-                       : "You left the game and lost your bet of " + std::to_string(bet);
-    lastLeaveNotice_ = leaveNotice_;
-    Log::info("MultiPlayerGameController: forfeit: " + leaveNotice_);
-    const int mine = myPosition == 1 ? playerOneScore : playerTwoScore;
-    const int theirs = myPosition == 1 ? playerTwoScore : playerOneScore;
-    GameRecord::end(view(3 - leaver), mine, theirs, UserProfileManager::Coins());
-    if (won) leftPending_ = true;
+    exit_.settle(pid);
 }
 
 // ---- a lost connection ----------------------------------------------------------------

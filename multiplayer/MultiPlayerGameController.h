@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "multiplayer/HostMessageChecks.h"
+#include "multiplayer/MatchExit.h"
 #include "multiplayer/MatchHost.h"
 #include "multiplayer/MatchLedger.h"
 #include "multiplayer/MatchReferee.h"
@@ -247,25 +248,25 @@ public:
 
     // "Name does not have the 500 coins for this bet", once the host has said
     // so; empty before.
-    const std::string& shortfall() const { return shortfall_; }
+    const std::string& shortfall() const { return exit_.shortfall(); }
     // Why the match ended here, for the menu: the shortfall, or who left
     // on purpose and what it paid; empty while neither happened.
-    const std::string& endNotice() const { return shortfall_.empty() ? leaveNotice_ : shortfall_; }
+    const std::string& endNotice() const { return exit_.endNotice(); }
     // The last leave on purpose in this process, kept after the scene has
     // gone (the connection's end may take it in the same frame).
-    static const std::string& lastLeaveNotice() { return lastLeaveNotice_; }
+    static const std::string& lastLeaveNotice() { return MatchExit::lastNotice(); }
 
     // ---- leaving on purpose ----
     // The bet this machine's player loses by leaving now (0 between games),
     // and the question that asks him first.
     int betAtStake() const { return ledger_.bet(); }
-    std::string leaveQuestion() const;
+    std::string leaveQuestion() const { return exit_.question(); }
     // This machine's player leaves: a running game is forfeit, the other
     // machine told (and the message sent before the connection goes), and
     // the pot goes to the other player. Between games it costs nothing.
-    void leaveOnPurpose();
+    void leaveOnPurpose() { exit_.leave(); }
     // The host: the joining player has said he leaves the running game.
-    Verdict hostJoinerLeaves(MatchSeat& from);
+    Verdict hostJoinerLeaves(MatchSeat& from) { return exit_.joinerLeaves(from); }
 
     // The connection ended during the match: an unfinished game's bet comes
     // back (the other machine left, not this player) and nothing else is
@@ -307,7 +308,6 @@ protected:
 
 private:
     static std::int32_t betCoins;
-    static std::string lastLeaveNotice_;
     MPTrumpSelectionManager* trumpManager() const;
     // A player number as this machine's record writes it: 1 its own player,
     // 2 the opponent, 0 nobody.
@@ -349,14 +349,8 @@ private:
     bool paidOut_ = false;
     std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
     bool waitingForTrump_ = false;
-    std::string shortfall_;
-    std::string leaveNotice_;
-    // The other player has left: the match ends on the next frame, outside
-    // the network's own handler.
-    bool leftPending_ = false;
-    // Player `leaver` left the running game: the pot is settled here and the
-    // end recorded.
-    void forfeited(int leaver);
+    friend class MatchExit;
+    MatchExit exit_{*this};
     PlayerLabels labels_{*this};
 };
 

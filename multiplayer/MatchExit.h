@@ -1,0 +1,62 @@
+#pragma once
+
+#include "multiplayer/MatchReferee.h"
+
+#include <string>
+
+namespace vantor {
+
+class MatchSeat;
+class MultiPlayerGameController;
+
+// The ways a two-device match ends early, and the notice each leaves for the
+// menu. A player short of the next bet: both tables say who, and Play Again
+// ends the match. A game left on purpose: the question that asks first, the
+// message to the other machine (sent before the connection goes), the
+// forfeit (the pot to the one who stays, on both machines). A silent drop is
+// neither: the ledger refunds it.
+class MatchExit {
+public:
+    using Verdict = MatchReferee::Verdict;
+
+    explicit MatchExit(MultiPlayerGameController& gc) : gc_(gc) {}
+
+    // "Leave the game? You lose your bet of N to Name" during a game.
+    std::string question() const;
+    // This machine's player leaves; between games it costs nothing.
+    void leave();
+    // The host: the joining player has said he leaves the running game.
+    Verdict joinerLeaves(const MatchSeat& from);
+    // Player `leaver` left the running game: the pot is settled here and
+    // the end recorded.
+    void settle(int leaver);
+    // Once a frame: the other player's leave ends the match outside the
+    // network's own handler.
+    void update();
+
+    // Who left on purpose and what it paid; empty while nobody did.
+    const std::string& notice() const { return notice_; }
+
+    // Player pid has too few coins for the next game's bet (the host said so).
+    void shortOfCoins(int pid);
+    // "Name does not have the 500 coins for this bet"; empty before.
+    const std::string& shortfall() const { return shortfall_; }
+    // Play Again after a shortfall: this machine goes, saying why; false
+    // when there was none.
+    bool endForShortfall();
+    // Why the match ended here: the shortfall, or the leave.
+    const std::string& endNotice() const { return shortfall_.empty() ? notice_ : shortfall_; }
+    // The last leave on purpose in this process, kept after the scene has
+    // gone (the connection's end may take it in the same frame).
+    static const std::string& lastNotice() { return lastNotice_; }
+    static void forgetLastNotice() { lastNotice_.clear(); }
+
+private:
+    MultiPlayerGameController& gc_;
+    std::string notice_;
+    std::string shortfall_;
+    bool endPending_ = false;
+    static std::string lastNotice_;
+};
+
+}  // namespace vantor
