@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "profile/AchievementCatalog.h"
+#include "profile/AchievementInterface.h"
 #include "profile/PlayerName.h"
 #include "profile/UserDP.h"
 #include "rules/Saturating.h"
@@ -148,6 +150,9 @@ std::int32_t UserProfileManager::loadStored(std::string& name) {
             settings.setString(kNameKey, name);
         });
     }
+    // Every counter counts from the first game, whether or not its board
+    // has been shown.
+    AchievementInterface::CreateMissingRecords(AchievementCatalog::boardIds());
     return firstLaunch;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/HouseAdPanel.h"
 #include "profile/AvatarItem.h"
 #include "profile/ChipsManager.h"
+#include "profile/AchievementCatalog.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/FortuneWheelManager.h"
 #include "profile/NotificationManager.h"
@@ -37,6 +38,7 @@
 #include "services/ShareApp.h"
 #include "services/SoundManager.h"
 #include "services/VibrationManager.h"
+#include "shell/ClaimMark.h"
 #include "shell/MenuBehavior.h"
 #include "shell/PreferencesPanel.h"
 #include "shell/Setting.h"
@@ -544,8 +546,19 @@ void MenuScene::build(Scene& scene) {
                on(wheel->getComponent<FortuneWheelManager>(), [](FortuneWheelManager& w) { w.ShowWheel(true); }));
     iconButton(*canvas, "ThemesButton", {470, -85, 0}, "Themes", "back/1",
                on(themes->getComponent<ThemeManager>(), [](ThemeManager& t) { t.ShowScreen(true); }));
-    iconButton(*canvas, "TrophiesButton", {470, 85, 0}, "Trophies", "achievement/trophy",
-               on(chips, [](ChipsManager& c) { c.onClickBtn(3); }));
+    Button* trophies = iconButton(*canvas, "TrophiesButton", {470, 85, 0}, "Trophies", "achievement/trophy",
+                                  on(chips, [](ChipsManager& c) { c.onClickBtn(3); }));
+    // A gold badge on the button's corner while a trophy or a quest waits to
+    // be claimed (the board lists the quests' counters too).
+    Image* badge = UiParts::box(trophies->gameObject(), "ClaimMark", {58, -58, 0}, {44, 44}, Color::rgb(255, 200, 40));
+    badge->raycastTarget = false;
+    Text* badgeText = UiParts::label(badge->gameObject(), "ClaimMarkText", {}, {44, 44}, "!", 32,
+                                     TextAlignment::MiddleCenter, Color::rgb(60, 30, 0));
+    badgeText->bold = true;
+    badge->gameObject().setActive(false);
+    auto* claimMark = trophies->gameObject().addComponent<ClaimMark>();
+    claimMark->entries = AchievementCatalog::boardEntries();
+    claimMark->mark = &badge->gameObject();
 
     auto notice = makeNotice(*notification);
     notification->notice = notice.get();
