@@ -171,7 +171,7 @@ std::unique_ptr<GameObject> makeSettings() {
                                      "icon/sound_off", setting->audioOffMark);
     setting->toggleVibration = addToggle(panel, "VibrationToggle", {kLeft, -106, 0}, "Vibration", "icon/vibrate_on",
                                          "icon/vibrate_off", setting->vibrationOffMark);
-    UiParts::label(panel, "SettingsHint", {kLeft, -56, 0}, {340, 26}, "Both are on again at every start.", 19,
+    UiParts::label(panel, "SettingsHint", {kLeft, -56, 0}, {340, 26}, "Both are kept for the next start.", 19,
                    TextAlignment::MiddleCenter, kQuietText);
     UiParts::label(panel, "LevelLabel", {kLeft, -26, 0}, {340, 26}, "Computer", 22);
     UiParts::levelChooser(panel, {kLeft, 14, 0}, {104, 44}, 8);
