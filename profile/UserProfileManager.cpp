@@ -54,6 +54,7 @@ std::int32_t UserProfileManager::coins = 0;
 std::int32_t UserProfileManager::match = 0;
 std::int32_t UserProfileManager::win = 0;
 std::int32_t UserProfileManager::winCoin = 0;
+bool UserProfileManager::newPlayerThisRun = false;
 Ptr<UserProfileManager> UserProfileManager::instance;
 
 // Until a start-up loads them, the values read 0.
@@ -62,6 +63,7 @@ const bool UserProfileManager::resetRegistered = StaticRegistry::add([] {
     match = 0;
     win = 0;
     winCoin = 0;
+    newPlayerThisRun = false;
     instance = nullptr;
 });
 
@@ -141,6 +143,7 @@ std::int32_t UserProfileManager::loadStored(std::string& name) {
         }
     } else {
         // A new player, set up in one commit: a kill leaves no half profile.
+        newPlayerThisRun = true;
         settings.transaction([&] {
             settings.setInt(kFirstLaunchKey, 1);
             setCoins(Constants::INIT_CHIPS);

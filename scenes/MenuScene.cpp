@@ -533,7 +533,8 @@ void MenuScene::build(Scene& scene) {
     chips->Spinner = FortuneWheelPanel::spinnerCanvas(*wheel);
     auto quests = DailyQuestPanel::build();
     chips->DailyQuset = quests.get();
-    // Opens by itself 3 s after the calendar comes up, when a reward is ready.
+    // Opens by itself 3 s after the calendar comes up, when a reward is ready
+    // (not on the very first start).
     auto dailyReward = DailyRewardWindow::build();
     chips->DailReward = DailyRewardWindow::window(*dailyReward);
     auto themes = ThemeScreen::build();

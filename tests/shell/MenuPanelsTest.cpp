@@ -1,6 +1,7 @@
 // The free-coins panels placed in the real menu: every button reaches its
 // panel on top of the menu, the wheel spins and pays (and a watched video
-// gives one more spin), the daily reward window comes up by itself, the
+// gives one more spin), the daily reward window comes up by itself (not on
+// the very first start), the
 // day's quests show as rows, the counters count from the first game and the
 // Trophies button is marked while something can be claimed.
 
@@ -8,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/RandomSource.h"
 #include "engine/SettingsStore.h"
+#include "engine/StaticRegistry.h"
 #include "engine/WallClock.h"
 #include "platform/DailyRewardCalendar.h"
 #include "profile/AchievementCatalog.h"
@@ -146,13 +148,25 @@ TEST_F(MenuPanelsTest, TheWheelSpinsFromTheMenuPaysAndAWatchedVideoGivesOneMoreS
 TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenARewardIsReady) {
     struct Case {
         const char* what;
+        bool returning;     // a player set up by an earlier start
         bool claimedToday;
+        bool popsUp;
     };
-    const Case cases[] = {{"a new player", false}, {"claimed earlier today", true}};
+    const Case cases[] = {
+        // The very first start: the menu is the new player's; the reward
+        // waits behind the Daily Gift button.
+        {"a new player's first start", false, false, false},
+        {"a returning player", true, false, true},
+        {"claimed earlier today", true, true, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        settings().deleteKey(DailyRewardCalendar::kStateKey);
-        settings().deleteKey(DailyRewardCalendar::kLastDateKey);
+        StaticRegistry::resetAll();  // each case is a start of its own
+        settings().deleteAll();
+        if (c.returning) {
+            settings().setInt("isFirstGameLaunch", 1);
+            settings().setInt("coins", 10000);
+        }
         if (c.claimedToday) {
             settings().setString(DailyRewardCalendar::kStateKey, R"({"day":1,"claimedAt":"2025-03-05 08:00:00"})");
             settings().setString(DailyRewardCalendar::kLastDateKey, "2025-03-05");
@@ -162,8 +176,15 @@ TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenAR
         d().runSeconds(2.5);
         EXPECT_FALSE(active("DailyReward/DailyRewardWindow"));
         d().runSeconds(1);
-        ASSERT_EQ(active("DailyReward/DailyRewardWindow"), !c.claimedToday);
+        ASSERT_EQ(active("DailyReward/DailyRewardWindow"), c.popsUp);
+        d().runSeconds(5);
+        ASSERT_EQ(active("DailyReward/DailyRewardWindow"), c.popsUp);
         if (c.claimedToday) continue;
+        if (!c.popsUp) {
+            ASSERT_TRUE(d().click("GiftButton")) << d().clickRefusal("GiftButton");
+            d().step();
+            ASSERT_TRUE(active("DailyReward/DailyRewardWindow"));
+        }
 
         const std::int32_t before = coins();
         ASSERT_TRUE(d().click("ClaimButton")) << d().clickRefusal("ClaimButton");
