@@ -69,4 +69,11 @@ std::vector<AchievementCatalog::Entry> AchievementCatalog::everydayEntries() {
     return out;
 }
 
+std::vector<std::int32_t> AchievementCatalog::boardIds() {
+    std::vector<std::int32_t> out;
+    for (const Row& row : kLongRunning) out.push_back(row.id);
+    for (const Row& row : kEveryday) out.push_back(row.id);
+    return out;
+}
+
 }  // namespace vantor

@@ -2,6 +2,7 @@
 
 #include "profile/Achievement.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     static std::vector<Entry> boardEntries();
     // The ten everyday counters alone (100..109), in id order.
     static std::vector<Entry> everydayEntries();
+    // The ids of the board's entries, in display order (no pictures made).
+    static std::vector<std::int32_t> boardIds();
 
     AchievementCatalog() = delete;
 };

@@ -18,8 +18,8 @@ void AchievementInterface::Increment(int id) {
     const std::string key = keyOf(id);
     const std::string text = settings.readText(key, kMaxRecordBytes);
     Log::info("Achievement " + key + " string " + text);
-    // Records are created by the board's rows; until one has been shown the
-    // counter does not count.
+    // Only counters the game knows have records (made at start); any other
+    // id does not count.
     if (text.empty()) return;
     try {
         AchievementRecord record = AchievementRecord::parse(text);
@@ -31,6 +31,27 @@ void AchievementInterface::Increment(int id) {
         Log::info("Achievement " + key + " string " + updated);
     } catch (const std::exception& e) {
         Log::error("Exception While Increment Achievement Id" + key + " " + e.what());
+    }
+}
+
+void AchievementInterface::CreateMissingRecords(const std::vector<std::int32_t>& ids) {
+    SettingsStore& settings = Engine::current().settings();
+    settings.transaction([&] {
+        for (std::int32_t id : ids) {
+            const std::string key = keyOf(id);
+            if (!settings.holdsAnything(key)) settings.setString(key, AchievementRecord{}.toText());
+        }
+    });
+}
+
+bool AchievementInterface::IsClaimable(const AchievementSystem::Achievement& entry) {
+    const std::string text = Engine::current().settings().readText(keyOf(entry.id), kMaxRecordBytes);
+    if (text.empty()) return false;
+    try {
+        const AchievementRecord record = AchievementRecord::parse(text);
+        return !record.isClaimed && record.progress >= entry.condition;
+    } catch (const std::exception&) {
+        return false;  // the row logs and restarts a damaged record when shown
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,19 @@ class Text;
 // by id whether or not a board exists, straight in its stored record.
 class AchievementInterface : public Component {
 public:
-    // One more. A counter without a record is not counted; the claimed flag
+    // One more. A counter without a record is not counted (the game's own
+    // counters get theirs at start, CreateMissingRecords); the claimed flag
     // stays as it was. A damaged record is logged and left unchanged.
     static void Increment(int id);
+
+    // Writes a fresh record (0, unclaimed), as a row shown for the first
+    // time would, for every id that has none; stored records, damaged ones
+    // too, are left as they are. In one commit.
+    static void CreateMissingRecords(const std::vector<std::int32_t>& ids);
+
+    // Whether an entry's stored record has reached its goal and is not yet
+    // claimed. A missing or damaged record is not claimable.
+    static bool IsClaimable(const AchievementSystem::Achievement& entry);
 
     // Back by 10 (not below 0) and marked unclaimed. A counter without a
     // record is left alone; a damaged record is logged and left unchanged.

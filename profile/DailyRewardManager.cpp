@@ -57,6 +57,8 @@ Routine DailyRewardManager::showWindowLater() {
     // turn, and does not come at all once the player has opened it himself.
     const bool openedByPlayer = calendarWindow && calendarWindow->activeSelf();
     if (openedByPlayer) co_return;
+    // A new player's first menu is his own; the reward waits behind the gift.
+    if (UserProfileManager::isFirstStart()) co_return;
     co_await WaitUntil([this] { return !sceneIdle || sceneIdle(); });
     DailyRewardCalendar* c = calendar.get();
     if (GameObject* window = calendarWindow.get()) {

@@ -16,6 +16,9 @@ class Text;
 // The game's side of the daily reward calendar: when its window shows, what
 // a claim pays and says, and when the more-games feed may start loading.
 //
+// The window opens by itself kShowDelay after the calendar is ready, except
+// on the very first start (UserProfileManager::isFirstStart).
+//
 // Put it on an object that stays active (the calendar's own object), so the
 // timed showing of the window runs while the window is still hidden; it
 // listens to the calendar from awake, before the calendar initialises.

@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "profile/AchievementCatalog.h"
+#include "profile/AchievementInterface.h"
 #include "profile/PlayerName.h"
 #include "profile/UserDP.h"
 #include "rules/Saturating.h"
@@ -52,6 +54,7 @@ std::int32_t UserProfileManager::coins = 0;
 std::int32_t UserProfileManager::match = 0;
 std::int32_t UserProfileManager::win = 0;
 std::int32_t UserProfileManager::winCoin = 0;
+bool UserProfileManager::newPlayerThisRun = false;
 Ptr<UserProfileManager> UserProfileManager::instance;
 
 // Until a start-up loads them, the values read 0.
@@ -60,6 +63,7 @@ const bool UserProfileManager::resetRegistered = StaticRegistry::add([] {
     match = 0;
     win = 0;
     winCoin = 0;
+    newPlayerThisRun = false;
     instance = nullptr;
 });
 
@@ -139,6 +143,7 @@ std::int32_t UserProfileManager::loadStored(std::string& name) {
         }
     } else {
         // A new player, set up in one commit: a kill leaves no half profile.
+        newPlayerThisRun = true;
         settings.transaction([&] {
             settings.setInt(kFirstLaunchKey, 1);
             setCoins(Constants::INIT_CHIPS);
@@ -148,6 +153,9 @@ std::int32_t UserProfileManager::loadStored(std::string& name) {
             settings.setString(kNameKey, name);
         });
     }
+    // Every counter counts from the first game, whether or not its board
+    // has been shown.
+    AchievementInterface::CreateMissingRecords(AchievementCatalog::boardIds());
     return firstLaunch;
 }
 

@@ -44,6 +44,9 @@ public:
     // player on the very first start, without a panel in the scene. Scenes
     // that can open before the menu call it at start-up.
     static void loadProfile();
+    // Whether this run set a new player up: the very first start, when
+    // nothing is pushed over the menu by itself.
+    static bool isFirstStart() { return newPlayerThisRun; }
 
     static Ptr<UserProfileManager> instance;  // the panel of the current scene
 
@@ -96,6 +99,7 @@ private:
     static std::int32_t match;
     static std::int32_t win;
     static std::int32_t winCoin;
+    static bool newPlayerThisRun;
     static const bool resetRegistered;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/HouseAdPanel.h"
 #include "profile/AvatarItem.h"
 #include "profile/ChipsManager.h"
+#include "profile/AchievementCatalog.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/FortuneWheelManager.h"
 #include "profile/NotificationManager.h"
@@ -37,6 +38,7 @@
 #include "services/ShareApp.h"
 #include "services/SoundManager.h"
 #include "services/VibrationManager.h"
+#include "shell/ClaimMark.h"
 #include "shell/MenuBehavior.h"
 #include "shell/PreferencesPanel.h"
 #include "shell/Setting.h"
@@ -169,7 +171,7 @@ std::unique_ptr<GameObject> makeSettings() {
                                      "icon/sound_off", setting->audioOffMark);
     setting->toggleVibration = addToggle(panel, "VibrationToggle", {kLeft, -106, 0}, "Vibration", "icon/vibrate_on",
                                          "icon/vibrate_off", setting->vibrationOffMark);
-    UiParts::label(panel, "SettingsHint", {kLeft, -56, 0}, {340, 26}, "Both are on again at every start.", 19,
+    UiParts::label(panel, "SettingsHint", {kLeft, -56, 0}, {340, 26}, "Both are kept for the next start.", 19,
                    TextAlignment::MiddleCenter, kQuietText);
     UiParts::label(panel, "LevelLabel", {kLeft, -26, 0}, {340, 26}, "Computer", 22);
     UiParts::levelChooser(panel, {kLeft, 14, 0}, {104, 44}, 8);
@@ -531,7 +533,8 @@ void MenuScene::build(Scene& scene) {
     chips->Spinner = FortuneWheelPanel::spinnerCanvas(*wheel);
     auto quests = DailyQuestPanel::build();
     chips->DailyQuset = quests.get();
-    // Opens by itself 3 s after the calendar comes up, when a reward is ready.
+    // Opens by itself 3 s after the calendar comes up, when a reward is ready
+    // (not on the very first start).
     auto dailyReward = DailyRewardWindow::build();
     chips->DailReward = DailyRewardWindow::window(*dailyReward);
     auto themes = ThemeScreen::build();
@@ -544,8 +547,19 @@ void MenuScene::build(Scene& scene) {
                on(wheel->getComponent<FortuneWheelManager>(), [](FortuneWheelManager& w) { w.ShowWheel(true); }));
     iconButton(*canvas, "ThemesButton", {470, -85, 0}, "Themes", "back/1",
                on(themes->getComponent<ThemeManager>(), [](ThemeManager& t) { t.ShowScreen(true); }));
-    iconButton(*canvas, "TrophiesButton", {470, 85, 0}, "Trophies", "achievement/trophy",
-               on(chips, [](ChipsManager& c) { c.onClickBtn(3); }));
+    Button* trophies = iconButton(*canvas, "TrophiesButton", {470, 85, 0}, "Trophies", "achievement/trophy",
+                                  on(chips, [](ChipsManager& c) { c.onClickBtn(3); }));
+    // A gold badge on the button's corner while a trophy or a quest waits to
+    // be claimed (the board lists the quests' counters too).
+    Image* badge = UiParts::box(trophies->gameObject(), "ClaimMark", {58, -58, 0}, {44, 44}, Color::rgb(255, 200, 40));
+    badge->raycastTarget = false;
+    Text* badgeText = UiParts::label(badge->gameObject(), "ClaimMarkText", {}, {44, 44}, "!", 32,
+                                     TextAlignment::MiddleCenter, Color::rgb(60, 30, 0));
+    badgeText->bold = true;
+    badge->gameObject().setActive(false);
+    auto* claimMark = trophies->gameObject().addComponent<ClaimMark>();
+    claimMark->entries = AchievementCatalog::boardEntries();
+    claimMark->mark = &badge->gameObject();
 
     auto notice = makeNotice(*notification);
     notification->notice = notice.get();

@@ -46,6 +46,24 @@ void GamePreferences::setSoundVolume(int percent) {
     if (SettingsStore* s = store()) s->setInt(kSoundVolumeKey, std::clamp(percent, 0, 100));
 }
 
+bool GamePreferences::soundOn() {
+    const SettingsStore* s = store();
+    return !s || s->readInt(kSoundOnKey, 0, 1, 1) == 1;
+}
+
+void GamePreferences::setSoundOn(bool on) {
+    if (SettingsStore* s = store()) s->setInt(kSoundOnKey, on ? 1 : 0);
+}
+
+bool GamePreferences::vibrationOn() {
+    const SettingsStore* s = store();
+    return !s || s->readInt(kVibrationOnKey, 0, 1, 1) == 1;
+}
+
+void GamePreferences::setVibrationOn(bool on) {
+    if (SettingsStore* s = store()) s->setInt(kVibrationOnKey, on ? 1 : 0);
+}
+
 const char* GamePreferences::nameOf(AnimationSpeed speed) {
     switch (speed) {
         case AnimationSpeed::Normal: return "Normal";

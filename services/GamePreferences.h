@@ -7,8 +7,8 @@ namespace vantor {
 
 enum class AnimationSpeed { Normal = 0, Fast = 1, Instant = 2 };
 
-// Two choices of the settings panel that are ours, beyond the phone game's:
-// how fast the match animates and how loud the sound effects play. Both are
+// The choices of the settings panel: how fast the match animates, how loud
+// the sound effects play and whether sound and vibration are on. All are
 // read from the running engine's settings store each time (a damaged value
 // is logged and the default used), so a change applies at once.
 //
@@ -28,6 +28,15 @@ public:
 
     static int soundVolume();  // 0 to 100
     static void setSoundVolume(int percent);
+
+    // The sound effects' and the vibration's switches, kept between starts
+    // (1 on, the default, 0 off).
+    static constexpr const char* kSoundOnKey = "SoundOn";
+    static constexpr const char* kVibrationOnKey = "VibrationOn";
+    static bool soundOn();
+    static void setSoundOn(bool on);
+    static bool vibrationOn();
+    static void setVibrationOn(bool on);
 
     // "Normal", "Fast", "Instant"; and back, ignoring case.
     static const char* nameOf(AnimationSpeed speed);

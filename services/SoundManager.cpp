@@ -20,6 +20,7 @@ const bool g_resetRegistered = StaticRegistry::add([] { SoundManager::isSoundOn 
 
 void SoundManager::awake() {
     audioSource = gameObject().getComponent<AudioSource>();
+    isSoundOn = GamePreferences::soundOn();
     showIcon();
 }
 
@@ -39,8 +40,14 @@ void SoundManager::Play(int index) {
                              static_cast<float>(GamePreferences::soundVolume()) / 100.0f);
 }
 
+void SoundManager::setSoundOn(bool on) {
+    isSoundOn = on;
+    GamePreferences::setSoundOn(on);
+    if (SoundManager* manager = find()) manager->showIcon();
+}
+
 void SoundManager::changeStatus() {
-    isSoundOn = !isSoundOn;
+    setSoundOn(!isSoundOn);
     showIcon();
 }
 

@@ -18,7 +18,7 @@ class Image;
 //   5 illegal-move warning, 6 card dealt, 7 card played, 8 a nudge.
 class SoundManager : public Component {
 public:
-    static bool isSoundOn;  // on at every start; the settings panel sets it too
+    static bool isSoundOn;  // as stored (GamePreferences::soundOn); set it through setSoundOn
 
     std::vector<AudioClipPtr> soundFiles;
     std::vector<SpritePtr> icons;  // [0] sound on, [1] sound off
@@ -28,6 +28,8 @@ public:
     // Plays effect index once at full volume, on top of anything playing,
     // while sound is on. An index outside soundFiles is logged and ignored.
     void Play(int index);
+    // Switches sound on or off, stores it and shows it on the scene's button.
+    static void setSoundOn(bool on);
     // The sound button: switches sound on or off and updates the icon.
     void changeStatus();
     // Shows the icon of the current state.
@@ -37,6 +39,7 @@ public:
     static SoundManager* find();
 
 protected:
+    // Takes the stored switch.
     void awake() override;
 };
 

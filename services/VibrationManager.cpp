@@ -1,9 +1,12 @@
 #include "services/VibrationManager.h"
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "platform/Vibrator.h"
+#include "services/GamePreferences.h"
 
 #include <exception>
 #include <string>
@@ -16,11 +19,26 @@ namespace {
 const bool g_resetRegistered = StaticRegistry::add([] { VibrationManager::isVibratOn = true; });
 }  // namespace
 
-void VibrationManager::awake() { showIcon(); }
+void VibrationManager::awake() {
+    isVibratOn = GamePreferences::vibrationOn();
+    showIcon();
+}
+
+void VibrationManager::setVibrationOn(bool on) {
+    isVibratOn = on;
+    GamePreferences::setVibrationOn(on);
+    if (VibrationManager* manager = find()) manager->showIcon();
+}
 
 void VibrationManager::OnCliclVibrate() {
-    isVibratOn = !isVibratOn;
+    setVibrationOn(!isVibratOn);
     showIcon();
+}
+
+VibrationManager* VibrationManager::find() {
+    Engine* engine = Engine::currentOrNull();
+    GameObject* object = engine ? engine->find("VibrationManager") : nullptr;
+    return object ? object->getComponent<VibrationManager>() : nullptr;
 }
 
 void VibrationManager::showIcon() {

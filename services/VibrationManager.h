@@ -12,11 +12,13 @@ namespace vantor {
 // The vibration on/off switch that every caller obeys.
 class VibrationManager : public Component {
 public:
-    static bool isVibratOn;  // on at every start; the settings panel sets it too
+    static bool isVibratOn;  // as stored (GamePreferences::vibrationOn); set it through setVibrationOn
 
     std::vector<SpritePtr> VibSprite;  // [0] shown while off, [1] while on
     Ptr<GameObject> VibIcon;           // the toggle button's object, with an Image
 
+    // Switches vibration on or off, stores it and shows it on the scene's button.
+    static void setVibrationOn(bool on);
     // The vibration button: switches vibration on or off and updates the icon.
     void OnCliclVibrate();
 
@@ -24,7 +26,11 @@ public:
     // vibrator is logged; the game goes on.
     static void vibrate(int ms);
 
+    // The VibrationManager of the active object named "VibrationManager", or null.
+    static VibrationManager* find();
+
 protected:
+    // Takes the stored switch.
     void awake() override;
 
 private:

@@ -61,11 +61,11 @@ void Setting::TogglePanel(bool IN) {
 bool Setting::isIn() const { return animator && animator->getBool(SlideIn); }
 
 void Setting::VibrationOnOff() {
-    if (toggleVibration) VibrationManager::isVibratOn = toggleVibration->isOn();
+    if (toggleVibration) VibrationManager::setVibrationOn(toggleVibration->isOn());
 }
 
 void Setting::AudioOnOff() {
-    if (toggleAudio) SoundManager::isSoundOn = toggleAudio->isOn();
+    if (toggleAudio) SoundManager::setSoundOn(toggleAudio->isOn());
 }
 
 void Setting::startSlide(bool in) {

@@ -14,7 +14,7 @@ class Toggle;
 
 // The settings panel: it slides in and out when the animator's "slideIn"
 // flips, and its two switches turn the sound effects and the vibration on
-// and off. Neither switch is stored: both are on at every start.
+// and off, as the menu's corner buttons do; both are kept between starts.
 class Setting : public Component {
 public:
     Ptr<Animator> animator;
@@ -37,9 +37,9 @@ public:
 
     // Slides the panel in (true) or out (false).
     void TogglePanel(bool IN);
-    // The vibration switch takes the state of toggleVibration.
+    // The vibration switch takes (and stores) the state of toggleVibration.
     void VibrationOnOff();
-    // The sound switch takes the state of toggleAudio.
+    // The sound switch takes (and stores) the state of toggleAudio.
     void AudioOnOff();
 
     // Whether the panel is in, or on its way in.

@@ -113,10 +113,12 @@ protected:
     AchievementCatalog::Entry entry107_;
 };
 
-TEST_F(AchievementBoardTest, CountersCountOnlyOnceTheBoardHasShownThem) {
+TEST_F(AchievementBoardTest, CountersCountFromTheFirstMatchBeforeTheBoardIsShown) {
     const auto entries = AchievementCatalog::boardEntries();
+    // The first match of a new player, never having seen the board, counts
+    // as a match started (1); it is not a win (the table's own tricks decide).
     winMatch();
-    for (const auto& e : entries) EXPECT_FALSE(settings().hasKey(std::to_string(e->id))) << e->id;
+    for (const auto& e : entries) EXPECT_EQ(stored(e->id), record(e->id == 1 ? 1 : 0, false)) << e->id;
 
     openMenu();
     showBoard();
@@ -125,6 +127,7 @@ TEST_F(AchievementBoardTest, CountersCountOnlyOnceTheBoardHasShownThem) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
         SCOPED_TRACE(e->id);
+        const int progress = e->id == 1 ? 1 : 0;
         auto* item = rows[i]->getComponent<AchievemetItem>();
         ASSERT_TRUE(item);
         EXPECT_EQ(item->id, e->id);
@@ -132,16 +135,16 @@ TEST_F(AchievementBoardTest, CountersCountOnlyOnceTheBoardHasShownThem) {
         EXPECT_EQ(item->description->text, e->description);
         EXPECT_EQ(item->rewardText->text, std::to_string(e->reward));
         EXPECT_EQ(item->icon->sprite->name, e->sprite->name);
-        EXPECT_EQ(item->condition->text, "0/" + std::to_string(e->condition));
+        EXPECT_EQ(item->condition->text, std::to_string(progress) + "/" + std::to_string(e->condition));
         EXPECT_FALSE(claimable(e->id));
-        EXPECT_EQ(stored(e->id), record(0, false));
+        EXPECT_EQ(stored(e->id), record(progress, false));
     }
 
     // Matches started (1) and the wins (2, 3, 4, 100, 5, 6, 7, 107) count.
     winMatch();
-    const std::set<int> counted = {1, 2, 3, 4, 100, 5, 6, 7, 107};
+    const std::set<int> won = {2, 3, 4, 100, 5, 6, 7, 107};
     for (const auto& e : entries)
-        EXPECT_EQ(stored(e->id), record(counted.count(e->id) ? 1 : 0, false)) << e->id;
+        EXPECT_EQ(stored(e->id), record(e->id == 1 ? 2 : won.count(e->id) ? 1 : 0, false)) << e->id;
 }
 
 TEST_F(AchievementBoardTest, RowShowsTheStoredRecord) {

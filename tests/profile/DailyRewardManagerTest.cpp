@@ -26,7 +26,8 @@ namespace {
 constexpr const char* kBox = "DailyReward/DailyRewardWindow/DailyRewardBox/";
 constexpr const char* kPrize = "DailyReward/DailyRewardWindow/DailyRewardPrize/PrizeBox/";
 
-// A menu reduced to the profile and the daily reward.
+// A menu reduced to the profile and the daily reward, of a returning player
+// (on the very first start the window does not open by itself: MenuPanelsTest).
 class DailyRewardManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,9 +43,10 @@ protected:
 
     void openMenu(const DateTime& when) {
         WallClock::set(when);
+        settings().setInt("isFirstGameLaunch", 1);
         ASSERT_TRUE(d_.loadScene("Menu"));
         UserProfileManager::setCoins(1000);
-        // The quest counter of a claim, once its row has been shown.
+        // The quest counter of a claim, from nothing.
         settings().setString("102", AchievementRecord{0, false}.toText());
     }
 

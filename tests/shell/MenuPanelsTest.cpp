@@ -1,14 +1,19 @@
 // The free-coins panels placed in the real menu: every button reaches its
 // panel on top of the menu, the wheel spins and pays (and a watched video
-// gives one more spin), the daily reward window comes up by itself, and the
-// day's quests show as rows.
+// gives one more spin), the daily reward window comes up by itself (not on
+// the very first start), the
+// day's quests show as rows, the counters count from the first game and the
+// Trophies button is marked while something can be claimed.
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/RandomSource.h"
 #include "engine/SettingsStore.h"
+#include "engine/StaticRegistry.h"
 #include "engine/WallClock.h"
 #include "platform/DailyRewardCalendar.h"
+#include "profile/AchievementCatalog.h"
+#include "profile/AchievementRecord.h"
 #include "profile/FortuneWheelManager.h"
 #include "profile/QuestCatalog.h"
 #include "profile/UserProfileManager.h"
@@ -143,13 +148,25 @@ TEST_F(MenuPanelsTest, TheWheelSpinsFromTheMenuPaysAndAWatchedVideoGivesOneMoreS
 TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenARewardIsReady) {
     struct Case {
         const char* what;
+        bool returning;     // a player set up by an earlier start
         bool claimedToday;
+        bool popsUp;
     };
-    const Case cases[] = {{"a new player", false}, {"claimed earlier today", true}};
+    const Case cases[] = {
+        // The very first start: the menu is the new player's; the reward
+        // waits behind the Daily Gift button.
+        {"a new player's first start", false, false, false},
+        {"a returning player", true, false, true},
+        {"claimed earlier today", true, true, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        settings().deleteKey(DailyRewardCalendar::kStateKey);
-        settings().deleteKey(DailyRewardCalendar::kLastDateKey);
+        StaticRegistry::resetAll();  // each case is a start of its own
+        settings().deleteAll();
+        if (c.returning) {
+            settings().setInt("isFirstGameLaunch", 1);
+            settings().setInt("coins", 10000);
+        }
         if (c.claimedToday) {
             settings().setString(DailyRewardCalendar::kStateKey, R"({"day":1,"claimedAt":"2025-03-05 08:00:00"})");
             settings().setString(DailyRewardCalendar::kLastDateKey, "2025-03-05");
@@ -159,8 +176,15 @@ TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenAR
         d().runSeconds(2.5);
         EXPECT_FALSE(active("DailyReward/DailyRewardWindow"));
         d().runSeconds(1);
-        ASSERT_EQ(active("DailyReward/DailyRewardWindow"), !c.claimedToday);
+        ASSERT_EQ(active("DailyReward/DailyRewardWindow"), c.popsUp);
+        d().runSeconds(5);
+        ASSERT_EQ(active("DailyReward/DailyRewardWindow"), c.popsUp);
         if (c.claimedToday) continue;
+        if (!c.popsUp) {
+            ASSERT_TRUE(d().click("GiftButton")) << d().clickRefusal("GiftButton");
+            d().step();
+            ASSERT_TRUE(active("DailyReward/DailyRewardWindow"));
+        }
 
         const std::int32_t before = coins();
         ASSERT_TRUE(d().click("ClaimButton")) << d().clickRefusal("ClaimButton");
@@ -203,6 +227,85 @@ TEST_F(MenuPanelsTest, TodaysThreeQuestsShowAsRowsInTheOrderTheyWereDrawn) {
         SCOPED_TRACE(row);
         EXPECT_FALSE(d().text("DailyQuestPanel/DailyQuestBox/DailyQuestList/Content/" + row + "/Name").empty());
     }
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+constexpr const char* kBoardRows = "AchievementBoard/AchievementPanel/AchievementList/Content/AchievementRow";
+
+AchievementRecord recordOf(SettingsStore& settings, int id) {
+    return AchievementRecord::parse(settings.getString(std::to_string(id)));
+}
+
+TEST_F(MenuPanelsTest, CountersCountFromTheFirstGameWithoutTheBoardEverOpened) {
+    openMenu();
+    d().step();
+    // Every counter has its record from the first start, as a row would make it.
+    for (std::int32_t id : AchievementCatalog::boardIds()) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(settings().getString(std::to_string(id)), R"({"progress":"0","isClaimed":"False"})");
+    }
+    EXPECT_FALSE(active("AchievementBoard/AchievementPanel"));
+
+    ASSERT_TRUE(d().click("PlayButton"));
+    ASSERT_TRUE(arriveAt("SetupGame"));
+    ASSERT_TRUE(d().runUntil([&] { return scene() == "Game"; }, 10));
+    ASSERT_TRUE(playRoundToScorecard());
+    EXPECT_EQ(recordOf(settings(), 1), (AchievementRecord{1, false}));  // "Play 10 matches"
+    const std::int32_t won = UserProfileManager::MatchWin();
+    EXPECT_EQ(recordOf(settings(), 2).progress, won);  // "Win your first match"
+    EXPECT_EQ(recordOf(settings(), 100).progress, won);
+
+    // A returning player's records are kept, a missing one is made again.
+    settings().setString("3", AchievementRecord{7, true}.toText());
+    settings().deleteKey("109");
+    UserProfileManager::loadProfile();
+    EXPECT_EQ(recordOf(settings(), 3), (AchievementRecord{7, true}));
+    EXPECT_EQ(recordOf(settings(), 109), (AchievementRecord{0, false}));
+}
+
+TEST_F(MenuPanelsTest, TheTrophiesButtonIsMarkedWhileSomethingCanBeClaimed) {
+    const char* kMark = "ClaimMark";
+    openMenu();
+    d().runSeconds(0.3);
+    EXPECT_FALSE(active(kMark));
+
+    struct Case {
+        const char* what;
+        AchievementRecord record;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"below the goal", {2, false}, false},
+        {"at the goal", {3, false}, true},
+        {"past the goal", {40, false}, true},
+        {"claimed", {3, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().setString("5", c.record.toText());  // "Win 3 matches in a row"
+        d().runSeconds(0.3);
+        EXPECT_EQ(active(kMark), c.marked);
+    }
+
+    // Claimed on the board, the mark goes.
+    settings().setString("2", AchievementRecord{1, false}.toText());
+    d().runSeconds(0.3);
+    ASSERT_TRUE(active(kMark));
+    const std::int32_t before = coins();
+    ASSERT_TRUE(d().click("TrophiesButton")) << d().clickRefusal("TrophiesButton");
+    d().step();
+    const std::string claim = std::string(kBoardRows) + "2/Claim";
+    ASSERT_TRUE(d().click(claim)) << d().clickRefusal(claim);
+    d().step();
+    EXPECT_EQ(coins(), before + 250);
+    EXPECT_EQ(recordOf(settings(), 2), (AchievementRecord{1, true}));
+    d().runSeconds(0.3);
+    EXPECT_FALSE(active(kMark));
 }
 
 }  // namespace

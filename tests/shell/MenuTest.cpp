@@ -264,7 +264,7 @@ TEST_F(MenuTest, TheSettingsPanelSlidesInAndItsSwitchesTurnSoundAndVibrationOff)
 
 TEST_F(MenuTest, TheSwitchesShowTheStateTheGameIsIn) {
     openMenu();
-    SoundManager::isSoundOn = false;
+    SoundManager::setSoundOn(false);
     ASSERT_TRUE(d().loadScene("Menu"));
     ASSERT_TRUE(d().click("SettingsButton"));
     d().runSeconds(1);

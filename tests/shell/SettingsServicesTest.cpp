@@ -6,10 +6,12 @@
 #include "engine/RecordingAudioOutput.h"
 #include "engine/Image.h"
 #include "engine/SpriteRegistry.h"
+#include "engine/StaticRegistry.h"
 #include "engine/Toggle.h"
 #include "platform/Clipboard.h"
 #include "platform/StoreLinks.h"
 #include "services/AdManager.h"
+#include "services/GamePreferences.h"
 #include "services/SoundManager.h"
 #include "services/VibrationManager.h"
 #include "tests/shell/ShellFixture.h"
@@ -70,9 +72,9 @@ TEST_F(SettingsServicesTest, TheSwitchesAgreeWhereverTheyAreTurnedAndSilenceTheG
     d().step();
     EXPECT_FALSE(SoundManager::isSoundOn);
     EXPECT_TRUE(offMarkShown("SoundToggle")) << "an off switch shows its off picture, not a blank box";
+    EXPECT_EQ(icon("SoundButton"), SpriteRegistry::get("icon/sound_off"));
     ASSERT_TRUE(d().click("SettingsCloseButton"));
     d().runSeconds(0.5);
-    // The corner button's icon is drawn when it is pressed; press it twice.
     ASSERT_TRUE(d().click("SoundButton"));
     EXPECT_TRUE(SoundManager::isSoundOn);
     EXPECT_EQ(icon("SoundButton"), SpriteRegistry::get("icon/sound_on"));
@@ -92,6 +94,49 @@ TEST_F(SettingsServicesTest, TheSwitchesAgreeWhereverTheyAreTurnedAndSilenceTheG
     d().runSeconds(0.5);
     EXPECT_FALSE(d().findComponent<Toggle>("VibrationToggle")->isOn());
     EXPECT_TRUE(offMarkShown("VibrationToggle"));
+}
+
+TEST_F(SettingsServicesTest, TheSwitchesAreKeptAcrossARestartAndShownAlikeEverywhere) {
+    struct Case {
+        const char* what;
+        const char* clicked;  // the control switched, on the panel or in a corner
+        bool panel;
+    };
+    const Case cases[] = {
+        {"sound off on the panel", "SoundToggle", true},
+        {"vibration off on the panel", "VibrationToggle", true},
+        {"sound off in the corner", "SoundButton", false},
+        {"vibration off in the corner", "VibrationButton", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sound = std::string(c.clicked).find("Sound") == 0;
+        engine().settings().deleteKey(GamePreferences::kSoundOnKey);
+        engine().settings().deleteKey(GamePreferences::kVibrationOnKey);
+        openMenu();
+        if (c.panel) {
+            ASSERT_TRUE(d().click("SettingsButton"));
+            d().runSeconds(0.5);
+        }
+        ASSERT_TRUE(d().click(c.clicked)) << d().clickRefusal(c.clicked);
+        d().step();
+
+        // A restart: the switches as the process starts, then the menu.
+        StaticRegistry::resetAll();
+        EXPECT_TRUE(SoundManager::isSoundOn && VibrationManager::isVibratOn);
+        openMenu();
+        d().step();
+        EXPECT_EQ(SoundManager::isSoundOn, !sound);
+        EXPECT_EQ(VibrationManager::isVibratOn, sound);
+        EXPECT_EQ(icon("SoundButton"), SpriteRegistry::get(sound ? "icon/sound_off" : "icon/sound_on"));
+        EXPECT_EQ(icon("VibrationButton"), SpriteRegistry::get(sound ? "icon/vibrate_on" : "icon/vibrate_off"));
+        ASSERT_TRUE(d().click("SettingsButton"));
+        d().runSeconds(0.5);
+        EXPECT_EQ(d().findComponent<Toggle>("SoundToggle")->isOn(), !sound);
+        EXPECT_EQ(d().findComponent<Toggle>("VibrationToggle")->isOn(), sound);
+        EXPECT_EQ(offMarkShown("SoundToggle"), sound);
+        EXPECT_EQ(offMarkShown("VibrationToggle"), !sound);
+    }
 }
 
 TEST_F(SettingsServicesTest, ShareRateUsAndOtherAppsAnswerVisibly) {
