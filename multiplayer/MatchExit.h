@@ -34,9 +34,6 @@ public:
     // network's own handler.
     void update();
 
-    // Who left on purpose and what it paid; empty while nobody did.
-    const std::string& notice() const { return notice_; }
-
     // Player pid has too few coins for the next game's bet (the host said so).
     void shortOfCoins(int pid);
     // "Name does not have the 500 coins for this bet"; empty before.

@@ -284,7 +284,6 @@ public:
     // The table as this machine knows it: the referee's on the host, the
     // copy on the joining machine; null before a deal is complete.
     const rules::TableState* table() const;
-    const TableCopy& tableCopy() const { return copy_; }
     // The winner of the last game over (0 even), -1 before the first.
     int lastWinner() const { return lastWinner_; }
     // Games over on this machine in this visit to the scene.

@@ -28,22 +28,17 @@ public:
     // ---- between games ----
     // The bet of the coming games; not while a game is running.
     Verdict setBet(int bet);
-    int bet() const { return bet_; }
     Verdict setTrumpCaller(int caller);
-    int trumpCaller() const { return trumpCaller_; }
     // The cards are gathered up for the next game; not while one runs.
     Verdict resetGame();
     // A game starts: its bet is the one set now. Not while one is running,
     // and only once a trump caller is known.
     Verdict startGame();
-    // The game has started and its result has not yet been announced.
-    bool gameRunning() const { return running_; }
     // The bet the running game started with (0 when none runs).
     int betTaken() const { return running_ ? betTaken_ : 0; }
 
     // ---- the deal ----
     Verdict deal(int player, int row, int slot, CardValue card);
-    bool dealt() const { return table_.has_value(); }
 
     // ---- the trump ----
     // The caller's choice as the host announces it (0: the automatic choice).
@@ -75,7 +70,6 @@ public:
     Verdict flownPart(int player, int cardNumber, PlayParts& applied);
     // The trick's winner, announced once for each completed trick.
     Verdict trickWon(int winner);
-    int tricksAnnounced() const { return static_cast<int>(announced_); }
     // A turn the host announces: the copy's own, or -1 outside play.
     Verdict turn(int player) const;
     // The result; only after the fifteenth trick has been announced.

@@ -158,6 +158,12 @@ protected:
         s.setInt("win", p.wins);
         s.setInt("winCoin", p.wonCoins);
     }
+    // A host process that plays two games on port, announcing on loopback only.
+    std::vector<std::string> twoGameHost(int seed, std::uint16_t port) const {
+        return {"--lan", "host", "--games", "2", "--seed", std::to_string(seed), "--data-dir", (root_ / "host").string(),
+                "--port", std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
+                "127.255.255.255", "--timeout", "50"};
+    }
     fs::path root_;
 };
 
@@ -760,10 +766,7 @@ private:
 TEST_F(LanProcessTest, BuzzPressesAtEveryMomentNeverDropThePlayer) {
     const auto port = freePort();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    Process host({"--lan", "host", "--games", "2", "--seed", "4", "--data-dir", (root_ / "host").string(), "--port",
-                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
-                  "127.255.255.255", "--timeout", "50"},
-                 root_ / "host.out", root_ / "host.err");
+    Process host(twoGameHost(4, port), root_ / "host.out", root_ / "host.err");
     InProcessJoiner joiner(port, {});
     ASSERT_TRUE(joiner.ok());
     ASSERT_TRUE(joiner.runUntil([&] { return joiner.settingUp(); }, deadline)) << host.err();
@@ -837,10 +840,7 @@ private:
 TEST_F(LanProcessTest, AnIdleHelloAndFourSilentConnectionsDoNotKeepTheRealPlayerOut) {
     const auto port = freePort();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    Process host({"--lan", "host", "--games", "2", "--seed", "3", "--data-dir", (root_ / "host").string(), "--port",
-                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
-                  "127.255.255.255", "--timeout", "50"},
-                 root_ / "host.out", root_ / "host.err");
+    Process host(twoGameHost(3, port), root_ / "host.out", root_ / "host.err");
     SlotSquatters squatters(port);
     bool allIn = false;
     while (!allIn && std::chrono::steady_clock::now() < deadline) {
@@ -881,10 +881,7 @@ TEST_F(LanProcessTest, AnIdleHelloAndFourSilentConnectionsDoNotKeepTheRealPlayer
 TEST_F(LanProcessTest, AJoiningMachineThatKeepsSendingRefusedMovesIsDroppedAsALostConnection) {
     const auto port = freePort();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    Process host({"--lan", "host", "--games", "2", "--seed", "6", "--data-dir", (root_ / "host").string(), "--port",
-                  std::to_string(port), "--discovery-port", std::to_string(freePort()), "--broadcast",
-                  "127.255.255.255", "--timeout", "50"},
-                 root_ / "host.out", root_ / "host.err");
+    Process host(twoGameHost(6, port), root_ / "host.out", root_ / "host.err");
     InProcessJoiner joiner(port, {});
     ASSERT_TRUE(joiner.ok());
     ASSERT_TRUE(joiner.runUntil([&] { return joiner.settingUp(); }, deadline)) << host.err();
