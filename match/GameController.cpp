@@ -155,6 +155,8 @@ void GameController::initGame() {
         setText(*text, TableTexts::carriedIn(score));
         setVisible(*text, score != 0);
     }
+    if (isCaller(TrumpCaller)) setText(sessionText, TableTexts::whatItTakes(s, TrumpCaller, 2));
+    setVisible(sessionText, isCaller(TrumpCaller));
     GameRecord::start(TrumpCaller, betCoins, coinsBefore, s);
     showScore();
     startRoutine(dealCardsInit());
@@ -164,7 +166,10 @@ bool GameController::CollectCoins() { return TableTexts::collectCoins(betCoins, 
 
 void GameController::DisplayCoins(int varbetCoins) { TableTexts::displayCoins(myCoin, betCoin, varbetCoins); }
 
-void GameController::showScore() { presenter_.showTrickCounts(playerOneScore, playerTwoScore, TrumpCaller); }
+// The counts are this game's tricks; the carry is shown on its own line.
+void GameController::showScore() {
+    presenter_.showTrickCounts(playerOneScore - carriedScore_, playerTwoScore + carriedScore_, TrumpCaller);
+}
 
 // ---- the deal ----------------------------------------------------------------
 
@@ -269,6 +274,7 @@ void GameController::onClickPlayerCards(int cardNumber) {
         return;
     }
     whoseTurn = -1;
+    setVisible(sessionText, false);
     presenter_.clearRefusal();
     presenter_.hideTurn();
     markPlayableCards();
@@ -292,6 +298,7 @@ void GameController::onClickComputerCards(int cardNumber) {
         cardNumber = legal.front();
     }
     presenter_.clearRefusal();
+    setVisible(sessionText, false);
     const CardValue played = table_->slot(1, cardNumber).card;
     const rules::PlayOutcome outcome = table_->play(1, cardNumber);
     if (outcome.revealedClosed) revealClosed(1, outcome.revealedNumber);
@@ -386,8 +393,13 @@ Routine GameController::endGame() {
     DisplayCoins(0);
     presenter_.hideTrick();
     setVisible(gameOverText, true);
-    setText(gameOverCoinsText, TableTexts::roundCoins(r, 2, betCoins, UserProfileManager::Coins()));
+    const std::string coins = TableTexts::roundCoins(r, 2, betCoins, UserProfileManager::Coins());
+    // A draw says how it came about; a win is celebrated for a moment.
+    setText(gameOverCoinsText,
+            r == 0 && table_ ? TableTexts::drawDetail(carriedScore_, 2, table_->tricksWon(2), "the computer") + "\n" + coins
+                             : coins);
     setVisible(gameOverCoinsText, true);
+    if (r == 2) startRoutine(TablePresenter::celebrateWin(gameOverText));
     const ComputerBot* b = bot();
     ScoreCardManager::AddScore(playerOneScore,
                                ComputerLevel::scoreCardName(b ? b->level : ComputerLevel::Normal));

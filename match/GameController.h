@@ -58,6 +58,9 @@ public:
     // only when it is not 0.
     Ptr<Text> playerOneCarriedText;
     Ptr<Text> playerTwoCarriedText;
+    // Optional: until the first card is played, what the carried score
+    // means for the person in this game.
+    Ptr<Text> sessionText;
     // Optional: under the result, the coins the round won or lost and the
     // new balance.
     Ptr<Text> gameOverCoinsText;

@@ -44,7 +44,40 @@ std::string ScoreCardManager::opponentName(int round) {
     return it == g_opponentNames.end() ? std::string("Computer") : it->second;
 }
 
-void ScoreCardManager::start() {
+std::string ScoreCardManager::roundResult(int round) {
+    const auto& scores = playerOneScores();
+    const auto it = scores.find(round);
+    if (it == scores.end()) return {};
+    const auto before = scores.find(round - 1);
+    // The person's score is the computer's negated.
+    const int change = (before == scores.end() ? 0 : before->second) - it->second;
+    return change > 0 ? "+" + std::to_string(change) : std::to_string(change);
+}
+
+void ScoreCardManager::startNewSession() {
+    Log::info("ScoreCardManager: a new session after " + std::to_string(g_playerOneScores.size()) +
+              " rounds; the running score is back to 0");
+    g_playerOneScores.clear();
+    g_opponentNames.clear();
+}
+
+void ScoreCardManager::AskNewSession() {
+    if (newSessionDialog)
+        newSessionDialog->setActive(true);
+    else
+        Log::error("ScoreCardManager: no new-session question");
+}
+
+void ScoreCardManager::AnswerNewSession(bool yes) {
+    if (newSessionDialog) newSessionDialog->setActive(false);
+    if (!yes) return;
+    startNewSession();
+    refresh();
+}
+
+void ScoreCardManager::start() { refresh(); }
+
+void ScoreCardManager::refresh() {
     const auto& scores = playerOneScores();
     const int n = static_cast<int>(scores.size());
     const int s = scores.empty() ? 0 : scores.rbegin()->second;
@@ -74,9 +107,9 @@ void ScoreCardManager::DisplayScore() {
     list->rowTemplate = rowTemplate;
     list->fillRow = [name = std::move(name), warned = false](GameObject& row, int index) mutable {
         const std::vector<Text*> texts = row.getComponentsInChildren<Text>(true);
-        if (texts.size() < 5) {
+        if (texts.size() < 6) {
             if (!warned)
-                Log::error("ScoreCardManager: the row template needs five texts, it has " +
+                Log::error("ScoreCardManager: the row template needs six texts, it has " +
                            std::to_string(texts.size()));
             warned = true;
             return;
@@ -87,9 +120,10 @@ void ScoreCardManager::DisplayScore() {
         const int score = it == scores.end() ? 0 : it->second;
         texts[0]->text = "  " + std::to_string(round) + ".";
         texts[1]->text = name;
-        texts[2]->text = std::to_string(-score);
-        texts[3]->text = opponentName(round);
-        texts[4]->text = std::to_string(score);
+        texts[2]->text = roundResult(round);
+        texts[3]->text = std::to_string(-score);
+        texts[4]->text = opponentName(round);
+        texts[5]->text = std::to_string(score);
     };
     list->setCount(static_cast<int>(playerOneScores().size()));
 }

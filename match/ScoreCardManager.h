@@ -20,9 +20,12 @@ public:
     // Shows one row per round: it carries a VirtualList, which makes the rows
     // in view from rowTemplate.
     Ptr<GameObject> content;
-    // A row with five texts: round, person's name, person's score, opponent's
-    // name, computer's score.
+    // A row with six texts: round, person's name, what that round alone gave
+    // the person, the person's running score, opponent's name, the
+    // computer's running score.
     Template rowTemplate;
+    // The question before a new session (hidden until asked).
+    Ptr<GameObject> newSessionDialog;
 
     // Round number (from 1, without gaps) -> the computer's running score.
     static std::map<int, int>& playerOneScores();
@@ -33,8 +36,20 @@ public:
     // The opponent's name of a round: "Computer" unless another was given.
     static std::string opponentName(int round);
 
+    // What round alone gave the person: "+2", "-3" or "0".
+    static std::string roundResult(int round);
+    // A fresh running score: the history of the rounds is emptied, so the
+    // next game starts level. Nothing else (coins, counters, the stored
+    // games) is touched.
+    static void startNewSession();
+
     // Shows one row per round in content, in round order.
     void DisplayScore();
+    // The summary and the rows as the history is now.
+    void refresh();
+    // Asks first; the answer comes to AnswerNewSession.
+    void AskNewSession();
+    void AnswerNewSession(bool yes);
 
 protected:
     void start() override;

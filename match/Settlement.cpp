@@ -44,7 +44,7 @@ void Settlement::settle(Outcome outcome, const Ptr<Text>& gameOverText) {
     SettingsStore& settings = Engine::current().settings();
     switch (outcome) {
         case Outcome::Drawn:
-            if (gameOverText) gameOverText->text = "Game Over!\nPerfect Play...";
+            if (gameOverText) gameOverText->text = "Game Over!\nIt's a Draw";
             CardFlight::playSound(4, "GameController");
             AchievementInterface::Increment(108);
             break;

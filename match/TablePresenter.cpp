@@ -13,6 +13,7 @@
 #include "services/GamePreferences.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vantor {
@@ -198,6 +199,26 @@ Routine TablePresenter::showTrickWon(const rules::TableState& table, float secon
     setPictureVisible(lost.get(), false);
 }
 
+Routine TablePresenter::celebrateWin(Ptr<Text> text) {
+    if (!text) co_return;
+    Transform& t = text->gameObject().transform();
+    const Vector3 scale = t.localScale;
+    const Color color = text->color;
+    text->color = kCelebrationGold;
+    // Two swells, the second smaller: sin over [0, 2 pi] per swell.
+    float elapsed = 0;
+    while (elapsed < kCelebration) {
+        elapsed += Engine::current().time().deltaTime();
+        const float k = std::min(elapsed / kCelebration, 1.0f);
+        const float swell = std::abs(std::sin(k * 2 * 3.14159265f)) * (k < 0.5f ? 0.35f : 0.18f);
+        t.localScale = {scale.x * (1 + swell), scale.y * (1 + swell), scale.z};
+        co_await NextFrame();
+        if (!text) co_return;
+    }
+    t.localScale = scale;
+    text->color = color;
+}
+
 const TablePresenter::TrickRest* TablePresenter::restOf(const GameObject* slot) const {
     for (const TrickRest& rest : trickRest_)
         if (slot && rest.slot == slot) return &rest;
@@ -260,8 +281,7 @@ void TablePresenter::showTrickCounts(int playerOneCount, int playerTwoCount, int
 }
 
 void TablePresenter::showTrickCounts(const rules::TableState& table) {
-    const int carried = table.carriedScore();
-    showTrickCounts(table.tricksWon(1) + carried, table.tricksWon(2) - carried, table.trumpCaller());
+    showTrickCounts(table.tricksWon(1), table.tricksWon(2), table.trumpCaller());
 }
 
 void TablePresenter::showFinalScores(const rules::RoundResult& result) {

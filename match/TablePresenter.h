@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -147,11 +148,19 @@ public:
     void clearRefusal();
     void showTurn(const std::string& text);
     void hideTurn();
-    // "Tricks Won n/target" for both players: the tricks with the carried
-    // score; the caller's target is 8, the other's 7. Nothing without a caller.
+    // "Tricks Won n/target" for both players: the tricks of this game, without
+    // any carried score (its own line says that); the caller's target is 8,
+    // the other's 7. Nothing without a caller.
     void showTrickCounts(int playerOneCount, int playerTwoCount, int trumpCaller);
     void showTrickCounts(const rules::TableState& table);
     void showFinalScores(const rules::RoundResult& result);
+
+    // A won game's result celebrated for a moment: the text swells in gold
+    // and settles back, twice, over about a second and a half; then it is
+    // as it was. The caller runs it beside its own pause.
+    static Routine celebrateWin(Ptr<Text> text);
+    static constexpr float kCelebration = 1.5f;
+    static constexpr Color kCelebrationGold{1, 0.84f, 0.3f, 1};
 
     // Draws the whole table as it stands: every row, the trick, the counts.
     void showTable(const rules::TableState& table);

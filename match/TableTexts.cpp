@@ -7,6 +7,8 @@
 #include "engine/Text.h"
 #include "match/CardFlight.h"
 #include "profile/UserProfileManager.h"
+#include "rules/CardNumbers.h"
+#include "rules/PlayRules.h"
 
 #include <string>
 #include <utility>
@@ -80,6 +82,51 @@ std::string TableTexts::carriedIn(int score) {
     if (score == 0) return {};
     // A true minus sign: "-4" reads as a hyphen in the table's font.
     return "Carried in " + (score < 0 ? "\u2212" + std::to_string(-score) : "+" + std::to_string(score));
+}
+
+int TableTexts::tricksFor(int winner, int carriedScore, int trumpCaller, int player) {
+    // Whatever the settlement decides: ask it for each split of the tricks.
+    for (int taken = 0; taken <= rules::kCardsEach; ++taken) {
+        const int other = rules::kCardsEach - taken;
+        const int one = (player == 1 ? taken : other) + carriedScore;
+        const int two = (player == 1 ? other : taken) - carriedScore;
+        if (rules::roundResult(one, two, trumpCaller).winner == winner) return taken;
+    }
+    return -1;
+}
+
+std::string TableTexts::whatItTakes(int carriedScore, int trumpCaller, int player) {
+    const int mine = player == 1 ? carriedScore : -carriedScore;
+    const std::string start = mine == 0  ? std::string("You start level")
+                              : mine < 0 ? "You start " + std::to_string(-mine) + " behind"
+                                         : "You start " + std::to_string(mine) + " ahead";
+    const int win = tricksFor(player, carriedScore, trumpCaller, player);
+    const int draw = tricksFor(0, carriedScore, trumpCaller, player);
+    auto tricks = [](int n) { return std::to_string(n) + (n == 1 ? " trick" : " tricks"); };
+    if (win == 0) return start + ": the bet is yours whatever happens";
+    if (win > 0) {
+        std::string s = start + ": take " + tricks(win) + " to win the bet";
+        if (draw == 0) return s + "; even none gets it back";
+        if (draw > 0) return s + ", " + std::to_string(draw) + " to get it back";
+        return s;
+    }
+    const std::string fresh = "New Session on the score card starts again from 0.";
+    if (draw > 0)
+        return start + ": this bet cannot be won; all " + std::to_string(draw) + " tricks only get it back. " + fresh;
+    return start + ": this bet cannot be won whatever happens. " + fresh;
+}
+
+std::string TableTexts::drawDetail(int carriedScore, int player, int playerTricks, const std::string& other) {
+    const int mine = player == 1 ? carriedScore : -carriedScore;
+    const int theirs = rules::kCardsEach - playerTricks;
+    if (mine < 0)
+        return "Draw: your " + std::to_string(playerTricks) + " tricks made up the " + std::to_string(-mine) +
+               " you were behind";
+    if (mine > 0)
+        return "Draw: " + other + " took " + std::to_string(theirs) + " tricks and caught up your " +
+               std::to_string(mine) + " ahead";
+    return "Draw: you took " + std::to_string(playerTricks) + " tricks, " + other + " " + std::to_string(theirs) +
+           ", both on target";
 }
 
 std::string TableTexts::roundCoins(int winner, int localPlayer, int bet, int balance) {

@@ -51,6 +51,21 @@ public:
     // The running score a side brings into the round: "Carried in −4", or
     // empty for 0 (nothing to explain).
     static std::string carriedIn(int score);
+    // Before the first card: what the carried score means for player (1 or 2)
+    // in this game, worked out from the round's own settlement: "You start 3
+    // behind: take 11 tricks to win the bet, 10 to get it back". When no
+    // number of tricks can win it, it says so and points to a new session.
+    // carriedScore is player one's, as the table keeps it.
+    static std::string whatItTakes(int carriedScore, int trumpCaller, int player);
+    // The tricks player must take for the bet to be won (winner) or drawn
+    // (winner 0), counting the carried score, or -1 when no count of the
+    // fifteen tricks does it.
+    static int tricksFor(int winner, int carriedScore, int trumpCaller, int player);
+    // Under a drawn round's result, what happened: "Draw: you took 7 tricks,
+    // the computer 8, both on target", or how the tricks made up the carried
+    // score. playerTricks: player's tricks of this game; other: the opponent
+    // as the sentence names it ("the computer").
+    static std::string drawDetail(int carriedScore, int player, int playerTricks, const std::string& other);
     // Under the round's result: what it won or lost against the stake and the
     // new balance, "You won 500 coins · balance 10500".
     static std::string roundCoins(int winner, int localPlayer, int bet, int balance);

@@ -80,6 +80,11 @@ void GameScene::build(Scene& scene) {
     gc->playerOneCarriedText = texts.playerOneCarried;
     gc->playerTwoCarriedText = texts.playerTwoCarried;
     gc->gameOverCoinsText = texts.gameOverCoins;
+    // Left of the rows, under the turn text: before the first card, what the
+    // carried score means for this game.
+    gc->sessionText = TableLayout::addText(*board, "SessionText", {190, 405, 0}, {360, 110}, 19);
+    gc->sessionText->color = Color::rgb(255, 236, 150);
+    gc->sessionText->setVisible(false);
     // Who sits at the top, with the level it plays at.
     gc->computerNameText = TableLayout::addText(*board, "ComputerNameText", {150, 215, 0}, {280, 40}, 26);
     Ptr<HintManager> hintManager = hints;

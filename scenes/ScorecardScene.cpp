@@ -35,9 +35,15 @@ struct Column {
     const char* name;
     float width;
 };
-// Round, person's name, person's score, opponent's name, computer's score.
-constexpr std::array<Column, 5> kColumns = {{
-    {"Round", 110}, {"PlayerName", 250}, {"PlayerScore", 120}, {"OpponentName", 200}, {"ComputerScore", 120}}};
+// Round, person's name, what the round gave him, his running score,
+// opponent's name, computer's running score.
+constexpr std::array<Column, 6> kColumns = {{{"Round", 90},
+                                             {"PlayerName", 200},
+                                             {"PlayerRound", 110},
+                                             {"PlayerScore", 110},
+                                             {"OpponentName", 190},
+                                             {"ComputerScore", 100}}};
+constexpr int kNewSessionOrder = ScoreHistoryView::kSortingOrder + 10;
 
 GameObject* addChild(GameObject& parent, const std::string& name, Vector3 position, Vector2 size) {
     GameObject* o = parent.addChild(GameObject::create(name));
@@ -55,8 +61,8 @@ Text* addText(GameObject& o, std::string text, int fontSize, TextAlignment align
     return t;
 }
 
-// Five labels side by side across the list's width.
-void addColumns(GameObject& row, const std::array<std::string, 5>& labels, bool bold, Color color) {
+// The labels side by side across the list's width.
+void addColumns(GameObject& row, const std::array<std::string, kColumns.size()>& labels, bool bold, Color color) {
     float left = -kListSize.x / 2 + 10;
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         const Column& c = kColumns[i];
@@ -75,7 +81,7 @@ std::unique_ptr<GameObject> makeRow() {
     auto* band = row->addComponent<Image>();
     band->color = Color::rgb(255, 255, 255, 40);
     band->raycastTarget = false;  // let drags reach the scroll view
-    addColumns(*row, {"", "", "", "", ""}, false, Color::white());
+    addColumns(*row, {"", "", "", "", "", ""}, false, Color::white());
     return row;
 }
 
@@ -97,7 +103,8 @@ void ScorecardScene::build(Scene& scene) {
 
     GameObject* header = addChild(*canvas, "ListHeader", {kListPosition.x, kListPosition.y - kListSize.y / 2 - 30, 0},
                                   {kListSize.x, 50});
-    addColumns(*header, {"Round", "Player", "Score", "Opponent", "Score"}, true, Color::rgb(255, 215, 90));
+    // "Game": what that round alone gave; "Total": the running score after it.
+    addColumns(*header, {"Round", "Player", "Game", "Total", "Opponent", "Total"}, true, Color::rgb(255, 215, 90));
 
     GameObject* list = addChild(*canvas, "ScoreList", kListPosition, kListSize);
     auto* panel = list->addComponent<Image>();
@@ -137,12 +144,29 @@ void ScorecardScene::build(Scene& scene) {
     // Above the summary: the rounds as a table to sort (hidden until asked for).
     auto history = ScoreHistoryView::build();
     Ptr<ScoreHistoryPanel> historyPanel = history->getComponent<ScoreHistoryPanel>();
-    UiParts::button(*canvas, "HistoryButton", {-430, -170, 0}, {300, 62}, "Round History", 30, [historyPanel] {
+    UiParts::button(*canvas, "HistoryButton", {-430, -222, 0}, {300, 56}, "Round History", 28, [historyPanel] {
         if (historyPanel) historyPanel->Open();
+    }, Color(0.16f, 0.3f, 0.52f, 1));
+
+    // A player far behind can start the running score over, after a question.
+    Ptr<ScoreCardManager> cardManager = manager;
+    auto answer = [cardManager](bool yes) {
+        return [cardManager, yes] {
+            if (cardManager) cardManager->AnswerNewSession(yes);
+        };
+    };
+    auto newSession = UiParts::dialog("NewSessionDialog", kNewSessionOrder,
+                                      "Start a new session?\nYour running score goes back to 0.",
+                                      "NewSessionYesButton", answer(true), "NewSessionNoButton", answer(false));
+    newSession->setActive(false);
+    manager->newSessionDialog = newSession.get();
+    UiParts::button(*canvas, "NewSessionButton", {-430, -158, 0}, {300, 56}, "New Session", 28, [cardManager] {
+        if (cardManager) cardManager->AskNewSession();
     }, Color(0.16f, 0.3f, 0.52f, 1));
 
     scene.add(std::move(canvas));
     scene.add(std::move(history));
+    scene.add(std::move(newSession));
     scene.add(std::move(managerObject));
     scene.add(std::move(menuObject));
     scene.add(makeSoundManager());

@@ -131,7 +131,8 @@ TableLayout::Texts TableLayout::addTexts(GameObject& board) {
 
     t.gameOver = addText(board, "GameOverText", {640, 360, 0}, {560, 140}, 44);
     t.gameOver->bold = true;
-    t.gameOverCoins = addText(board, "GameOverCoinsText", {640, 452, 0}, {700, 40}, 28);
+    // Two lines for a draw: what happened, then the coins.
+    t.gameOverCoins = addText(board, "GameOverCoinsText", {640, 470, 0}, {760, 76}, 28);
     t.gameOverCoins->bold = true;
     t.gameOverCoins->color = Color::rgb(255, 236, 150);
     t.gameOverCoins->setVisible(false);

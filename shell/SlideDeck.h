@@ -16,7 +16,7 @@ class SlideDeck {
 public:
     static constexpr int kWidth = 1000;
     static constexpr int kHeight = 560;
-    static constexpr int kHowToPlayCount = 8;
+    static constexpr int kHowToPlayCount = 9;
     static constexpr int kAboutCount = 3;
 
     static std::string howToPlayName(int index);

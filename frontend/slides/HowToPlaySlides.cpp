@@ -378,6 +378,53 @@ void score(P& p) {
     p.paragraph("with a bet of 500", 534, 486, 416, 18, P::kMuted, Align::Center);
 }
 
+void runningScore(P& p) {
+    p.frame("The running score", 9, kPages);
+    // Left: a short session, game by game.
+    p.panel(26, 88, 470, 452, Color(0, 0, 0, 0.2f));
+    p.text("Game by game", 261, 98, 28, P::kGold, Align::Center, ArtFont::SansBold);
+    struct Game {
+        const char* number;
+        const char* tricks;
+        const char* result;
+        const char* total;
+        Color color;
+    };
+    const std::array<Game, 2> games = {Game{"1", "6 of 8", "\u22122", "\u22122", P::kBad},
+                                       Game{"2", "10 of 7", "+3", "+1", P::kGood}};
+    const std::array<float, 4> columns = {70, 180, 320, 430};
+    const std::array<const char*, 4> headings = {"Game", "Tricks", "Game", "Total"};
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        p.text(headings[c], columns[c], 150, 20, P::kMuted, Align::Center, ArtFont::SansBold);
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const float y = 184 + i * 58;
+        p.canvas().fillRoundedRect(44, y, 434, 48, 10, Color(0, 0, 0, 0.25f));
+        const std::array<const char*, 4> cells = {games[i].number, games[i].tricks, games[i].result, games[i].total};
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            p.text(cells[c], columns[c], y + 11, 22, c >= 2 ? games[i].color : P::kInk, Align::Center,
+                   c == 3 ? ArtFont::SansBold : ArtFont::Sans);
+    }
+    const float y = p.paragraph("Before game 2 the table said what the \u22122 meant:", 48, 312, 426, 20, P::kMuted);
+    p.paragraph("\"You start 2 behind: take 10 tricks to win the bet, 9 to get it back\"", 48, y + 8, 426, 21,
+                P::kGold, Align::Left, ArtFont::SansBold);
+    p.paragraph("The score card shows each game's own result beside the total.", 48, 470, 426, 20, P::kInk);
+
+    // Right: the rule and the way out.
+    p.panel(510, 88, 464, 452, Color(0, 0, 0, 0.2f));
+    p.text("Carried over", 742, 98, 28, P::kGold, Align::Center, ArtFont::SansBold);
+    float r = p.paragraph("Against the computer the score does not start at 0 each game: it runs on from the game "
+                          "before.",
+                          534, 150, 416, 21, P::kInk);
+    r = p.paragraph("The bet goes to whoever is ahead once this game's tricks are added to it. Behind, you need more "
+                    "than your target; ahead, fewer.",
+                    534, r + 14, 416, 21, P::kInk);
+    r = p.paragraph("Far behind, no number of tricks can win a game; the table says so before the first card.", 534,
+                    r + 14, 416, 21, P::kMuted);
+    p.pill("New Session", 742, r + 40, 24, Color(0.16f, 0.3f, 0.52f, 1), P::kInk, ArtFont::SansBold);
+    p.paragraph("on the score card puts the running score back to 0. Coins, quests and trophies stay.", 534, r + 70,
+                416, 21, P::kInk, Align::Center);
+}
+
 }  // namespace
 
 void HowToPlaySlides::draw(int index, SlidePainter& p) {
@@ -390,6 +437,7 @@ void HowToPlaySlides::draw(int index, SlidePainter& p) {
         case 5: trump(p); break;
         case 6: targets(p); break;
         case 7: score(p); break;
+        case 8: runningScore(p); break;
         default: break;
     }
 }

@@ -23,6 +23,11 @@ namespace {
 class GameControllerTest : public MatchFixture {
 protected:
     Color statusColor() { return gc()->turnStatusText->color; }
+    // A moment where the round waits for the person (the trump panel, or his
+    // first card after the computer led): a finished table can be taken up.
+    bool waitForThePerson(int caller) {
+        return caller == 2 ? d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10) : runUntilPersonTurn();
+    }
 };
 
 // The computer calls trump 3 with a strong hand and leads; the person holds a
@@ -204,8 +209,8 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         int achievement108;
     };
     const Case cases[] = {
-        {"caller makes exactly 8", 2, 7, 8, {2, 2, 2}, 0, "Game Over!\nPerfect Play...", 4, 10000, 2, 2, 2, 20, 21},
-        {"computer caller makes 8", 1, 8, 7, {}, 0, "Game Over!\nPerfect Play...", 4, 10000, 0, 0, 0, 20, 21},
+        {"caller makes exactly 8", 2, 7, 8, {2, 2, 2}, 0, "Game Over!\nIt's a Draw", 4, 10000, 2, 2, 2, 20, 21},
+        {"computer caller makes 8", 1, 8, 7, {}, 0, "Game Over!\nIt's a Draw", 4, 10000, 0, 0, 0, 20, 21},
         {"person wins", 2, 6, 9, {5, std::nullopt, 8}, 2, "Game Over!\nYou Win...", 2, 10500, 6, 1, 9, 21, 20},
         {"loss at the 3 limit", 2, 8, 7, {6, 6, 2}, 1, "Game Over!\nYou Lose...", 3, 9500, 3, 6, 0, 20, 20},
         {"loss below every limit", 1, 9, 6, {2, 4, 9}, 1, "Game Over!\nYou Lose...", 3, 9500, 0, 0, 9, 10, 20},
@@ -257,6 +262,91 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         EXPECT_EQ(engine().activeSceneName(), "Game");
         d().runSeconds(0.2);
         EXPECT_EQ(engine().activeSceneName(), "Scorecard");
+    }
+}
+
+// Three games played to their end, each starting from the running score the
+// one before left: the score card shows each round's own result beside the
+// running totals, and the table opened each game with this game's tricks only.
+TEST_F(GameControllerTest, ThreeGamesFillTheScoreCardWithEachRoundBesideTheRunningTotal) {
+    engine().settings().setString("UeserName", "Ann");
+    struct Game {
+        int caller;
+        int computerTricks;
+    };
+    // Person calls and takes 10: +2. Computer calls and takes 11: the person
+    // (7 needed) took 4: -3, total -1. Person calls and takes 9: +1, total 0.
+    const Game games[] = {{2, 5}, {1, 11}, {2, 6}};
+    int carried = 0;
+    for (const Game& g : games) {
+        openGame(g.caller);
+        EXPECT_EQ(d().text("PlayerTwoScoreText"), std::string("Tricks Won 0/") + (g.caller == 2 ? "8" : "7"));
+        ASSERT_TRUE(waitForThePerson(g.caller));
+        gc()->resumeFrom(finishedTable(g.caller, g.computerTricks, carried));
+        gc()->startRoutine(gc()->endGame());
+        ASSERT_TRUE(d().runUntil([&] { return engine().activeSceneName() == "Scorecard"; }, 5));
+        carried = ScoreCardManager::playerOneScores().rbegin()->second;
+    }
+    d().step();
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : d().find("Content")->children()) {
+        if (!row->activeInHierarchy()) continue;
+        std::vector<std::string> texts;
+        for (const Text* t : row->getComponentsInChildren<Text>(true)) texts.push_back(t->text);
+        rows.push_back(texts);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"  1.", "Ann", "+2", "2", "Computer", "-2"},
+        {"  2.", "Ann", "-3", "-1", "Computer", "1"},
+        {"  3.", "Ann", "+1", "0", "Computer", "0"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+// A win is celebrated for a moment, then the result stands as it was; a draw
+// says how it came about and that the bet comes back.
+TEST_F(GameControllerTest, AWinIsCelebratedAndADrawSaysWhatHappened) {
+    openGame(2);
+    ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
+    gc()->resumeFrom(finishedTable(2, 5));
+    Text* result = gc()->gameOverText.get();
+    const Color plain = result->color;
+    gc()->startRoutine(gc()->endGame());
+    float largest = 1;
+    bool gold = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        d().step();
+        largest = std::max(largest, result->gameObject().transform().localScale.x);
+        gold |= result->color == TablePresenter::kCelebrationGold;
+    }
+    EXPECT_GT(largest, 1.2f);
+    EXPECT_TRUE(gold);
+    d().runSeconds(TablePresenter::kCelebration - 0.9);
+    EXPECT_EQ(result->gameObject().transform().localScale, Vector3::one());
+    EXPECT_EQ(result->color, plain);
+    EXPECT_EQ(d().text("GameOverText"), "Game Over!\nYou Win...");
+
+    struct Draw {
+        int carried;  // the computer's running score
+        int caller;
+        int computerTricks;
+        const char* line;
+    };
+    const Draw draws[] = {
+        {0, 2, 7, "Draw: you took 8 tricks, the computer 7, both on target\nYour 500 coins come back"},
+        {3, 1, 5, "Draw: your 10 tricks made up the 3 you were behind\nYour 500 coins come back"},
+    };
+    for (const Draw& c : draws) {
+        SCOPED_TRACE(c.line);
+        restart();
+        openGame(c.caller);
+        ASSERT_TRUE(waitForThePerson(c.caller));
+        gc()->resumeFrom(finishedTable(c.caller, c.computerTricks, c.carried));
+        gc()->startRoutine(gc()->endGame());
+        EXPECT_EQ(d().text("GameOverText"), "Game Over!\nIt's a Draw");
+        EXPECT_EQ(d().text("GameOverCoinsText").rfind(c.line, 0), 0u) << d().text("GameOverCoinsText");
+        d().runSeconds(0.5);
+        EXPECT_EQ(gc()->gameOverText->gameObject().transform().localScale, Vector3::one());
     }
 }
 

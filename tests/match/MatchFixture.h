@@ -111,12 +111,12 @@ private:
 
 // A table played to its end by random legal cards, on which player one took
 // playerOneTricks of the 15 tricks (found among seeded random games).
-inline rules::TableState finishedTable(int caller, int playerOneTricks) {
+inline rules::TableState finishedTable(int caller, int playerOneTricks, int carriedScore = 0) {
     for (std::uint32_t seed = 1; seed < 10000; ++seed) {
         std::mt19937 rng(seed);
         auto deck = rules::freshDeckOrder();
         std::shuffle(deck.begin(), deck.end(), rng);
-        rules::TableState t = rules::TableState::inPlay(deck, caller, 1 + static_cast<int>(seed % 4));
+        rules::TableState t = rules::TableState::inPlay(deck, caller, 1 + static_cast<int>(seed % 4), carriedScore);
         while (t.phase() == rules::TablePhase::Play) {
             const std::vector<int> legal = t.legalCards(t.whoseTurn());
             t.play(t.whoseTurn(), legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)]);

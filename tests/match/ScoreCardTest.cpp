@@ -6,12 +6,19 @@
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/VirtualList.h"
+#include "engine/MemorySettingsStore.h"
+#include "match/GameRecord.h"
+#include "profile/AchievementCatalog.h"
+#include "profile/UserProfileManager.h"
 #include "scenes/ScorecardScene.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +26,7 @@
 namespace vantor {
 namespace {
 
-using Row = std::array<std::string, 5>;
+using Row = std::array<std::string, 6>;
 
 class ScoreCardTest : public ::testing::Test {
 protected:
@@ -31,7 +38,7 @@ protected:
 
     static Row textsOf(const GameObject& row) {
         auto texts = row.getComponentsInChildren<Text>(true);
-        EXPECT_EQ(texts.size(), 5u);
+        EXPECT_EQ(texts.size(), 6u);
         Row r;
         for (std::size_t i = 0; i < r.size() && i < texts.size(); ++i) r[i] = texts[i]->text;
         return r;
@@ -95,9 +102,10 @@ TEST_F(ScoreCardTest, OneRowPerRoundWithTheRunningScores) {
 
     EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: 3\n\nYour Score: 0\n\nComputer's Score: 0");
     const std::vector<Row> expected = {
-        {"  1.", "Ann", "-1", "Computer", "1"},
-        {"  2.", "Ann", "1", "Computer", "-1"},
-        {"  3.", "Ann", "0", "Computer", "0"},
+        // The round's own result, then the running score after it.
+        {"  1.", "Ann", "-1", "-1", "Computer", "1"},
+        {"  2.", "Ann", "+2", "1", "Computer", "-1"},
+        {"  3.", "Ann", "-1", "0", "Computer", "0"},
     };
     EXPECT_EQ(rows(), expected);
 }
@@ -107,8 +115,8 @@ TEST_F(ScoreCardTest, SummaryShowsTheLastRoundAndNoNameReadsEmpty) {
     ASSERT_TRUE(driver.loadScene("Scorecard"));
     EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: 2\n\nYour Score: -3\n\nComputer's Score: 3");
     const std::vector<Row> expected = {
-        {"  1.", "", "-2", "Computer", "2"},
-        {"  2.", "", "-3", "Computer", "3"},
+        {"  1.", "", "-2", "-2", "Computer", "2"},
+        {"  2.", "", "-1", "-3", "Computer", "3"},
     };
     EXPECT_EQ(rows(), expected);
 }
@@ -178,8 +186,11 @@ TEST_F(ScoreCardTest, EveryPartOfALongHistoryShowsItsRoundsFromAFewRows) {
         for (std::size_t k = 0; k < seen.size(); ++k) {
             const int round = c.firstShown + static_cast<int>(k);
             const int score = round % 7 - 3;
-            EXPECT_EQ(seen[k], (Row{"  " + std::to_string(round) + ".", "", std::to_string(-score), "Computer",
-                                    std::to_string(score)}));
+            const int before = round == 1 ? 0 : (round - 1) % 7 - 3;
+            const int change = before - score;
+            EXPECT_EQ(seen[k], (Row{"  " + std::to_string(round) + ".", "",
+                                    (change > 0 ? "+" : "") + std::to_string(change), std::to_string(-score),
+                                    "Computer", std::to_string(score)}));
         }
         EXPECT_LE(content()->childCount(), 10u);
         EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: " + std::to_string(c.rounds) +
@@ -196,9 +207,10 @@ TEST_F(ScoreCardTest, EveryRoundOfALongHistoryCanBeScrolledTo) {
     ASSERT_EQ(all.size(), 300u);
     for (int i = 1; i <= 300; ++i) {
         const int score = i % 5 - 2;
+        const int change = (i == 1 ? 0 : (i - 1) % 5 - 2) - score;
         EXPECT_EQ(all[static_cast<std::size_t>(i - 1)],
-                  (Row{"  " + std::to_string(i) + ".", "Ann", std::to_string(-score),
-                       i % 2 ? "Computer (Hard)" : "Computer", std::to_string(score)}));
+                  (Row{"  " + std::to_string(i) + ".", "Ann", (change > 0 ? "+" : "") + std::to_string(change),
+                       std::to_string(-score), i % 2 ? "Computer (Hard)" : "Computer", std::to_string(score)}));
     }
 }
 
@@ -217,7 +229,69 @@ TEST_F(ScoreCardTest, ADragAcrossTheRowsScrollsThem) {
     const std::vector<Row> seen = onScreen();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front()[0], "  5.");
-    EXPECT_EQ(seen.front()[4], "5");
+    EXPECT_EQ(seen.front()[5], "5");
+}
+
+// A new session asks first; "No" changes nothing, "Yes" empties the running
+// score and the rows and leaves every stored value and stored game as it was.
+TEST_F(ScoreCardTest, NewSessionAsksFirstAndResetsTheRunningScoreAndNothingElse) {
+    SettingsStore& settings = driver.engine().settings();
+    UserProfileManager::setCoins(12345);
+    const int quest = AchievementCatalog::everydayEntries().front()->id;
+    settings.setString(std::to_string(quest), R"({"progress":"2","isClaimed":"False"})");
+    settings.setString("108", R"({"progress":"1","isClaimed":"True"})");
+    settings.setString("UeserName", "Ann");
+    test::TempDir games;
+    GameRecord::setFolder(games.path());
+    struct RecordingOff {
+        ~RecordingOff() { GameRecord::setFolder({}); }
+    } recordingOff;
+    { std::ofstream(games.path() / "game-1.jsonl") << "{\"event\":\"start\"}\n"; }
+    auto storedGames = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(games.path()))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    const auto filesBefore = storedGames();
+    const auto* memory = dynamic_cast<const MemorySettingsStore*>(&settings);
+    ASSERT_NE(memory, nullptr);
+    const auto storedBefore = memory->entries();
+
+    for (int score : {3, 8, 11}) ScoreCardManager::AddScore(score, "Computer (Hard)");
+    ASSERT_TRUE(driver.loadScene("Scorecard"));
+    auto* manager = driver.findComponent<ScoreCardManager>("ScoreCardManager");
+    ASSERT_NE(manager, nullptr);
+    GameObject* dialog = manager->newSessionDialog.get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->activeInHierarchy());
+
+    ASSERT_TRUE(driver.click("NewSessionButton"));
+    EXPECT_TRUE(dialog->activeInHierarchy());
+    EXPECT_NE(driver.text("Question").find("Start a new session?"), std::string::npos);
+    ASSERT_TRUE(driver.click("NewSessionNoButton"));
+    EXPECT_FALSE(dialog->activeInHierarchy());
+    EXPECT_EQ(ScoreCardManager::playerOneScores().size(), 3u);
+    EXPECT_EQ(rows().size(), 3u);
+
+    ASSERT_TRUE(driver.click("NewSessionButton"));
+    ASSERT_TRUE(driver.click("NewSessionYesButton"));
+    EXPECT_FALSE(dialog->activeInHierarchy());
+    EXPECT_TRUE(ScoreCardManager::playerOneScores().empty());
+    EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: 0\n\nYour Score: 0\n\nComputer's Score: 0");
+    driver.step();
+    EXPECT_TRUE(onScreen().empty());
+    EXPECT_EQ(ScoreCardManager::opponentName(1), "Computer");
+
+    // Coins, the quest and achievement counters, the name: all as they were.
+    EXPECT_EQ(UserProfileManager::Coins(), 12345);
+    EXPECT_EQ(memory->entries(), storedBefore);
+    EXPECT_EQ(storedGames(), filesBefore);
+
+    // The next round starts a fresh history at round 1.
+    ScoreCardManager::AddScore(-2);
+    EXPECT_EQ(ScoreCardManager::playerOneScores().begin()->first, 1);
+    EXPECT_EQ(ScoreCardManager::roundResult(1), "+2");
 }
 
 }  // namespace

@@ -105,8 +105,9 @@ TEST(TablePresenterTest, ShowsEachPlayersCardsInTheRowsWhereHeSits) {
                 EXPECT_TRUE(presenter.trickSlot(t.leader())->getComponent<Image>()->visible());
                 EXPECT_FALSE(presenter.trickSlot(3 - t.leader())->getComponent<Image>()->visible());
             }
-            // "Tricks Won" with the carried score (3 for player one) against the targets.
-            const int bottomCount = t.tricksWon(bottom) + (bottom == 1 ? 3 : -3);
+            // "Tricks Won": this game's tricks against the targets; the carried
+            // score (3 for player one) is not in them.
+            const int bottomCount = t.tricksWon(bottom);
             EXPECT_EQ(presenter.objects.bottomTricksText->text,
                       "Tricks Won " + std::to_string(bottomCount) + "/" + (bottom == t.trumpCaller() ? "8" : "7"));
         }

@@ -75,8 +75,8 @@ TEST_F(EndPanelTest, ThePanelsHeadingIsThisMachinesResultClearOfTheRestOfThePane
     };
     const Case cases[] = {
         {1, 1, "Game Over!\nYou Win..."},      {1, 2, "Game Over!\nYou Lose..."},
-        {1, 0, "Game Over!\nPerfect Play..."}, {2, 2, "Game Over!\nYou Win..."},
-        {2, 1, "Game Over!\nYou Lose..."},     {2, 0, "Game Over!\nPerfect Play..."},
+        {1, 0, "Game Over!\nIt's a Draw"}, {2, 2, "Game Over!\nYou Win..."},
+        {2, 1, "Game Over!\nYou Lose..."},     {2, 0, "Game Over!\nIt's a Draw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("machine of player " + std::to_string(c.position) + ", winner " + std::to_string(c.winner));

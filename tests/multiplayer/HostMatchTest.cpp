@@ -355,7 +355,7 @@ TEST_F(HostMatchTest, PerfectPlayGivesBothBetsBack) {
             EXPECT_EQ(UserProfileManager::Coins(), coinsBefore);
             ASSERT_FALSE(two_->payouts.empty());
             EXPECT_EQ(two_->payouts.back(), std::make_pair(500, true));
-            EXPECT_EQ(gc_->gameOverText->text, "Game Over!\nPerfect Play...");
+            EXPECT_EQ(gc_->gameOverText->text, "Game Over!\nIt's a Draw");
             const auto row = rowTexts(static_cast<std::size_t>(game - 1));
             ASSERT_EQ(row.size(), 5u);
             EXPECT_EQ(row[2], "0");
