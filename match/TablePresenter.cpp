@@ -204,6 +204,8 @@ Routine TablePresenter::celebrateWin(Ptr<Text> text) {
     Transform& t = text->gameObject().transform();
     const Vector3 scale = t.localScale;
     const Color color = text->color;
+    // Text is drawn at its font size: the size swells with the box.
+    const int fontSize = text->fontSize;
     text->color = kCelebrationGold;
     // Two swells, the second smaller: sin over [0, 2 pi] per swell.
     float elapsed = 0;
@@ -212,10 +214,12 @@ Routine TablePresenter::celebrateWin(Ptr<Text> text) {
         const float k = std::min(elapsed / kCelebration, 1.0f);
         const float swell = std::abs(std::sin(k * 2 * 3.14159265f)) * (k < 0.5f ? 0.35f : 0.18f);
         t.localScale = {scale.x * (1 + swell), scale.y * (1 + swell), scale.z};
+        text->fontSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * (1 + swell)));
         co_await NextFrame();
         if (!text) co_return;
     }
     t.localScale = scale;
+    text->fontSize = fontSize;
     text->color = color;
 }
 

@@ -80,9 +80,9 @@ void GameScene::build(Scene& scene) {
     gc->playerOneCarriedText = texts.playerOneCarried;
     gc->playerTwoCarriedText = texts.playerTwoCarried;
     gc->gameOverCoinsText = texts.gameOverCoins;
-    // Left of the rows, under the turn text: before the first card, what the
-    // carried score means for this game.
-    gc->sessionText = TableLayout::addText(*board, "SessionText", {190, 405, 0}, {360, 110}, 19);
+    // Over the person's trick count and clear of the trump panel: before the
+    // first card, what the carried score means for this game.
+    gc->sessionText = TableLayout::addText(*board, "SessionText", {1120, 540, 0}, {300, 130}, 19);
     gc->sessionText->color = Color::rgb(255, 236, 150);
     gc->sessionText->setVisible(false);
     // Who sits at the top, with the level it plays at.

@@ -132,7 +132,7 @@ TableLayout::Texts TableLayout::addTexts(GameObject& board) {
     t.gameOver = addText(board, "GameOverText", {640, 360, 0}, {560, 140}, 44);
     t.gameOver->bold = true;
     // Two lines for a draw: what happened, then the coins.
-    t.gameOverCoins = addText(board, "GameOverCoinsText", {640, 470, 0}, {760, 76}, 28);
+    t.gameOverCoins = addText(board, "GameOverCoinsText", {640, 470, 0}, {940, 76}, 26);
     t.gameOverCoins->bold = true;
     t.gameOverCoins->color = Color::rgb(255, 236, 150);
     t.gameOverCoins->setVisible(false);

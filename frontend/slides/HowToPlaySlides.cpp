@@ -412,17 +412,16 @@ void runningScore(P& p) {
     // Right: the rule and the way out.
     p.panel(510, 88, 464, 452, Color(0, 0, 0, 0.2f));
     p.text("Carried over", 742, 98, 28, P::kGold, Align::Center, ArtFont::SansBold);
-    float r = p.paragraph("Against the computer the score does not start at 0 each game: it runs on from the game "
-                          "before.",
-                          534, 150, 416, 21, P::kInk);
-    r = p.paragraph("The bet goes to whoever is ahead once this game's tricks are added to it. Behind, you need more "
-                    "than your target; ahead, fewer.",
-                    534, r + 14, 416, 21, P::kInk);
-    r = p.paragraph("Far behind, no number of tricks can win a game; the table says so before the first card.", 534,
-                    r + 14, 416, 21, P::kMuted);
-    p.pill("New Session", 742, r + 40, 24, Color(0.16f, 0.3f, 0.52f, 1), P::kInk, ArtFont::SansBold);
-    p.paragraph("on the score card puts the running score back to 0. Coins, quests and trophies stay.", 534, r + 70,
-                416, 21, P::kInk, Align::Center);
+    float r = p.paragraph("Against the computer the score never starts again at 0: it runs on from one game to the next.",
+                          534, 148, 416, 20, P::kInk);
+    r = p.paragraph("The bet goes to whoever is ahead once this game's tricks are added: behind, you need more than "
+                    "your target; ahead, fewer.",
+                    534, r + 12, 416, 20, P::kInk);
+    r = p.paragraph("Far behind, no number of tricks can win; the table says so before the first card.", 534, r + 12,
+                    416, 20, P::kMuted);
+    p.pill("New Session", 742, r + 34, 22, Color(0.16f, 0.3f, 0.52f, 1), P::kInk, ArtFont::SansBold);
+    p.paragraph("on the score card puts the running score back to 0; coins, quests and trophies stay.", 534, r + 60,
+                416, 20, P::kInk, Align::Center);
 }
 
 }  // namespace

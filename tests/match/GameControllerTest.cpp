@@ -311,18 +311,23 @@ TEST_F(GameControllerTest, AWinIsCelebratedAndADrawSaysWhatHappened) {
     gc()->resumeFrom(finishedTable(2, 5));
     Text* result = gc()->gameOverText.get();
     const Color plain = result->color;
+    const int plainSize = result->fontSize;
     gc()->startRoutine(gc()->endGame());
     float largest = 1;
+    int largestFont = plainSize;
     bool gold = false;
     for (int frame = 0; frame < 60; ++frame) {
         d().step();
         largest = std::max(largest, result->gameObject().transform().localScale.x);
+        largestFont = std::max(largestFont, result->fontSize);
         gold |= result->color == TablePresenter::kCelebrationGold;
     }
     EXPECT_GT(largest, 1.2f);
+    EXPECT_GT(largestFont, plainSize * 6 / 5);
     EXPECT_TRUE(gold);
     d().runSeconds(TablePresenter::kCelebration - 0.9);
     EXPECT_EQ(result->gameObject().transform().localScale, Vector3::one());
+    EXPECT_EQ(result->fontSize, plainSize);
     EXPECT_EQ(result->color, plain);
     EXPECT_EQ(d().text("GameOverText"), "Game Over!\nYou Win...");
 
