@@ -50,8 +50,11 @@ std::string ScoreCardManager::roundResult(int round) {
     if (it == scores.end()) return {};
     const auto before = scores.find(round - 1);
     // The person's score is the computer's negated.
-    const int change = (before == scores.end() ? 0 : before->second) - it->second;
-    return change > 0 ? "+" + std::to_string(change) : std::to_string(change);
+    return signedResult((before == scores.end() ? 0 : before->second) - it->second);
+}
+
+std::string ScoreCardManager::signedResult(int result) {
+    return result > 0 ? "+" + std::to_string(result) : std::to_string(result);
 }
 
 void ScoreCardManager::startNewSession() {

@@ -38,6 +38,8 @@ public:
 
     // What round alone gave the person: "+2", "-3" or "0".
     static std::string roundResult(int round);
+    // A game's own result as both score cards write it: "+2", "-3" or "0".
+    static std::string signedResult(int result);
     // A fresh running score: the history of the rounds is emptied, so the
     // next game starts level. Nothing else (coins, counters, the stored
     // games) is touched.

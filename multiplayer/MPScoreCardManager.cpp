@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "match/ScoreCardManager.h"
 #include "multiplayer/HostMessageChecks.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "net/NetMethod.h"
@@ -66,9 +67,9 @@ void MPScoreCardManager::DisplayScore() {
     const std::vector<std::string> values = {
         "  " + std::to_string(Round) + ".",
         gc ? textOf(gc->PlayerOneName) : std::string(),
-        std::to_string(mine),
+        ScoreCardManager::signedResult(mine),
         gc ? textOf(gc->PlayerTwoName) : std::string(),
-        std::to_string(theirs),
+        ScoreCardManager::signedResult(theirs),
     };
     auto row = rowTemplate();
     std::size_t i = 0;

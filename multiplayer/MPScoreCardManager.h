@@ -24,7 +24,8 @@ public:
     static std::int32_t Round;
     Ptr<GameObject> content;
     // Builds a row: five texts as children, in order number, first name,
-    // first result, second name, second result.
+    // first result, second name, second result (each a game's own result,
+    // written as the computer's score card writes one: "+2", "-2", "0").
     std::function<std::unique_ptr<GameObject>()> rowTemplate;
     // Called after each new row: the scene scrolls it into view.
     std::function<void()> rowAdded;

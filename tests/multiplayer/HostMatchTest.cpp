@@ -275,9 +275,11 @@ TEST_F(HostMatchTest, ThreeGamesAlternateTheCallerSettleCoinsAndFillTheScoreCard
         ASSERT_EQ(row.size(), 5u);
         EXPECT_EQ(row[0], "  " + std::to_string(MPScoreCardManager::Round) + ".");
         EXPECT_EQ(row[1], "Hosting");
-        EXPECT_EQ(row[2], std::to_string(r.playerOneScore));
+        // Each game's own result, signed as on the computer's score card.
+        const auto signedOf = [](int v) { return (v > 0 ? "+" : "") + std::to_string(v); };
+        EXPECT_EQ(row[2], signedOf(r.playerOneScore));
         EXPECT_EQ(row[3], "Joining");
-        EXPECT_EQ(row[4], std::to_string(r.playerTwoScore));
+        EXPECT_EQ(row[4], signedOf(r.playerTwoScore));
         EXPECT_EQ(r.playerOneScore + r.playerTwoScore, 0);
         // The host's record of the game, its own player first.
         std::map<std::string, int> kinds;
