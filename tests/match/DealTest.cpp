@@ -84,12 +84,12 @@ TEST_F(DealTest, StartShowsTheCarriedInScoreTheTargetsAndTheStake) {
         int coinsAfter;
     };
     const Case cases[] = {
-        {"first round, computer calls", 1, {}, 10000, 500, "Tricks Won 0/8", "Tricks Won 0/7", "Coins : 9500",
-         "Coins : 1000", 9500},
+        {"first round, computer calls", 1, {}, 10000, 500, "Tricks Won 0/8", "Tricks Won 0/7", "Coins: 9,500",
+         "Coins: 1,000", 9500},
         {"carried in from the last round", 2, {-1, 2}, 10000, 500, "Tricks Won 2/7", "Tricks Won -2/8",
-         "Coins : 9500", "Coins : 1000", 9500},
-        {"balance exactly the bet", 2, {}, 2000, 2000, "Tricks Won 0/7", "Tricks Won 0/8", "Coins : 0",
-         "Coins : 4000", 0},
+         "Coins: 9,500", "Coins: 1,000", 9500},
+        {"balance exactly the bet", 2, {}, 2000, 2000, "Tricks Won 0/7", "Tricks Won 0/8", "Coins: 0",
+         "Coins: 4,000", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -152,7 +152,7 @@ TEST_F(ThemeScreenTest, BuyingCardBackThreeForItsPriceSelectsItAtOnce) {
     EXPECT_EQ(CardSpriteHolder::cardBack, 3);
     EXPECT_FALSE(shown("BuyItemPopup"));
     d_.step();
-    EXPECT_EQ(d_.text("ThemeCoins"), "Coins: 3000");
+    EXPECT_EQ(d_.text("ThemeCoins"), "Coins: 3,000");
     EXPECT_FALSE(priceShown("BackTile", 3));
     EXPECT_TRUE(priceShown("BackTile", 4));
     expectOnlySelected("BackTile", 6, 3);
