@@ -118,9 +118,9 @@ void CustomeTableScene::build(Scene& scene) {
     // Shown while the bet cannot be played: why, when free coins come, and
     // the video that pays some now.
     GameObject& shortfall = UiParts::box(*canvas, "ShortfallRow", {0, 190, 0}, {1000, 72}, kShortfallColor)->gameObject();
-    Text* shortfallText = UiParts::label(shortfall, "ShortfallText", {-175, 0, 0}, {620, 66}, "", 22,
+    Text* shortfallText = UiParts::label(shortfall, "ShortfallText", {-203, 0, 0}, {570, 66}, "", 22,
                                          TextAlignment::MiddleLeft);
-    UiParts::button(shortfall, "ShortfallVideoButton", {318, 0, 0}, {340, 56}, "Watch a video for 1000 coins", 22,
+    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56}, "Watch a video for 1000 coins", 22,
                     [table] { if (table) table->WatchVideoForCoins(); }, kVideoColor);
     shortfall.setActive(false);
 
