@@ -142,7 +142,7 @@ TEST_F(ThemeScreenTest, BuyingCardBackThreeForItsPriceSelectsItAtOnce) {
     ASSERT_TRUE(d_.click("BackTile3"));
     ASSERT_TRUE(shown("PurchaseItem"));
     EXPECT_FALSE(shown("WatchVideo"));
-    EXPECT_EQ(d_.text("BuyQuestion"), "Buy it for 2000 coins?");
+    EXPECT_EQ(d_.text("BuyQuestion"), "Buy it for 2,000 coins?");
 
     ASSERT_TRUE(d_.click("BuyButton"));
     EXPECT_EQ(UserProfileManager::Coins(), 3000);
