@@ -78,12 +78,14 @@ void CustomeTableManager::fitSlider() {
     fittedBalance_ = balance;
     range_ = BetRange::forBalance(balance);
     if (Slider* s = slider.get()) {
+        // Fitting the track is not the player choosing a bet: the value the
+        // slider clamps to on the way is not taken.
+        fitting_ = true;
         s->setWholeNumbers(true);
-        // Without notifying: fitting the track is not the player choosing a bet.
-        const float at = static_cast<float>(range_.stopFor(coin));
         s->setMinValue(0);
         s->setMaxValue(static_cast<float>(range_.stops()));
-        s->setValueWithoutNotify(at);
+        fitting_ = false;
+        moveSlider();
         s->interactable = range_.playable;
     }
     if (sliderMinText) sliderMinText->text = CoinAmount::format(range_.min);
@@ -143,6 +145,7 @@ void CustomeTableManager::IncrORDecr(int value) {
 }
 
 void CustomeTableManager::OnSliderValueChnage() {
+    if (fitting_) return;
     if (!slider) {
         Log::error("CustomeTableManager: no slider");
         return;

@@ -77,6 +77,7 @@ private:
 
     BetRange range_;
     std::int64_t fittedBalance_ = -1;
+    bool fitting_ = false;
 };
 
 }  // namespace vantor

@@ -323,6 +323,20 @@ TEST_F(TableChoiceTest, ShortBalanceShowsTheBetUnplayableWithTheReasonAndTheOffe
     EXPECT_TRUE(slider().interactable);
     EXPECT_EQ(d_.text("SliderMax"), "600");
     EXPECT_EQ(d_.text("BalanceText"), "Coins: 600");
+    // A bet at the top of the track stays what it was when the balance
+    // falls under it: red, not quietly lowered.
+    UserProfileManager::setCoins(2000);
+    d_.step();
+    slider().setNormalizedValue(1);
+    d_.step();
+    EXPECT_EQ(table().coin, 2000);
+    UserProfileManager::setCoins(1500);
+    d_.step();
+    EXPECT_EQ(table().coin, 2000);
+    EXPECT_EQ(slider().maxValue(), 10);
+    EXPECT_EQ(slider().value(), 10);
+    expectLook(false);
+    table().Reset();
     UserProfileManager::setCoins(300);
     d_.step();
     expectLook(false);
