@@ -6,6 +6,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/Text.h"
 #include "match/CardFlight.h"
+#include "profile/CoinAmount.h"
 #include "profile/UserProfileManager.h"
 #include "rules/CardNumbers.h"
 #include "rules/PlayRules.h"
@@ -28,15 +29,15 @@ void TableTexts::showTricks(const Ptr<Text>& text, int tricks, int target) {
 }
 
 void TableTexts::showFinalScore(const Ptr<Text>& text, int score) {
-    setText(text, "Score : " + std::to_string(score));
+    setText(text, "Score: " + std::to_string(score));
 }
 
 void TableTexts::displayCoins(const Ptr<Text>& myCoin, const Ptr<Text>& betCoin, int pot) {
     // A session whose saved game could not be read plays with coins of its
     // own: they are not passed off as the player's balance.
     const bool practice = Engine::current().settings().storedValuesUnread();
-    setText(myCoin, (practice ? "Practice : " : "Coins : ") + std::to_string(UserProfileManager::Coins()));
-    setText(betCoin, "Coins : " + std::to_string(pot));
+    setText(myCoin, (practice ? "Practice: " : "Coins: ") + CoinAmount::format(UserProfileManager::Coins()));
+    setText(betCoin, "Coins: " + CoinAmount::format(pot));
 }
 
 bool TableTexts::collectCoins(int bet, const Ptr<Text>& myCoin, const Ptr<Text>& betCoin) {

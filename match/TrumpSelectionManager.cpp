@@ -26,9 +26,9 @@ void TrumpSelectionManager::awake() {
 void TrumpSelectionManager::showTrumpSelectorName() {
     if (!trumpSelectorNameText) return;
     if (GameController::TrumpCaller == 1)
-        trumpSelectorNameText->text = "Trump Selector Computer";
+        trumpSelectorNameText->text = "Trump caller: Computer";
     else if (GameController::TrumpCaller == 2)
-        trumpSelectorNameText->text = "Trump Selector Player";
+        trumpSelectorNameText->text = "Trump caller: You";
 }
 
 void TrumpSelectionManager::changeSuiteSymbols(bool state) {
@@ -46,7 +46,7 @@ void TrumpSelectionManager::trumpSelection() {
     } else if (GameController::TrumpCaller == 2) {
         changeSuiteSymbols(true);
         if (GameController* gc = controller(); gc && gc->gameOverText) {
-            gc->gameOverText->text = "Select Trump Suite";
+            gc->gameOverText->text = "Choose the trump suit";
             gc->gameOverText->setVisible(true);
         }
         isPlayerTrumpSelector = true;
@@ -97,7 +97,7 @@ void TrumpSelectionManager::showTrumpSuite(int TrumpSuite) {
         if (auto* image = picture->getComponent<Image>()) image->setVisible(true);
     if (GameController* gc = controller(); gc && gc->gameOverText) gc->gameOverText->setVisible(false);
     if (selectTrumpMessageText) {
-        selectTrumpMessageText->text = "Trump Suite";
+        selectTrumpMessageText->text = "Trump Suit";
         selectTrumpMessageText->setVisible(true);
     }
     if (trumpSuitImage) {

@@ -59,7 +59,12 @@ bool AutoPlayer::nextMove(Vector2& point, GameObject*& target) {
             if (reachable(engine.find(name), point)) return true;
         return false;
     }
-    if (scene == "Scorecard") return reachable(engine.find("PlayAgainButton"), point);
+    // Out of coins, Play Again opens the notice here: its video, then again.
+    if (scene == "Scorecard") {
+        for (const char* name : {"NoticeVideoButton", "PlayAgainButton"})
+            if (reachable(engine.find(name), point)) return true;
+        return false;
+    }
     if (scene != "Game") return false;
 
     auto* trump = engine.findObjectOfType<TrumpSelectionManager>();

@@ -1,5 +1,6 @@
 #include "multiplayer/MPSelectTrumpCaller.h"
 
+#include "profile/CoinAmount.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "match/GameController.h"
@@ -36,7 +37,7 @@ void Self::RpcSelectTrump() {
     if (auto* gc = MultiPlayerGameController::instance.get(); gc && gc->scoreBoard) gc->scoreBoard->setActive(false);
     if (HUD) HUD->setActive(false);
     if (betText)
-        betText->text = "Bet: " + std::to_string(MultiPlayerGameController::BetCoins()) + " coins each";
+        betText->text = "Bet: " + CoinAmount::withUnit(MultiPlayerGameController::BetCoins()) + " each";
     if (Trump_Selection) Trump_Selection->setActive(true);
     if (isServer()) startRoutine(TrumpCaller());
 }

@@ -61,7 +61,7 @@ void Self::changeSuiteSymbols(bool state) {
 void Self::trumpSelection() {
     changeSuiteSymbols(true);
     if (MultiPlayerGameController* gc = controller(); gc && gc->gameOverText) {
-        gc->gameOverText->text = "Select Trump Suite";
+        gc->gameOverText->text = "Choose the trump suit";
         gc->gameOverText->setVisible(true);
     }
 }
@@ -106,7 +106,7 @@ void Self::RpcshowTrumpSelectorName() {
     MultiPlayerGameController* gc = controller();
     if (!gc || !trumpSelectorNameText) return;
     MatchSeat* caller = gc->seat(MultiPlayerGameController::TrumpCaller);
-    if (caller) trumpSelectorNameText->text = "Trump Selector " + caller->shownName();
+    if (caller) trumpSelectorNameText->text = "Trump caller: " + caller->shownName();
 }
 
 void Self::RpcshowTrumpSuite(std::int32_t TrumpSuite) {
@@ -128,7 +128,7 @@ void Self::RpcshowTrumpSuite(std::int32_t TrumpSuite) {
         trumpsuit->setVisible(true);
     }
     if (selectTrumpMessageText) {
-        selectTrumpMessageText->text = "Trump Suite";
+        selectTrumpMessageText->text = "Trump Suit";
         selectTrumpMessageText->setVisible(true);
     }
 }

@@ -771,7 +771,7 @@ void Self::onTargetSendVibrate() {
 void Self::onTargettrumpSelection() {
     presenter_.showDeck(false);
     if (MPTrumpSelectionManager* tsm = trumpManager()) tsm->changeSuiteSymbols(true);
-    setText(gameOverText, "Select Trump Suite");
+    setText(gameOverText, "Choose the trump suit");
     setVisible(gameOverText, true);
 }
 

@@ -58,7 +58,7 @@ void NetManager::start() {
             self->handPlayersToMatch();
             self->DisableAllButtons();
             if (self->title) self->title->setActive(false);
-            self->setStatus("Starting Game in Few Moment...");
+            self->setStatus("Starting the game...");
         };
     }
     if (auto* gc = MultiPlayerGameController::instance.get()) {
@@ -149,7 +149,7 @@ void NetManager::HostGame() {
     }
     state_ = State::Hosting;
     showChoices(false);
-    setStatus("Waiting for player...");
+    setStatus("Waiting for the other player...");
 }
 
 void NetManager::Join() {
@@ -169,7 +169,7 @@ void NetManager::Join() {
     }
     state_ = State::Looking;
     showChoices(false);
-    setStatus("Connecting ...");
+    setStatus("Connecting...");
 }
 
 void NetManager::JoinByAddress() { JoinAddress(addressField ? addressField->text() : std::string()); }
@@ -194,7 +194,7 @@ void NetManager::connectTo(const std::string& address) {
         OnClientConnectFailed(lastError());
         return;
     }
-    setStatus("Connecting to " + address + " ...");
+    setStatus("Connecting to " + address + "...");
 }
 
 void NetManager::Cancle() {
@@ -300,7 +300,7 @@ void NetManager::OnClientConnectFailed(const std::string& reason) {
         // Found by broadcast: listen again for the next announcement.
         d->isBrodcastRecieved = true;
         state_ = State::Looking;
-        setStatus("Could not connect to " + networkAddress + " (" + reason + "). Looking again ...");
+        setStatus("Could not connect to " + networkAddress + " (" + reason + "). Looking again...");
         Log::warning("network: could not connect to " + networkAddress + ": " + reason + "; listening again");
         return;
     }

@@ -1,5 +1,7 @@
 #include "multiplayer/OppUserProfile.h"
 
+#include "profile/CoinAmount.h"
+
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -46,10 +48,10 @@ void OppUserProfile::OnClickUserProfile() {
     player = &p->gameObject();
     if (dp && UserDP::instance) dp->sprite = UserDP::instance->getSprite(p->PlayerImage < 0 ? 0 : p->PlayerImage);
     if (nameText) nameText->text = p->shownName();
-    if (totalCoin) totalCoin->text = "Coins\n" + std::to_string(p->Coins);
-    if (totalMatch) totalMatch->text = "Total Matches\n" + std::to_string(p->TotalMatches);
-    if (totalWin) totalWin->text = "Total Win\n" + std::to_string(p->WinMatches);
-    if (totalCollectedCoin) totalCollectedCoin->text = "Total Coin Collected\n" + std::to_string(p->WinCoins);
+    if (totalCoin) totalCoin->text = "Coins\n" + CoinAmount::format(p->Coins);
+    if (totalMatch) totalMatch->text = "Games played\n" + std::to_string(p->TotalMatches);
+    if (totalWin) totalWin->text = "Games won\n" + std::to_string(p->WinMatches);
+    if (totalCollectedCoin) totalCollectedCoin->text = "Coins won\n" + CoinAmount::format(p->WinCoins);
 }
 
 void OppUserProfile::onCloseClick() {

@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "platform/Vibrator.h"
 #include "platform/WifiSwitch.h"
+#include "services/Toast.h"
 
 #include <algorithm>
 #include <exception>
@@ -27,37 +28,57 @@ bool WiFiManager::isWifiEnabled() {
         return WifiSwitch::current().isWifiEnabled();
     } catch (const std::exception& e) {
         Log::error(std::string("Exception in isWifiEnabled ") + e.what());
+        failure_ = e.what();
         return false;
     }
+}
+
+void WiFiManager::refused(const std::string& operation) {
+    failure_ = WifiSwitch::current().lastRefusal();
+    if (failure_.empty()) failure_ = "the system refused";
+    Log::warning(operation + " refused: " + failure_);
 }
 
 bool WiFiManager::setWifiEnabled(bool enabled) {
     try {
-        return WifiSwitch::current().setWifiEnabled(enabled);
+        if (WifiSwitch::current().setWifiEnabled(enabled)) return true;
+        refused("setWifiEnabled");
     } catch (const std::exception& e) {
         Log::error(std::string("Exception in setWifiEnabled ") + e.what());
-        return false;
+        failure_ = e.what();
     }
+    return false;
 }
 
 void WiFiManager::EnableWifi() {
     Log::info("Trying to turn on Wi-Fi with setWifiEnabled");
-    setWifiEnabled(!isWifiEnabled());
+    failure_.clear();
+    const bool on = !isWifiEnabled();
+    if (setWifiEnabled(on))
+        Toast::ShowToast(on ? "Wi-Fi is on" : "Wi-Fi is off", Toast::BOTTOM, Toast::MEDIUM);
+    else
+        Toast::ShowToast("Wi-Fi could not be switched: " + failure_, Toast::BOTTOM, Toast::LONG);
 }
 
 bool WiFiManager::setWifiApEnabled(bool enabled) {
     try {
         if (isWifiEnabled()) setWifiEnabled(false);
-        return WifiSwitch::current().setWifiApEnabled(kSsid, hotspotKey(), enabled);
+        if (WifiSwitch::current().setWifiApEnabled(kSsid, hotspotKey(), enabled)) return true;
+        refused("setAPEnabled");
     } catch (const std::exception& e) {
         Log::error(std::string("Exception in setAPEnabled ") + e.what());
-        return false;
+        failure_ = e.what();
     }
+    return false;
 }
 
 void WiFiManager::EnableHotSpot() {
     Log::info("Trying to turn on Hotspot with setWifiApEnabled");
-    setWifiApEnabled(true);
+    failure_.clear();
+    if (setWifiApEnabled(true))
+        Toast::ShowToast(std::string("Hotspot \"") + kSsid + "\" is open", Toast::BOTTOM, Toast::MEDIUM);
+    else
+        Toast::ShowToast("Could not open a hotspot: " + failure_, Toast::BOTTOM, Toast::LONG);
 }
 
 void WiFiManager::vibrate() {

@@ -7,7 +7,7 @@ namespace vantor {
 namespace {
 struct ClipboardState {
     std::string text;
-    std::function<void(const std::string&)> hook;
+    std::function<bool(const std::string&)> hook;
 };
 
 ClipboardState& state() {
@@ -18,13 +18,13 @@ ClipboardState& state() {
 const bool g_resetRegistered = StaticRegistry::add([] { state().text.clear(); });
 }  // namespace
 
-void Clipboard::setText(const std::string& text) {
+bool Clipboard::setText(const std::string& text) {
     state().text = text;
-    if (state().hook) state().hook(text);
+    return !state().hook || state().hook(text);
 }
 
 const std::string& Clipboard::text() { return state().text; }
 
-void Clipboard::setHook(std::function<void(const std::string&)> hook) { state().hook = std::move(hook); }
+void Clipboard::setHook(std::function<bool(const std::string&)> hook) { state().hook = std::move(hook); }
 
 }  // namespace vantor

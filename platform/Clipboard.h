@@ -10,12 +10,14 @@ namespace vantor {
 // new text to the real clipboard.
 class Clipboard {
 public:
-    static void setText(const std::string& text);
+    // False when the hook could not hand the text to the real clipboard.
+    static bool setText(const std::string& text);
     static const std::string& text();
 
-    // Called with every text set after it is installed; an empty function
-    // removes it. Not reset by an Engine restart (the text is).
-    static void setHook(std::function<void(const std::string&)> hook);
+    // Called with every text set after it is installed, answering whether
+    // the text got there; an empty function removes it. Not reset by an
+    // Engine restart (the text is).
+    static void setHook(std::function<bool(const std::string&)> hook);
 
     Clipboard() = delete;
 };

@@ -6,7 +6,7 @@
 namespace vantor {
 
 bool ClipboardShareSheet::share(const std::string& subject, const std::string& body) {
-    Clipboard::setText(subject + "\n" + body);
+    if (!Clipboard::setText(subject + "\n" + body)) return false;
     Log::info("Share: invitation copied to the clipboard");
     return true;
 }

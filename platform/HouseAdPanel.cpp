@@ -118,7 +118,7 @@ HouseAdPanel* HouseAdPanel::create(Kind kind, const HouseAdvert& advert, float v
     Text* installStatus = label(card, "AdInstallStatus", {100, 150, 0}, {480, 32}, "", 22, kDim);
     Ptr<Text> status = installStatus;
     button(card, "AdInstallButton", {100, 90, 0}, {260, 70}, "Get it free", 30, kInstall, [package, status] {
-        if (!StoreLinks::openAppPage(package) && status) status->text = "The store page could not be opened";
+        if (!StoreLinks::openAppPage(package) && status) status->text = "Could not open the store page";
     });
 
     if (video) {

@@ -47,13 +47,16 @@ private:
 
 }  // namespace
 
-NmcliWifiSwitch::Result NmcliWifiSwitch::run(const std::vector<std::string>& args) const {
+NmcliWifiSwitch::Result NmcliWifiSwitch::run(const std::vector<std::string>& args, bool withErrors) const {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (withErrors)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
@@ -88,12 +91,24 @@ bool NmcliWifiSwitch::isWifiEnabled() {
     return trimmed(r.out) == "enabled";
 }
 
-bool NmcliWifiSwitch::setWifiEnabled(bool enabled) {
-    return run({"radio", "wifi", enabled ? "on" : "off"}).exitCode == 0;
+bool NmcliWifiSwitch::change(const std::vector<std::string>& args) {
+    refusal_.clear();
+    const Result r = run(args, true);
+    if (r.exitCode == 0) return true;
+    // nmcli says what went wrong on its last line ("Error: ...").
+    std::string text = trimmed(r.out);
+    const std::size_t newline = text.rfind('\n');
+    if (newline != std::string::npos) text = text.substr(newline + 1);
+    if (text.starts_with("Error: ")) text = text.substr(7);
+    if (text.size() > 120) text = text.substr(0, 117) + "...";
+    refusal_ = text.empty() ? program + " failed with exit code " + std::to_string(r.exitCode) : text;
+    return false;
 }
 
+bool NmcliWifiSwitch::setWifiEnabled(bool enabled) { return change({"radio", "wifi", enabled ? "on" : "off"}); }
+
 bool NmcliWifiSwitch::setWifiApEnabled(const std::string& ssid, const std::string& key, bool enabled) {
-    if (!enabled) return run({"connection", "down", "id", ssid}).exitCode == 0;
+    if (!enabled) return change({"connection", "down", "id", ssid});
     // A desktop's access point runs on its Wi-Fi radio, which the lobby
     // switched off first as a phone needs.
     run({"radio", "wifi", "on"});
@@ -102,7 +117,7 @@ bool NmcliWifiSwitch::setWifiApEnabled(const std::string& ssid, const std::strin
     run({"connection", "add", "type", "wifi", "ifname", "*", "con-name", ssid, "autoconnect", "no", "ssid", ssid,
          "802-11-wireless.mode", "ap", "ipv4.method", "shared", "wifi-sec.key-mgmt", "wpa-psk"});
     SecretFile secrets("802-11-wireless-security.psk:" + key + "\n");
-    return run({"connection", "up", "id", ssid, "passwd-file", secrets.path()}).exitCode == 0;
+    return change({"connection", "up", "id", ssid, "passwd-file", secrets.path()});
 }
 
 }  // namespace vantor

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -22,7 +25,15 @@ constexpr std::string_view kSearch = "market://search?q=";
 
 StoreLinks::Opener g_opener;
 
-const bool g_resetRegistered = StaticRegistry::add([] { g_opener = nullptr; });
+std::mutex g_failuresMutex;
+std::deque<std::string> g_failures;
+constexpr std::size_t kMaxFailures = 4;
+
+const bool g_resetRegistered = StaticRegistry::add([] {
+    g_opener = nullptr;
+    std::lock_guard lock(g_failuresMutex);
+    g_failures.clear();
+});
 
 bool allCharsIn(std::string_view text, std::string_view extra) {
     if (text.empty()) return false;
@@ -82,12 +93,32 @@ bool StoreLinks::spawnDetached(const std::vector<std::string>& argv) {
         return false;
     }
     // The opener hands the address to the browser and exits; reap it so it
-    // does not linger as a zombie.
-    std::thread([pid] {
+    // does not linger as a zombie, and pass on an exit that says it could not.
+    std::thread([pid, program = argv[0]] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        const std::string how = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                                                  : std::string("ended by a signal");
+        Log::error("StoreLinks: " + program + " " + how);
+        reportFailure(program + " " + how);
     }).detach();
     return true;
+}
+
+void StoreLinks::reportFailure(const std::string& why) {
+    std::lock_guard lock(g_failuresMutex);
+    if (g_failures.size() >= kMaxFailures) g_failures.pop_front();
+    g_failures.push_back(why);
+}
+
+std::optional<std::string> StoreLinks::takeFailure() {
+    std::lock_guard lock(g_failuresMutex);
+    if (g_failures.empty()) return std::nullopt;
+    std::string why = std::move(g_failures.front());
+    g_failures.pop_front();
+    return why;
 }
 
 }  // namespace vantor

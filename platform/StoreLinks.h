@@ -31,8 +31,16 @@ public:
     // Replaces the opener (tests record instead of starting a browser); an
     // empty one puts back the desktop's. A new Engine also puts it back.
     static void setOpener(Opener opener);
-    // The desktop's opener: "xdg-open" with the address.
+    // The desktop's opener: "xdg-open" with the address. Started is not
+    // opened: an opener that then exits with an error (no browser) is
+    // reported through reportFailure.
     static bool spawnDetached(const std::vector<std::string>& argv);
+
+    // A failure learnt after open() answered, from any thread; the game
+    // takes them on its own thread and tells the player. At most a few are
+    // kept.
+    static void reportFailure(const std::string& why);
+    static std::optional<std::string> takeFailure();
 
     StoreLinks() = delete;
 };

@@ -17,6 +17,9 @@ public:
     // A WPA2 access point named ssid with the pre-shared key; the key never
     // appears on a command line or in a log.
     virtual bool setWifiApEnabled(const std::string& ssid, const std::string& key, bool enabled) = 0;
+    // Why the last call answered false, in words for the player ("no Wi-Fi
+    // device found"); empty when the switch cannot tell.
+    virtual std::string lastRefusal() const { return {}; }
 
     static WifiSwitch& current();
     // Installs one (tests); null goes back to the default. Returns the old one.

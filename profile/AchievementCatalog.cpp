@@ -29,15 +29,15 @@ constexpr Row kLongRunning[] = {
     {7, "Legend of the Table", "Win 9 matches in a row", "achievement/streak", 9, 5000},
 };
 
-// Suits have no names: the trump choices are told apart by number and picture.
+// The trump choices are told apart by the suit's picture, as the table shows it.
 constexpr Row kEveryday[] = {
     {100, "Daily Winner", "Win 5 matches", "achievement/trophy", 5, 500},
     {101, "Lucky Spin", "Spin the fortune wheel", "achievement/wheel", 1, 100},
     {102, "Loyal Player", "Collect the daily reward", "achievement/gift", 1, 100},
-    {103, "Fourth Suit Caller", "Choose suit 4 as trump 3 times", "suit/4", 3, 150},
-    {104, "Third Suit Caller", "Choose suit 3 as trump 3 times", "suit/3", 3, 150},
-    {105, "First Suit Caller", "Choose suit 1 as trump 3 times", "suit/1", 3, 150},
-    {106, "Second Suit Caller", "Choose suit 2 as trump 3 times", "suit/2", 3, 150},
+    {103, "Fourth Suit Caller", "Choose \u2660 as trump 3 times", "suit/4", 3, 150},
+    {104, "Third Suit Caller", "Choose \u2663 as trump 3 times", "suit/3", 3, 150},
+    {105, "First Suit Caller", "Choose \u2665 as trump 3 times", "suit/1", 3, 150},
+    {106, "Second Suit Caller", "Choose \u2666 as trump 3 times", "suit/2", 3, 150},
     {107, "On a Roll", "Win 3 matches in a row", "achievement/streak", 3, 500},
     {108, "Perfect Play", "End a match in a draw", "achievement/star", 1, 300},
     {109, "Movie Night", "Watch 3 reward videos", "achievement/video", 3, 300},

@@ -1,5 +1,6 @@
 #include "profile/AchievementInterface.h"
 
+#include "profile/CoinAmount.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -158,7 +159,7 @@ void AchievementInterface::ShowReward(int reward) {
         panel->setActive(true);
         panel->setAsLastSibling();  // above the rows
     }
-    if (Text* info = RewardInfo.get()) info->text = "Got " + std::to_string(reward) + " Chips";
+    if (Text* info = RewardInfo.get()) info->text = "You got " + CoinAmount::withUnit(reward);
 }
 
 void AchievementInterface::OnClose() {

@@ -63,7 +63,7 @@ public:
     // Removes every row and builds one per entry, in order, set up from the
     // stored records (which creates the missing ones).
     void SetUpAchivement();
-    // "Got <reward> Chips" on the reward panel. A quest panel shows its own.
+    // "You got <reward> coins" on the reward panel. A quest panel shows its own.
     virtual void ShowReward(int reward);
     // Shows the board when hidden, hides it when shown.
     void OnClose();

@@ -1,5 +1,6 @@
 #include "profile/BuyItemManager.h"
 
+#include "profile/CoinAmount.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
@@ -32,7 +33,7 @@ void BuyItemManager::SetUp() {
     if (UserProfileManager::Coins() < cost) {
         if (WatchVideo) WatchVideo->setActive(true);
     } else {
-        if (offerText) offerText->text = "Buy it for " + std::to_string(cost) + " coins?";
+        if (offerText) offerText->text = "Buy it for " + CoinAmount::withUnit(cost) + "?";
         if (PurchaseItem) PurchaseItem->setActive(true);
     }
 }

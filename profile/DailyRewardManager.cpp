@@ -1,5 +1,6 @@
 #include "profile/DailyRewardManager.h"
 
+#include "profile/CoinAmount.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -107,7 +108,7 @@ void DailyRewardManager::onClaimed(int day) {
 
     std::string said;
     if (reward->amount >= 1) {
-        said = "You got " + std::to_string(reward->amount) + " " + reward->unit + "!";
+        said = "You got " + CoinAmount::format(reward->amount) + " " + reward->unit + "!";
         UserProfileManager::addCoins(reward->amount);
     } else {
         said = "You got " + reward->unit + "!";

@@ -36,7 +36,7 @@ public:
     Ptr<GameObject> calendarWindow;  // shown or hidden by the gift icon and after the delay
     Ptr<GameObject> rewardPanel;     // shown after a claim
     Ptr<Image> rewardImage;          // the claimed reward's picture
-    Ptr<Text> rewardText;            // "You got 500 Chips!"
+    Ptr<Text> rewardText;            // "You got 500 coins!"
     // Whether the scene is idle enough for the window to open by itself (no
     // other panel, dialog or advert open). The timed opening waits for it;
     // unset, the scene counts as idle.

@@ -1,5 +1,6 @@
 #include "profile/FortuneWheelManager.h"
 
+#include "profile/CoinAmount.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -54,7 +55,7 @@ void FortuneWheelManager::start() {
     const std::int32_t paid = WheelPendingPrize::settle(Engine::current().settings());
     if (paid > 0) {
         if (UserProfileManager* profile = UserProfileManager::instance.get()) profile->UpdateProfile();
-        Toast::ShowToast("Your last spin won " + std::to_string(paid) + " coins", Toast::BOTTOM, Toast::LONG);
+        Toast::ShowToast("Your last spin won " + CoinAmount::withUnit(paid), Toast::BOTTOM, Toast::LONG);
     }
     CheckDate();
     refreshControls();

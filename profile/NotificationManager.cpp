@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "platform/DailyRewardCalendar.h"
+#include "profile/CoinAmount.h"
 #include "profile/FortuneWheelManager.h"
 #include "services/AdManager.h"
 #include "services/Toast.h"
@@ -20,9 +21,13 @@ bool NotificationManager::HasCoin(int coin) {
     Engine& engine = Engine::current();
     // The store, not the held value: it is what every change has written.
     const int balance = engine.settings().readInt("coins", 0, std::numeric_limits<std::int32_t>::max(), 0);
-    if (balance < coin && engine.activeSceneName() == kMenu) {
-        if (GameObject* panel = notice.get()) {
+    // Wherever the scene has the notice, the player stays and is told why:
+    // a silent trip to the menu would leave him guessing.
+    GameObject* panel = notice.get();
+    if (balance < coin && (panel || engine.activeSceneName() == kMenu)) {
+        if (panel) {
             askedCoin_ = coin;
+            if (Text* text = reasonText.get()) text->text = reason(balance, coin);
             showNextFreeCoins(balance);
             panel->setActive(true);
         } else {
@@ -50,6 +55,7 @@ void NotificationManager::update() {
         CloseNotice();
         return;
     }
+    if (Text* text = reasonText.get()) text->text = reason(balance, askedCoin_);
     showNextFreeCoins(balance);
 }
 
@@ -62,11 +68,19 @@ void NotificationManager::WatchVideoForCoins() {
 
 std::string NotificationManager::nextFreeCoins() {
     const bool spin = FortuneWheelManager::isSpinAvailable;
-    bool gift = false;
+    std::string out = std::string("Free spin: ") + (spin ? "ready now" : "tomorrow");
+    // Away from the menu the calendar is not loaded; saying "tomorrow" for a
+    // gift that may be waiting would send the player away for nothing.
     if (auto* calendar = Engine::current().findObjectOfType<DailyRewardCalendar>(true))
-        gift = calendar->initialized() && calendar->availableDay() > 0;
-    return std::string("Free spin: ") + (spin ? "ready now" : "tomorrow") + "   Daily gift: " +
-           (gift ? "ready now" : "tomorrow");
+        out += std::string("   Daily gift: ") +
+               (calendar->initialized() && calendar->availableDay() > 0 ? "ready now" : "tomorrow");
+    else if (spin)
+        out += " on the menu";
+    return out;
+}
+
+std::string NotificationManager::reason(int balance, int coin) {
+    return "You have " + CoinAmount::withUnit(balance) + "; the bet is " + CoinAmount::format(coin) + ".";
 }
 
 void NotificationManager::showNextFreeCoins(int balance) {
@@ -76,6 +90,6 @@ void NotificationManager::showNextFreeCoins(int balance) {
     text->setVisible(balance < kSmallestBet);
 }
 
-void NotificationManager::GetCoin() { Toast::ShowToast("Watch Video For Free 1000 Coins", Toast::BOTTOM, Toast::LONG); }
+void NotificationManager::GetCoin() { Toast::ShowToast("Watch a video for 1000 free coins", Toast::BOTTOM, Toast::LONG); }
 
 }  // namespace vantor

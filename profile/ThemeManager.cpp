@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
 #include "engine/Text.h"
+#include "profile/CoinAmount.h"
 #include "profile/BuyItemManager.h"
 #include "profile/IdList.h"
 #include "profile/ThemeCatalog.h"
@@ -69,7 +70,7 @@ void ThemeManager::start() {
 void ThemeManager::update() {
     // The balance changes behind the screen too (a video's coins).
     if (coinsText && screen && screen->activeSelf())
-        coinsText->text = "Coins: " + std::to_string(UserProfileManager::Coins());
+        coinsText->text = "Coins: " + CoinAmount::format(UserProfileManager::Coins());
 }
 
 void ThemeManager::onDestroy() {

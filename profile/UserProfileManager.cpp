@@ -1,5 +1,6 @@
 #include "profile/UserProfileManager.h"
 
+#include "profile/CoinAmount.h"
 #include "cards/Constants.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -192,11 +193,11 @@ void UserProfileManager::UpdateProfile() {
     setLabel(nameText, name);
     setLabel(MainCanvas_UserName, name);
     // Coins of a session that could not read the saved ones are not the player's.
-    setLabel(totalCoins, (store().storedValuesUnread() ? "Practice coins: " : "Coins: ") + std::to_string(coins));
-    setLabel(MainCanvas_CoinsProfile, std::to_string(coins));
-    setLabel(totalMatchs, "Total Matches: " + std::to_string(match));
-    setLabel(totalWins, "Total Win: " + std::to_string(win));
-    setLabel(totalCollectedCoin, "Total Coin Collected: " + std::to_string(winCoin));
+    setLabel(totalCoins, (store().storedValuesUnread() ? "Practice coins: " : "Coins: ") + CoinAmount::format(coins));
+    setLabel(MainCanvas_CoinsProfile, CoinAmount::format(coins));
+    setLabel(totalMatchs, "Games played: " + std::to_string(match));
+    setLabel(totalWins, "Games won: " + std::to_string(win));
+    setLabel(totalCollectedCoin, "Coins won: " + CoinAmount::format(winCoin));
 }
 
 void UserProfileManager::OnClick() {

@@ -47,7 +47,7 @@ std::unique_ptr<GameObject> AchievementBoard::makeRow() {
         UiParts::label(*row, "Description", {-145, 20, 0}, {410, 36}, "", 22, TextAlignment::MiddleLeft, kDim);
     Text* reward = UiParts::label(*row, "Reward", {135, -12, 0}, {110, 40}, "", 30, TextAlignment::MiddleCenter, kGold);
     reward->bold = true;
-    UiParts::label(*row, "RewardCaption", {135, 22, 0}, {110, 28}, "chips", 20, TextAlignment::MiddleCenter, kDim);
+    UiParts::label(*row, "RewardCaption", {135, 22, 0}, {110, 28}, "coins", 20, TextAlignment::MiddleCenter, kDim);
     Text* progress = UiParts::label(*row, "Progress", {250, 0, 0}, {110, 40}, "", 28);
 
     // The listener is the row's own: setUpAchivement wires it.

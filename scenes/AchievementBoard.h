@@ -26,7 +26,7 @@ namespace vantor {
 //   rows "AchievementRow<id>" (AchievemetItem), each with "Icon", "Name",
 //                           "Description", "Reward", "Progress" and the
 //                           button "Claim" with its label "Label"
-//   "RewardPanel"           shown after a claim: "RewardInfo" ("Got N Chips")
+//   "RewardPanel"           shown after a claim: "RewardInfo" ("You got N coins")
 //                           and "RewardOkButton" that hides it
 class AchievementBoard {
 public:

@@ -23,6 +23,8 @@ constexpr Color kGold = Color(1.0f, 0.84f, 0.35f, 1);
 constexpr Color kStepColor = Color(0.2f, 0.3f, 0.45f, 1);
 constexpr Color kFineStepColor = Color(0.24f, 0.26f, 0.3f, 1);
 constexpr Color kBackColor = Color(0.45f, 0.2f, 0.18f, 1);
+constexpr Color kShortfallColor = Color(0.3f, 0.08f, 0.08f, 0.9f);
+constexpr Color kVideoColor = Color::rgb(40, 120, 70);
 
 struct Step {
     const char* name;
@@ -38,7 +40,7 @@ constexpr Step kSteps[] = {
 };
 
 Slider* makeSlider(GameObject& parent) {
-    GameObject* o = UiParts::child(parent, "BetSlider", {0, 80, 0}, {700, 34});
+    GameObject* o = UiParts::child(parent, "BetSlider", {0, 55, 0}, {700, 34});
     auto* track = o->addComponent<Image>();
     track->sprite = SpriteRegistry::get("ui/rounded_panel");
     track->type = ImageType::Sliced;
@@ -62,14 +64,8 @@ Slider* makeSlider(GameObject& parent) {
     auto* slider = o->addComponent<Slider>();
     slider->fillImage = fill;
     slider->handle = handle;
-    // One step is 100 coins: 5 to 500 is the bet's own range of 500 to 50000.
-    slider->setMaxValue(CustomeTableManager::kMaxBet / CustomeTableManager::kSliderStep);
-    slider->setMinValue(CustomeTableManager::kMinBet / CustomeTableManager::kSliderStep);
+    // The manager fits the track to the balance on its first frame.
     slider->setWholeNumbers(true);
-    slider->setValueWithoutNotify(CustomeTableManager::kMinBet / CustomeTableManager::kSliderStep);
-
-    UiParts::label(parent, "SliderMin", {-350, 120, 0}, {160, 30}, std::to_string(CustomeTableManager::kMinBet), 22);
-    UiParts::label(parent, "SliderMax", {350, 120, 0}, {160, 30}, std::to_string(CustomeTableManager::kMaxBet), 22);
     return slider;
 }
 
@@ -84,10 +80,13 @@ void CustomeTableScene::build(Scene& scene) {
     UiParts::background(*canvas);
 
     UiParts::label(*canvas, "Title", {0, -295, 0}, {800, 70}, "Choose Your Table", 50)->bold = true;
+    Text* balance = UiParts::label(*canvas, "BalanceText", {460, -295, 0}, {320, 50}, "", 30,
+                                   TextAlignment::MiddleRight, kGold);
+    balance->bold = true;
 
-    GameObject& panel = UiParts::box(*canvas, "BetPanel", {0, -30, 0}, {900, 420})->gameObject();
-    UiParts::label(panel, "BetLabel", {0, -170, 0}, {600, 40}, "Your Bet", 30, TextAlignment::MiddleCenter, kGold);
-    Text* coinText = UiParts::label(panel, "CoinText", {0, -110, 0}, {500, 80}, "500", 68);
+    GameObject& panel = UiParts::box(*canvas, "BetPanel", {0, -50, 0}, {900, 400})->gameObject();
+    UiParts::label(panel, "BetLabel", {0, -160, 0}, {600, 40}, "Your Bet", 30, TextAlignment::MiddleCenter, kGold);
+    Text* coinText = UiParts::label(panel, "CoinText", {0, -105, 0}, {500, 80}, "500", 68);
     coinText->bold = true;
 
     const float stepWidth = 110;
@@ -101,22 +100,33 @@ void CustomeTableScene::build(Scene& scene) {
             onClick = [table, value] { if (table) table->IncrDecrChip(value); };
         else
             onClick = [table, value] { if (table) table->IncrORDecr(value); };
-        UiParts::button(panel, step.name, {x, -15, 0}, {stepWidth, 64}, step.caption, step.withMessage ? 27 : 24,
+        UiParts::button(panel, step.name, {x, -25, 0}, {stepWidth, 64}, step.caption, step.withMessage ? 27 : 24,
                         std::move(onClick), step.withMessage ? kStepColor : kFineStepColor);
         x += stepWidth + stepGap;
     }
 
     Slider* slider = makeSlider(panel);
     slider->onValueChanged.addListener([table](float) { if (table) table->OnSliderValueChnage(); });
+    Text* sliderMin = UiParts::label(panel, "SliderMin", {-350, 95, 0}, {160, 30}, "", 22);
+    Text* sliderMax = UiParts::label(panel, "SliderMax", {350, 95, 0}, {160, 30}, "", 22);
 
-    UiParts::button(panel, "ResetButton", {-300, 170, 0}, {200, 56}, "Reset", 28,
+    UiParts::button(panel, "ResetButton", {-300, 155, 0}, {200, 56}, "Reset", 28,
                     [table] { if (table) table->Reset(); }, kFineStepColor);
-    UiParts::label(panel, "LevelLabel", {-100, 170, 0}, {180, 40}, "Computer", 26, TextAlignment::MiddleRight, kGold);
-    UiParts::levelChooser(panel, {190, 170, 0}, {120, 52}, 10);
+    UiParts::label(panel, "LevelLabel", {-100, 155, 0}, {180, 40}, "Computer", 26, TextAlignment::MiddleRight, kGold);
+    UiParts::levelChooser(panel, {190, 155, 0}, {120, 52}, 10);
 
-    Button* play1 = UiParts::button(*canvas, "PlayComputerButton", {-220, 265, 0}, {380, 84}, "Play vs Computer", 32,
+    // Shown while the bet cannot be played: why, when free coins come, and
+    // the video that pays some now.
+    GameObject& shortfall = UiParts::box(*canvas, "ShortfallRow", {0, 190, 0}, {1000, 72}, kShortfallColor)->gameObject();
+    Text* shortfallText = UiParts::label(shortfall, "ShortfallText", {-203, 0, 0}, {570, 66}, "", 22,
+                                         TextAlignment::MiddleLeft);
+    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56}, "Watch a video for 1000 coins", 22,
+                    [table] { if (table) table->WatchVideoForCoins(); }, kVideoColor);
+    shortfall.setActive(false);
+
+    Button* play1 = UiParts::button(*canvas, "PlayComputerButton", {-220, 280, 0}, {380, 80}, "Play vs Computer", 32,
                                     [table] { if (table) table->OnClickPlay(0); });
-    Button* play2 = UiParts::button(*canvas, "PlayTwoDevicesButton", {220, 265, 0}, {380, 84}, "Play on Two Devices",
+    Button* play2 = UiParts::button(*canvas, "PlayTwoDevicesButton", {220, 280, 0}, {380, 80}, "Play on Two Devices",
                                     32, [table] { if (table) table->OnClickPlay(1); });
     UiParts::button(*canvas, "BackButton", {-560, -295, 0}, {130, 60}, "Back", 28,
                     [table] { if (table) table->onClickBack(); }, kBackColor);
@@ -125,6 +135,11 @@ void CustomeTableScene::build(Scene& scene) {
     manager->play1 = play1;
     manager->play2 = play2;
     manager->slider = slider;
+    manager->balanceText = balance;
+    manager->sliderMinText = sliderMin;
+    manager->sliderMaxText = sliderMax;
+    manager->shortfall = &shortfall;
+    manager->shortfallText = shortfallText;
 
     scene.add(std::move(canvas));
     scene.add(std::move(managerObject));

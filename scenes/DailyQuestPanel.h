@@ -23,7 +23,7 @@ namespace vantor {
 //   rows "QuestRow<id>"      the achievement board's row (AchievemetItem):
 //                            "Icon", "Name", "Description", "Reward",
 //                            "Progress" and the button "Claim" with "Label"
-//   "RewardPanel"            shown after a claim: "RewardInfo" ("Got N Chips")
+//   "RewardPanel"            shown after a claim: "RewardInfo" ("You got N coins")
 //                            and "RewardOkButton" that hides it
 class DailyQuestPanel {
 public:

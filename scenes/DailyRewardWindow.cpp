@@ -23,7 +23,7 @@ constexpr Color kDim = Color(0.75f, 0.78f, 0.82f, 1);
 constexpr Color kCloseColor = Color(0.45f, 0.2f, 0.18f, 1);
 constexpr Color kTileColor = Color(0.2f, 0.24f, 0.3f, 1);
 
-constexpr const char* kUnit = "Chips";
+constexpr const char* kUnit = "coins";
 
 template <class F>
 std::function<void()> on(DailyRewardManager* manager, F call) {

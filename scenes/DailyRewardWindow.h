@@ -26,7 +26,7 @@ namespace vantor {
 //   "Day1" ... "Day7"         one tile per day in "CalendarDays": "DayLabel",
 //                             "Picture", "Amount" and "ClaimedMark"
 //   "DailyRewardPrize"        shown after a claim: "PrizePicture", "PrizeText"
-//                             ("You got 500 Chips!") and "PrizeOkButton"
+//                             ("You got 500 coins!") and "PrizeOkButton"
 class DailyRewardWindow {
 public:
     static constexpr int kSortingOrder = 450;  // over the free-coins panel it is opened from

@@ -26,6 +26,7 @@
 #include "profile/UserDP.h"
 #include "profile/UserProfileManager.h"
 #include "scenes/AchievementBoard.h"
+#include "scenes/CoinNoticeObjects.h"
 #include "scenes/DailyQuestPanel.h"
 #include "scenes/DailyRewardWindow.h"
 #include "scenes/FortuneWheelPanel.h"
@@ -394,26 +395,6 @@ std::unique_ptr<GameObject> makeChipsPanel(ChipsManager& chips) {
     return root;
 }
 
-std::unique_ptr<GameObject> makeNotice(NotificationManager& notification) {
-    auto root = UiParts::overlay("Notice", kNoticeOrder);
-    GameObject& box = UiParts::box(*root, "NoticeBox", {}, {640, 420})->gameObject();
-    UiParts::label(box, "NoticeText", {0, -130, 0}, {560, 110}, "Not enough coins\nfor this bet.", 38)->bold = true;
-    UiParts::button(box, "NoticeVideoButton", {0, -20, 0}, {570, 76}, "Watch a video for 1000 coins", 30,
-                    on(&notification, [](NotificationManager& n) { n.WatchVideoForCoins(); }),
-                    Color::rgb(40, 120, 70));
-    Text* next = UiParts::label(box, "NextFreeCoinsText", {0, 55, 0}, {580, 36}, "", 22, TextAlignment::MiddleCenter,
-                                kQuietText);
-    next->setVisible(false);
-    notification.nextFreeCoinsText = next;
-    UiParts::button(box, "GetCoinsButton", {-130, 140, 0}, {230, 70}, "Get coins", 30,
-                    on(&notification, [](NotificationManager& n) { n.GetCoin(); }));
-    Panel::closedBy(*root, UiParts::button(box, "NoticeCloseButton", {130, 140, 0}, {230, 70}, "Close", 30,
-                                           on(&notification, [](NotificationManager& n) { n.CloseNotice(); }),
-                                           kSecondaryColor));
-    root->setActive(false);
-    return root;
-}
-
 // What became of the saved game at start, when there is something to say.
 std::unique_ptr<GameObject> makeStoredDataNotice(StoredDataNotice& notice) {
     auto root = UiParts::overlay("StoredDataNotice", kStoredDataOrder);
@@ -561,8 +542,7 @@ void MenuScene::build(Scene& scene) {
     claimMark->entries = AchievementCatalog::boardEntries();
     claimMark->mark = &badge->gameObject();
 
-    auto notice = makeNotice(*notification);
-    notification->notice = notice.get();
+    auto notice = CoinNoticeObjects::make(*notification, kNoticeOrder);
 
     auto storedDataPanel = makeStoredDataNotice(*storedData);
 

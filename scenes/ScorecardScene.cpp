@@ -11,6 +11,7 @@
 #include "match/ScoreCardManager.h"
 #include "match/ScoreHistoryPanel.h"
 #include "profile/NotificationManager.h"
+#include "scenes/CoinNoticeObjects.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/ScoreHistoryView.h"
 #include "scenes/ServiceObjects.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr Vector3 kListPosition{190, 40, 0};
 constexpr Vector2 kListSize{820, 520};
 constexpr float kRowHeight = 54;
+// Over the round history.
+constexpr int kNoticeOrder = 500;
 
 struct Column {
     const char* name;
@@ -128,10 +131,11 @@ void ScorecardScene::build(Scene& scene) {
     manager->rowTemplate = &makeRow;
 
     // Under the summary: the next round (after the coin check: too few coins
-    // lead back to the menu) or the menu itself.
+    // show the notice with the video and the next free coins) or the menu.
     auto menuObject = GameObject::create("MenuBehavior");
     Ptr<MenuBehavior> menu = menuObject->addComponent<MenuBehavior>();
-    menuObject->addComponent<NotificationManager>();
+    auto* notification = menuObject->addComponent<NotificationManager>();
+    auto notice = CoinNoticeObjects::make(*notification, kNoticeOrder);
     UiParts::button(*canvas, "PlayAgainButton", {-430, 215, 0}, {300, 74}, "Play Again", 34, [menu] {
         if (menu) menu->onClick(0);
     });
@@ -167,6 +171,7 @@ void ScorecardScene::build(Scene& scene) {
     scene.add(std::move(canvas));
     scene.add(std::move(history));
     scene.add(std::move(newSession));
+    scene.add(std::move(notice));
     scene.add(std::move(managerObject));
     scene.add(std::move(menuObject));
     scene.add(makeSoundManager());

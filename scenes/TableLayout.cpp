@@ -75,7 +75,7 @@ std::array<GameObject*, 2> TableLayout::addTrickSlots(GameObject& board) {
 
 TableLayout::Texts TableLayout::addTexts(GameObject& board) {
     Texts t{};
-    // The two "Coins : " lines are told apart by a caption under each.
+    // The two "Coins: " lines are told apart by a caption under each.
     const Color caption = Color::rgb(200, 225, 205);
     t.myCoin = addText(board, "MyCoinText", {150, 32, 0}, {280, 36}, 26);
     t.balanceCaption = addText(board, "BalanceCaptionText", {150, 58, 0}, {280, 24}, 17);

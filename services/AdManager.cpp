@@ -263,8 +263,8 @@ void AdManager::ShowAd(int i) {
 
 void AdManager::ShowVideoAd() {
     if (!rewardBasedVideo || !rewardBasedVideo->isLoaded()) {
-        Toast::ShowToast(NetworkReachability::isReachable() ? "No Vidoe Ad Available !"
-                                                            : "Please Chek Your Internet Connection !",
+        Toast::ShowToast(NetworkReachability::isReachable() ? "No video available right now"
+                                                            : "Please check your internet connection",
                          Toast::BOTTOM, Toast::LONG);
         return;
     }
@@ -323,6 +323,14 @@ void openOrSay(const std::string& link) {
 }  // namespace
 
 void AdManager::RateUs() { openOrSay(rateUsLink()); }
+
+void AdManager::update() {
+    if (duplicate_) return;
+    // One toast for a burst: the same words would only replace each other.
+    bool failed = false;
+    while (StoreLinks::takeFailure()) failed = true;
+    if (failed) Toast::ShowToast(kNoBrowser, Toast::BOTTOM, Toast::MEDIUM);
+}
 
 void AdManager::OtherApps() { openOrSay(otherAppsLink()); }
 

@@ -55,10 +55,11 @@ public:
     // Shows the interstitial if one is loaded; never waits for one.
     void ShowInterstialAd();
     // The store page of this game, and the maker's other games.
-    // The store pages; when no browser can be started, the toast kNoBrowser.
+    // The store pages; when no browser can be started, or the one started
+    // gives up, the toast kNoBrowser.
     void RateUs();
     void OtherApps();
-    static constexpr const char* kNoBrowser = "The store page could not be opened";
+    static constexpr const char* kNoBrowser = "Could not open the store page";
 
     void RequestInterstitial();
     void RequestRewardedVideo();
@@ -85,6 +86,8 @@ protected:
     void awake() override;
     void onEnable() override;
     void start() override;
+    // Tells the player of a store page that failed after it was asked for.
+    void update() override;
     void onDisable() override;
     void onDestroy() override;
 

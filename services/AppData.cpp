@@ -1,5 +1,8 @@
 #include "services/AppData.h"
 
+#include "services/AdManager.h"
+#include "services/Toast.h"
+
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -184,7 +187,7 @@ void AppData::OnClick() {
         Log::warning("More games: entry " + std::to_string(id) + " has no store link");
         return;
     }
-    StoreLinks::openAppPage(packageName);
+    if (!StoreLinks::openAppPage(packageName)) Toast::ShowToast(AdManager::kNoBrowser, Toast::BOTTOM, Toast::MEDIUM);
 }
 
 }  // namespace vantor

@@ -20,6 +20,7 @@ void ShareApp::shareText() {
     ShareSheet& sheet = ShareSheet::current();
     if (!sheet.share(subject, body)) {
         Log::warning("Share: the invitation was not handed on");
+        Toast::ShowToast(kShareFailed, Toast::BOTTOM, Toast::MEDIUM);
         return;
     }
     const std::string confirmation = sheet.confirmation();

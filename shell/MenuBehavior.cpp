@@ -140,7 +140,7 @@ void MenuBehavior::showTryMoreAppPopUp(bool state) {
         TryMoreAppsPopUp->interactable = state;
         TryMoreAppsPopUp->blocksRaycasts = state;
     }
-    if (state) Toast::ShowToast("Click On App To Download Now", Toast::BOTTOM, Toast::MEDIUM);
+    if (state) Toast::ShowToast("Tap a game to open it in the store", Toast::BOTTOM, Toast::MEDIUM);
 }
 
 bool MenuBehavior::hasCoin(int bet) {

@@ -77,7 +77,7 @@ void calendar(P& p, float cx, float cy) {
 void aroundTheTable(P& p) {
     p.frame("Around the table", 2, kPages);
     const float x0 = 30, x1 = 352, x2 = 674, y0 = 92, y1 = 322;
-    tile(p, x0, y0, "Coins", "10000 coins to start; win more at the table");
+    tile(p, x0, y0, "Coins", "10,000 coins to start; win more at the table");
     for (int i = 0; i < 5; ++i) p.coin(x0 + 148 - 40 + i * 20.0f, y0 + 66 - (i % 2) * 8.0f, 26);
     tile(p, x1, y0, "Fortune wheel", "one free spin every day");
     p.picture(p.res().wheel(), x1 + 148, y0 + 58, 96);

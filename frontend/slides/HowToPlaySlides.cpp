@@ -44,7 +44,7 @@ void deal(P& p) {
     p.suit(3, 66, suitY + 62, 26);
     p.suit(4, 98, suitY + 62, 26);
     p.text("7 8 9 10 J Q K A", 124, suitY + 47, 24, P::kInk);
-    p.paragraph("The suits are numbers 1 to 4. A is the highest card, then K, Q, J, 10 and down.", 34, suitY + 134,
+    p.paragraph("Four suits of seven or eight cards. A is the highest card, then K, Q, J, 10 and down.", 34, suitY + 134,
                 300, 19, P::kMuted);
 
     // Two players, three rows of five each.

@@ -90,8 +90,9 @@ public:
         vibrator_ = std::make_shared<DesktopVibrator>(window);
         Vibrator::install(vibrator_);
         Clipboard::setHook([](const std::string& text) {
-            if (SDL_SetClipboardText(text.c_str()) != 0)
-                Log::warning(std::string("Can't put the text on the clipboard: ") + SDL_GetError());
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            Log::warning(std::string("Can't put the text on the clipboard: ") + SDL_GetError());
+            return false;
         });
         if (sound) {
             audio_ = std::make_shared<SdlAudioOutput>();

@@ -333,7 +333,7 @@ TEST_F(TextureCacheTest, TextsNotDrawnForAWhileAreDroppedAndTextsInUseStay) {
     auto fonts = FontLibrary::open(error);
     ASSERT_NE(fonts, nullptr) << error;
     TextCache cache(renderer_, *fonts);  // a budget far above these texts
-    const TextCache::Key shown{"Coins : 9500", "", 24, false, 0, 0};
+    const TextCache::Key shown{"Coins: 9,500", "", 24, false, 0, 0};
     for (int value = 0; value < 50; ++value) {
         // A score that changes: each value drawn for a few frames only.
         TextCache::Key score = shown;

@@ -87,12 +87,12 @@ TEST_F(DealTest, StartShowsTheCarriedInScoreTheTargetsAndTheStake) {
     };
     // The counts are this game's tricks: a carried score is said on its own.
     const Case cases[] = {
-        {"first round, computer calls", 1, {}, 10000, 500, "Tricks Won 0/8", "Tricks Won 0/7", "Coins : 9500",
-         "Coins : 1000", 9500, "You start level: take 8 tricks to win the bet, 7 to get it back"},
+        {"first round, computer calls", 1, {}, 10000, 500, "Tricks Won 0/8", "Tricks Won 0/7", "Coins: 9,500",
+         "Coins: 1,000", 9500, "You start level: take 8 tricks to win the bet, 7 to get it back"},
         {"carried in from the last round", 2, {-1, 2}, 10000, 500, "Tricks Won 0/7", "Tricks Won 0/8",
-         "Coins : 9500", "Coins : 1000", 9500, "You start 2 behind: take 11 tricks to win the bet, 10 to get it back"},
-        {"balance exactly the bet", 2, {}, 2000, 2000, "Tricks Won 0/7", "Tricks Won 0/8", "Coins : 0",
-         "Coins : 4000", 0, "You start level: take 9 tricks to win the bet, 8 to get it back"},
+         "Coins: 9,500", "Coins: 1,000", 9500, "You start 2 behind: take 11 tricks to win the bet, 10 to get it back"},
+        {"balance exactly the bet", 2, {}, 2000, 2000, "Tricks Won 0/7", "Tricks Won 0/8", "Coins: 0",
+         "Coins: 4,000", 0, "You start level: take 9 tricks to win the bet, 8 to get it back"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

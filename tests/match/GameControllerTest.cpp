@@ -1,6 +1,7 @@
 // Trick play and the settlement of a round against the computer.
 
 #include "cards/CardModel.h"
+#include "profile/CoinAmount.h"
 #include "match/GameRecord.h"
 #include "match/ScoreCardManager.h"
 #include "profile/AchievementRecord.h"
@@ -236,8 +237,8 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         EXPECT_TRUE(gc()->gameOverText->visible());
         EXPECT_EQ(soundCount(c.sound), soundsBefore + 1);
         EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
-        EXPECT_EQ(d().text("MyCoinText"), "Coins : " + std::to_string(c.coinsAfter));
-        EXPECT_EQ(d().text("BetCoinText"), "Coins : 0");
+        EXPECT_EQ(d().text("MyCoinText"), "Coins: " + CoinAmount::format(c.coinsAfter));
+        EXPECT_EQ(d().text("BetCoinText"), "Coins: 0");
         // Under the result: what the round did to the coins, and the balance.
         EXPECT_TRUE(gc()->gameOverCoinsText->visible());
         const std::string coinsLine = d().text("GameOverCoinsText");
@@ -253,8 +254,8 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
 
         const int computerScore = gc()->playerOneScore;
         EXPECT_EQ(computerScore + gc()->playerTwoScore, 0);
-        EXPECT_EQ(d().text("PlayerOneScoreText"), "Score : " + std::to_string(computerScore));
-        EXPECT_EQ(d().text("PlayerTwoScoreText"), "Score : " + std::to_string(-computerScore));
+        EXPECT_EQ(d().text("PlayerOneScoreText"), "Score: " + std::to_string(computerScore));
+        EXPECT_EQ(d().text("PlayerTwoScoreText"), "Score: " + std::to_string(-computerScore));
         ASSERT_EQ(ScoreCardManager::playerOneScores().size(), 1u);
         EXPECT_EQ(ScoreCardManager::playerOneScores().at(1), computerScore);
 

@@ -38,7 +38,7 @@ TEST_F(SelectTrumpCallerTest, FirstRoundFlickersElevenDrawsThenStartsTheGame) {
     // 25 refreshes 0.1 s apart.
     EXPECT_NEAR(elapsed, 2.5, 1.5 * d().dt());
     d().step();
-    EXPECT_EQ(d().text("TrumpSelectorNameText"), "Trump Selector Computer");
+    EXPECT_EQ(d().text("TrumpSelectorNameText"), "Trump caller: Computer");
 }
 
 TEST_F(SelectTrumpCallerTest, LaterRoundsAlternateAtOnce) {
@@ -47,7 +47,7 @@ TEST_F(SelectTrumpCallerTest, LaterRoundsAlternateAtOnce) {
         int after;
         const char* tableName;
     };
-    const Case cases[] = {{1, 2, "Trump Selector Player"}, {2, 1, "Trump Selector Computer"}};
+    const Case cases[] = {{1, 2, "Trump caller: You"}, {2, 1, "Trump caller: Computer"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         restart();

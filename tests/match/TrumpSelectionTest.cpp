@@ -57,10 +57,10 @@ TEST_F(TrumpSelectionTest, TrumpIsChosenByHandPanelOrTwoOpenCards) {
         random->ranges = c.draws;
         openGame(c.caller, 10000, c.layout.deck(c.caller), random);
         EXPECT_EQ(d().text("TrumpSelectorNameText"),
-                  c.caller == 1 ? "Trump Selector Computer" : "Trump Selector Player");
+                  c.caller == 1 ? "Trump caller: Computer" : "Trump caller: You");
         if (c.button) {
             ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
-            EXPECT_EQ(d().text("GameOverText"), "Select Trump Suite");
+            EXPECT_EQ(d().text("GameOverText"), "Choose the trump suit");
             EXPECT_TRUE(gc()->gameOverText->visible());
             ASSERT_TRUE(d().click(c.button));
         }
@@ -98,7 +98,7 @@ TEST_F(TrumpSelectionTest, TrumpIsChosenByHandPanelOrTwoOpenCards) {
         EXPECT_EQ(picture->transform().localPosition, Vector3(745, 20, 0));
         EXPECT_TRUE(picture->getComponent<Image>()->visible());
         EXPECT_EQ(d().findComponent<Image>("TrumpSuitImage")->sprite, picture->getComponent<Image>()->sprite);
-        EXPECT_EQ(d().text("SelectTrumpMessageText"), "Trump Suite");
+        EXPECT_EQ(d().text("SelectTrumpMessageText"), "Trump Suit");
         EXPECT_FALSE(gc()->gameOverText->visible());
         EXPECT_EQ(d().find("TrumpSelectionPanel"), nullptr);
         EXPECT_EQ(gc()->whoseTurn, c.caller);

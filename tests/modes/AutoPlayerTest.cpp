@@ -79,8 +79,8 @@ TEST(AutoPlayerTest, DoesNothingWhereThereIsNothingToPlay) {
     EXPECT_EQ(clicks, 0);
 }
 
-// A long demo does not stop at an empty purse: the menu's notice offers a
-// video for coins, the player watches it to its end (a skipped one pays
+// A long demo does not stop at an empty purse: the score card's notice
+// offers a video for coins, the player watches it to its end (a skipped one pays
 // nothing, and the next game could not start), closes it, collects the day's
 // reward over the menu, and plays.
 TEST(AutoPlayerTest, OutOfCoinsItWatchesTheVideoForCoinsAndPlaysOn) {
@@ -102,7 +102,10 @@ TEST(AutoPlayerTest, OutOfCoinsItWatchesTheVideoForCoinsAndPlaysOn) {
         engine.dontDestroyOnLoad(engine.addRoot(std::move(player)));
         UserProfileManager::loadProfile();
         UserProfileManager::setCoins(0);
-        driver.loadScene("Scorecard");  // "Play Again" with too few coins leads to the menu's notice
+        // The menu first, as in a real session: it brings the advert manager
+        // that stays for the whole run.
+        driver.loadScene("Menu");
+        driver.loadScene("Scorecard");  // "Play Again" with too few coins opens the notice there
 
         bool started = false;
         bool videoShown = false;

@@ -542,7 +542,7 @@ TEST_F(HostMatchTest, TheHostsOwnTrumpChoiceAsksHimAndTheBetIsShownFirst) {
     ASSERT_TRUE(runUntilPhase(rules::TablePhase::TrumpChoice));
     ASSERT_EQ(table().trumpCaller(), 1);
     d().step(2);
-    EXPECT_EQ(gc_->gameOverText->text, "Select Trump Suite");
+    EXPECT_EQ(gc_->gameOverText->text, "Choose the trump suit");
 }
 
 // After each game the host works out whether both can pay the next bet,

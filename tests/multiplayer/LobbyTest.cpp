@@ -107,7 +107,7 @@ TEST_F(LobbyTest, HostIsPlayerOneTheJoinerTwoAndTheSetUpAsksForTheProfile) {
     }
     RawPeer peer;
     ASSERT_TRUE(hostAndJoin(peer));
-    EXPECT_EQ(lobby_->statusText(), "Starting Game in Few Moment...");
+    EXPECT_EQ(lobby_->statusText(), "Starting the game...");
     EXPECT_EQ(lobby_->clientCount, 2);
     ASSERT_NE(player(1), nullptr);
     EXPECT_TRUE(player(1)->isLocalPlayer());

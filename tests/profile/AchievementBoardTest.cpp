@@ -206,9 +206,9 @@ TEST_F(AchievementBoardTest, ClaimPaysOnceAndTheCounterStaysClaimed) {
     ASSERT_TRUE(clickClaim(107));
     EXPECT_EQ(UserProfileManager::Coins(), 10500);
     EXPECT_EQ(settings().getInt("coins"), 10500);
-    EXPECT_EQ(d_.text("MenuCoins"), "10500");
+    EXPECT_EQ(d_.text("MenuCoins"), "10,500");
     EXPECT_TRUE(rewardPanel->activeSelf());
-    EXPECT_EQ(board_->RewardInfo->text, "Got 500 Chips");
+    EXPECT_EQ(board_->RewardInfo->text, "You got 500 coins");
     EXPECT_EQ(stored(107), record(3, true));
     EXPECT_EQ(claimLabelOf(107), "Claimed");
 

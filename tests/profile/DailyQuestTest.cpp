@@ -187,7 +187,7 @@ TEST_F(DailyQuestTest, QuestClaimedYesterdayIsClaimableAgainOnceReachedToday) {
     ASSERT_TRUE(d_.click(row(103, "Claim")));
     d_.step();
     EXPECT_EQ(UserProfileManager::Coins(), 1150);
-    EXPECT_EQ(d_.text("DailyQuestPanel/RewardPanel/RewardBox/RewardInfo"), "Got 150 Chips");
+    EXPECT_EQ(d_.text("DailyQuestPanel/RewardPanel/RewardBox/RewardInfo"), "You got 150 coins");
     EXPECT_EQ(d_.text(row(103, "Claim/Label")), "Claimed");
     EXPECT_EQ(record(103), (AchievementRecord{3, true}));
     EXPECT_FALSE(claimable(103));

@@ -1,4 +1,5 @@
 #include "profile/DailyRewardManager.h"
+#include "profile/CoinAmount.h"
 
 #include "engine/Button.h"
 #include "engine/HeadlessDriver.h"
@@ -105,7 +106,7 @@ TEST_F(DailyRewardManagerTest, ClaimShowsAndPaysTheDaysReward) {
         std::int32_t coins;
     };
     const Case cases[] = {
-        {500, "Chips", "You got 500 Chips!", 1500},
+        {500, "coins", "You got 500 coins!", 1500},
         {0, "Lucky Clover", "You got Lucky Clover!", 1000},
     };
     for (const Case& c : cases) {
@@ -124,7 +125,7 @@ TEST_F(DailyRewardManagerTest, ClaimShowsAndPaysTheDaysReward) {
         ASSERT_TRUE(picture && picture->sprite);
         EXPECT_EQ(picture->sprite->name, "reward/test");
         EXPECT_EQ(UserProfileManager::Coins(), c.coins);
-        EXPECT_EQ(profile_.menuCoins->text, std::to_string(c.coins));
+        EXPECT_EQ(profile_.menuCoins->text, CoinAmount::format(c.coins));
         EXPECT_EQ(claimsCounted(), 1);
         EXPECT_TRUE(d_.find(std::string(kBox) + "CalendarDays/Day1/ClaimedMark"));
 

@@ -1,4 +1,5 @@
 #include "profile/FortuneWheelManager.h"
+#include "profile/CoinAmount.h"
 #include "profile/WheelPrizeTable.h"
 
 #include "engine/Button.h"
@@ -218,7 +219,7 @@ TEST_F(FortuneWheelTest, EachSectorStopsOnItsLandingAngleAndPaysItsPrize) {
         EXPECT_LT(rig.wheelOffFrom(c.landing), 0.05f);
         EXPECT_EQ(UserProfileManager::Coins(), kStartBalance + c.coins);
         EXPECT_EQ(rig.settings().getInt("coins"), kStartBalance + c.coins);
-        EXPECT_EQ(rig.profile_.menuCoins->text, std::to_string(kStartBalance + c.coins)) << "the menu is refreshed";
+        EXPECT_EQ(rig.profile_.menuCoins->text, CoinAmount::format(kStartBalance + c.coins)) << "the menu is refreshed";
         EXPECT_EQ(rig.coinText(), std::to_string(c.coins));
     }
 }

@@ -142,7 +142,7 @@ TEST_F(ThemeScreenTest, BuyingCardBackThreeForItsPriceSelectsItAtOnce) {
     ASSERT_TRUE(d_.click("BackTile3"));
     ASSERT_TRUE(shown("PurchaseItem"));
     EXPECT_FALSE(shown("WatchVideo"));
-    EXPECT_EQ(d_.text("BuyQuestion"), "Buy it for 2000 coins?");
+    EXPECT_EQ(d_.text("BuyQuestion"), "Buy it for 2,000 coins?");
 
     ASSERT_TRUE(d_.click("BuyButton"));
     EXPECT_EQ(UserProfileManager::Coins(), 3000);
@@ -152,7 +152,7 @@ TEST_F(ThemeScreenTest, BuyingCardBackThreeForItsPriceSelectsItAtOnce) {
     EXPECT_EQ(CardSpriteHolder::cardBack, 3);
     EXPECT_FALSE(shown("BuyItemPopup"));
     d_.step();
-    EXPECT_EQ(d_.text("ThemeCoins"), "Coins: 3000");
+    EXPECT_EQ(d_.text("ThemeCoins"), "Coins: 3,000");
     EXPECT_FALSE(priceShown("BackTile", 3));
     EXPECT_TRUE(priceShown("BackTile", 4));
     expectOnlySelected("BackTile", 6, 3);

@@ -1,4 +1,5 @@
 #include "tests/support/TempDir.h"
+#include "profile/CoinAmount.h"
 #include "profile/UserProfileManager.h"
 
 #include "engine/HeadlessDriver.h"
@@ -60,11 +61,11 @@ protected:
 
 void expectShown(const ProfileScene& s, std::int32_t coins, std::int32_t matches, std::int32_t wins,
                  std::int32_t collected, const std::string& name) {
-    EXPECT_EQ(s.totalCoins->text, "Coins: " + std::to_string(coins));
-    EXPECT_EQ(s.menuCoins->text, std::to_string(coins));
-    EXPECT_EQ(s.totalMatches->text, "Total Matches: " + std::to_string(matches));
-    EXPECT_EQ(s.totalWins->text, "Total Win: " + std::to_string(wins));
-    EXPECT_EQ(s.totalCollected->text, "Total Coin Collected: " + std::to_string(collected));
+    EXPECT_EQ(s.totalCoins->text, "Coins: " + CoinAmount::format(coins));
+    EXPECT_EQ(s.menuCoins->text, CoinAmount::format(coins));
+    EXPECT_EQ(s.totalMatches->text, "Games played: " + std::to_string(matches));
+    EXPECT_EQ(s.totalWins->text, "Games won: " + std::to_string(wins));
+    EXPECT_EQ(s.totalCollected->text, "Coins won: " + CoinAmount::format(collected));
     EXPECT_EQ(s.nameText->text, name);
     EXPECT_EQ(s.menuName->text, name);
 }
@@ -130,7 +131,7 @@ TEST_F(UserProfileManagerTest, NegativeBalanceIsStoredAsZero) {
         run.scene.profile->UpdateProfile();
         EXPECT_EQ(UserProfileManager::Coins(), c.stored);
         EXPECT_EQ(run.settings().getInt("coins"), c.stored);
-        EXPECT_EQ(run.scene.totalCoins->text, "Coins: " + std::to_string(c.stored));
+        EXPECT_EQ(run.scene.totalCoins->text, "Coins: " + CoinAmount::format(c.stored));
     }
 }
 

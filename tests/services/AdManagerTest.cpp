@@ -114,7 +114,7 @@ TEST_F(AdManagerTest, NoVideoLoadedShowsTheToastForTheNetworkStateAndPaysNothing
         bool reachable;
         const char* toast;
     };
-    for (const Case& c : {Case{true, "No Vidoe Ad Available !"}, Case{false, "Please Chek Your Internet Connection !"}}) {
+    for (const Case& c : {Case{true, "No video available right now"}, Case{false, "Please check your internet connection"}}) {
         SCOPED_TRACE(c.toast);
         NetworkReachability::setReachable(c.reachable);
         ASSERT_TRUE(d_.loadScene("Menu"));

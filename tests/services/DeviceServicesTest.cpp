@@ -170,12 +170,26 @@ TEST_F(ShareAppTest, InvitationGoesToTheClipboardWithANotice) {
     EXPECT_GT(toast()->child(0)->transform().position().y, 360) << "the notice is at the bottom";
 }
 
-TEST_F(ShareAppTest, RefusedShareShowsNoNotice) {
-    auto previous = ShareSheet::install(std::make_shared<RefusingShareSheet>());
-    share_->shareText();
-    ShareSheet::install(previous);
-    EXPECT_TRUE(Clipboard::text().empty());
-    EXPECT_EQ(toast(), nullptr);
+TEST_F(ShareAppTest, AShareThatDoesNotGoThroughSaysSo) {
+    // A share sheet that refuses, and the desktop's when the real clipboard
+    // does not take the text.
+    for (const bool clipboard : {false, true}) {
+        SCOPED_TRACE(clipboard ? "clipboard refuses" : "share sheet refuses");
+        std::shared_ptr<ShareSheet> previous;
+        if (clipboard)
+            Clipboard::setHook([](const std::string&) { return false; });
+        else
+            previous = ShareSheet::install(std::make_shared<RefusingShareSheet>());
+        share_->shareText();
+        if (clipboard)
+            Clipboard::setHook({});
+        else
+            ShareSheet::install(previous);
+        ASSERT_NE(toast(), nullptr);
+        EXPECT_EQ(toast()->child(0)->getComponentInChildren<Text>(true)->text, ShareApp::kShareFailed);
+        engine_.destroy(toast());
+        engine_.frame(0.02f);
+    }
 }
 
 TEST(AppSettingsTest, StoreAddressAndMakerComeFromTheEnvironmentWhenSet) {

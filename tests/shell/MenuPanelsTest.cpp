@@ -6,6 +6,7 @@
 // Trophies button is marked while something can be claimed.
 
 #include "engine/GameObject.h"
+#include "profile/CoinAmount.h"
 #include "engine/Random.h"
 #include "engine/RandomSource.h"
 #include "engine/SettingsStore.h"
@@ -121,7 +122,7 @@ TEST_F(MenuPanelsTest, TheWheelSpinsFromTheMenuPaysAndAWatchedVideoGivesOneMoreS
 
     EXPECT_EQ(coins(), before + 1000);
     EXPECT_EQ(d().text("RewardedCoinText"), "1000");
-    EXPECT_EQ(d().text("MenuCoins"), std::to_string(before + 1000));
+    EXPECT_EQ(d().text("MenuCoins"), CoinAmount::format(before + 1000));
     EXPECT_EQ(settings().getInt(FortuneWheelManager::LastDaySpin), 5);
     EXPECT_FALSE(d().clickable("SpinButton"));
 
@@ -190,8 +191,8 @@ TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenAR
         ASSERT_TRUE(d().click("ClaimButton")) << d().clickRefusal("ClaimButton");
         d().step();
         EXPECT_EQ(coins(), before + 300);  // day 1 of the calendar
-        EXPECT_EQ(d().text("PrizeText"), "You got 300 Chips!");
-        EXPECT_EQ(d().text("MenuCoins"), std::to_string(before + 300));
+        EXPECT_EQ(d().text("PrizeText"), "You got 300 coins!");
+        EXPECT_EQ(d().text("MenuCoins"), CoinAmount::format(before + 300));
         EXPECT_EQ(settings().getString(DailyRewardCalendar::kLastDateKey), "2025-03-05");
         ASSERT_TRUE(d().click("PrizeOkButton"));
         d().step();

@@ -153,7 +153,7 @@ TEST_F(MenuTest, MoreGamesShowsThePopUpWithNetworkOrStoredDataElseTheExitDialog)
         EXPECT_EQ(popUp->blocksRaycasts, c.popUp);
         EXPECT_EQ(d().clickable("MoreGamesCloseButton"), c.popUp);
         EXPECT_EQ(active("ExitPopup"), !c.popUp);
-        EXPECT_EQ(d().text("Message(Clone)/MessageBox/Text") == "Click On App To Download Now", c.popUp);
+        EXPECT_EQ(d().text("Message(Clone)/MessageBox/Text") == "Tap a game to open it in the store", c.popUp);
         EXPECT_EQ(scene(), "Menu");
 
         if (c.popUp) {
@@ -183,14 +183,14 @@ TEST_F(MenuTest, TheBackKeyAsksBeforeLeavingTheGame) {
 
 TEST_F(MenuTest, TheProfilePanelOpensFromTheMenuAndTheBackKeyClosesIt) {
     openMenu();
-    EXPECT_EQ(d().text("MenuCoins"), "10000");
+    EXPECT_EQ(d().text("MenuCoins"), "10,000");
     EXPECT_EQ(d().text("MenuUserName"), "Enter Your Name");
     EXPECT_FALSE(active("UserProfile"));
 
     ASSERT_TRUE(d().click("ProfileButton"));
     EXPECT_TRUE(active("UserProfile"));
-    EXPECT_EQ(d().text("TotalCoins"), "Coins: 10000");
-    EXPECT_EQ(d().text("TotalMatches"), "Total Matches: 0");
+    EXPECT_EQ(d().text("TotalCoins"), "Coins: 10,000");
+    EXPECT_EQ(d().text("TotalMatches"), "Games played: 0");
     EXPECT_FALSE(d().clickable("PlayButton"));
 
     // Renaming and choosing a picture show on the menu at once.

@@ -2,6 +2,7 @@
 // lets it run on from where it stood, "yes" goes back to the menu.
 
 #include "cards/Card.h"
+#include "profile/CoinAmount.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
@@ -91,7 +92,7 @@ TEST_F(QuitDialogTest, YesGoesBackToTheMenuWithTheClockRunning) {
     ASSERT_TRUE(arriveAt("Menu"));
     // The bet of the abandoned round stays lost.
     EXPECT_EQ(UserProfileManager::Coins(), coins);
-    EXPECT_EQ(d().text("MenuCoins"), std::to_string(coins));
+    EXPECT_EQ(d().text("MenuCoins"), CoinAmount::format(coins));
 }
 
 TEST_F(QuitDialogTest, TheTwoDeviceTableHasTheDialogAndAWayBack) {

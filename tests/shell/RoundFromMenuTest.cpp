@@ -2,6 +2,7 @@
 // and back, through the real scenes and the loader.
 
 #include "match/GameController.h"
+#include "profile/CoinAmount.h"
 #include "match/ScoreCardManager.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "profile/UserProfileManager.h"
@@ -36,17 +37,20 @@ TEST_F(RoundFromMenuTest, MenuToTheScoreCardAndBackToTheMenu) {
     ASSERT_TRUE(arriveAt("Menu"));
     EXPECT_EQ(GameController::TrumpCaller, -1);
     EXPECT_EQ(GameController::BetCoins(), 500);
-    EXPECT_EQ(d().text("MenuCoins"), std::to_string(coins));
+    EXPECT_EQ(d().text("MenuCoins"), CoinAmount::format(coins));
     EXPECT_TRUE(d().clickable("PlayButton"));
 }
 
-TEST_F(RoundFromMenuTest, PlayAgainStartsTheNextRoundOrSendsAPlayerShortOfCoinsToTheMenu) {
+TEST_F(RoundFromMenuTest, PlayAgainStartsTheNextRoundOrTellsAPlayerShortOfCoinsWhy) {
     struct Case {
         std::int32_t coins;
         const char* next;
-        bool throughLoader;  // too few coins lead to the menu directly
+        bool throughLoader;  // a refused round loads nothing
+        const char* reason;  // on the notice, when it is shown
     };
-    for (const Case& c : {Case{500, "SetupGame", true}, Case{499, "Menu", false}}) {
+    for (const Case& c : {Case{500, "SetupGame", true, nullptr},
+                          Case{499, "Scorecard", false, "You have 499 coins; the bet is 500."},
+                          Case{0, "Scorecard", false, "You have 0 coins; the bet is 500."}}) {
         SCOPED_TRACE(c.coins);
         openMenu();
         ASSERT_TRUE(d().loadScene("Scorecard"));
@@ -55,7 +59,16 @@ TEST_F(RoundFromMenuTest, PlayAgainStartsTheNextRoundOrSendsAPlayerShortOfCoinsT
         EXPECT_EQ(loadingScreenShown(), c.throughLoader);
         d().step();
         EXPECT_EQ(scene(), c.next);
+        EXPECT_EQ(active("Notice"), c.reason != nullptr);
+        if (!c.reason) continue;
+        EXPECT_EQ(d().text("NoticeReasonText"), c.reason);
+        EXPECT_TRUE(d().clickable("NoticeVideoButton")) << d().clickRefusal("NoticeVideoButton");
+        EXPECT_TRUE(active("NextFreeCoinsText"));
+        // Closed, the score card is as it was: the menu is one button away.
+        ASSERT_TRUE(d().click("NoticeCloseButton"));
+        d().step();
         EXPECT_FALSE(active("Notice"));
+        EXPECT_TRUE(d().clickable("MenuButton"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/HeadlessDriver.h"
+#include "profile/CoinAmount.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
 #include "engine/SqliteSettingsStore.h"
@@ -83,7 +84,7 @@ TEST_F(StoredDataNoticeTest, ADamagedSavedGameIsRecoveredAndSaidOnceInTheMenu) {
     }
     start();
 
-    EXPECT_EQ(d().text("MenuCoins"), std::to_string(kSavedCoins));
+    EXPECT_EQ(d().text("MenuCoins"), CoinAmount::format(kSavedCoins));
     EXPECT_EQ(d().text("MenuUserName"), "Ada");
     EXPECT_EQ(d().engine().settings().getString("CardBack"), "0,2");
     EXPECT_EQ(d().text("CoinsCaption"), StoredDataNotice::kCoinsCaption);
@@ -108,7 +109,7 @@ TEST_F(StoredDataNoticeTest, ADamagedSavedGameIsRecoveredAndSaidOnceInTheMenu) {
     ASSERT_TRUE(d().loadScene(SceneCatalog::homeScene()));
     d().step(3);
     EXPECT_FALSE(noticeShown());
-    EXPECT_EQ(d().text("MenuCoins"), std::to_string(kSavedCoins));
+    EXPECT_EQ(d().text("MenuCoins"), CoinAmount::format(kSavedCoins));
 }
 
 // A data folder the game cannot read (here the file is held locked by
@@ -134,7 +135,7 @@ TEST_F(StoredDataNoticeTest, AnUnreadableFolderShowsNoMadeUpBalanceAndOverwrites
     EXPECT_NE(said.find("practice coins"), std::string::npos) << said;
     // The coins on show are marked as the session's own, never as a balance.
     EXPECT_EQ(d().text("CoinsCaption"), StoredDataNotice::kPracticeCaption);
-    EXPECT_NE(d().text("MenuCoins"), std::to_string(kSavedCoins));
+    EXPECT_NE(d().text("MenuCoins"), CoinAmount::format(kSavedCoins));
     // No promise that the session will be saved later.
     for (const auto& toast : testsupport::shownToasts(d().engine()))
         EXPECT_NE(toast.text, SceneController::kSavingPausedText);
@@ -146,7 +147,7 @@ TEST_F(StoredDataNoticeTest, AnUnreadableFolderShowsNoMadeUpBalanceAndOverwrites
     EXPECT_EQ(d().text("TotalCoins").rfind("Practice coins: ", 0), 0u) << d().text("TotalCoins");
     // The table says so too.
     ASSERT_TRUE(d().loadScene("Game"));
-    EXPECT_EQ(d().text("MyCoinText").rfind("Practice : ", 0), 0u) << d().text("MyCoinText");
+    EXPECT_EQ(d().text("MyCoinText").rfind("Practice: ", 0), 0u) << d().text("MyCoinText");
     ASSERT_TRUE(d().loadScene("Menu"));
     UserProfileManager::addCoins(-500);  // a bet, say
 
