@@ -21,6 +21,8 @@ public:
         std::optional<std::uint16_t> discoveryPort;
         std::optional<std::string> broadcast;
         std::optional<std::string> address;  // join by address instead of by broadcast
+        // By broadcast: join only a game announced under this name.
+        std::optional<std::string> hostName;
         double timeout = 30;                 // real seconds for the set-up, then for any stall
         double linger = 0.5;                 // real seconds of play after the set-up
         std::optional<std::uint32_t> seed;
