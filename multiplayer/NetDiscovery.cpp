@@ -45,6 +45,7 @@ void NetDiscovery::OnReceivedBroadcast(const std::string& fromAddress, const Ann
     for (Game& g : games_) {
         if (g.address != fromAddress || g.port != announcement.port) continue;
         g.lastHeard = now;
+        g.heardAgain = true;
         if (g.name != name) {
             g.name = name;
             changed();
@@ -53,9 +54,15 @@ void NetDiscovery::OnReceivedBroadcast(const std::string& fromAddress, const Ann
     }
     heard_.note("Received broadcast from: " + fromAddress + " with the data: " + printable(data), now);
     if (games_.size() >= kMaxGames)
-        games_.erase(std::min_element(games_.begin(), games_.end(),
-                                      [](const Game& a, const Game& b) { return a.lastHeard < b.lastHeard; }));
-    games_.push_back({fromAddress, announcement.port, name, now, {}});
+        games_.erase(std::min_element(games_.begin(), games_.end(), [](const Game& a, const Game& b) {
+            return a.heardAgain != b.heardAgain ? !a.heardAgain : a.lastHeard < b.lastHeard;
+        }));
+    Game game;
+    game.address = fromAddress;
+    game.port = announcement.port;
+    game.name = name;
+    game.lastHeard = now;
+    games_.push_back(std::move(game));
     changed();
 }
 

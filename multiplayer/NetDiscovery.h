@@ -16,7 +16,8 @@ namespace vantor {
 class NetDiscovery : public NetworkDiscovery {
 public:
     // A flood of announcements from many addresses cannot grow the list
-    // beyond this: the game heard least recently makes room.
+    // beyond this: the game heard least recently makes room, one heard only
+    // once before one that goes on announcing.
     static constexpr std::size_t kMaxGames = 8;
     // Hosts announce every second; one not heard for this long has gone.
     static constexpr double kForgetAfter = 4.0;
@@ -26,6 +27,7 @@ public:
         std::uint16_t port = 0;
         std::string name;  // cleaned and bounded; empty when the host sent none
         double lastHeard = 0;
+        bool heardAgain = false;  // announced more than once
         // Why joining it failed, shown on its row; empty while untried.
         std::string trouble;
         // What the lobby shows: the name, or the address when there is none.
