@@ -422,7 +422,7 @@ void NetManager::OnClientConnectFailed(const std::string& reason) {
         const std::string name = g ? g->shownName() : networkAddress;
         Log::warning("network: could not connect to " + networkAddress + ":" + std::to_string(networkPort) + ": " +
                      reason + "; listening again");
-        pickFailed(kNoAnswer, name + " " + kNoAnswer + " (" + reason + "). Pick another game.");
+        pickFailed(kNoAnswer, name + " did not answer. Pick another game.");
         return;
     }
     showIdle();

@@ -34,7 +34,7 @@ public:
     static constexpr const char* kMenuScene = "Menu";
     static constexpr const char* kLooking = "Looking for games on this network ...";
     static constexpr const char* kPickAGame = "Pick a game to join";
-    static constexpr const char* kNoAnswer = "did not answer";
+    static constexpr const char* kNoAnswer = "no answer";
 
     enum class State { Idle, Hosting, Looking, Connecting, SettingUp };
 

@@ -103,8 +103,8 @@ void MultiplayerGameScene::build(Scene& scene) {
     // lobby as they come and go.
     for (std::size_t i = 0; i < NetDiscovery::kMaxGames; ++i) {
         const float x = i % 2 == 0 ? -310.0f : 310.0f;
-        const float y = -10.0f + 70.0f * static_cast<float>(i / 2);
-        GameObject& row = UiParts::button(*canvas, "GameRow" + std::to_string(i), {x, y, 0}, {600, 58}, "", 26,
+        const float y = 20.0f + 70.0f * static_cast<float>(i / 2);
+        GameObject& row = UiParts::button(*canvas, "GameRow" + std::to_string(i), {x, y, 0}, {600, 58}, "", 24,
                                           [manager, i] {
                                               if (manager) manager->JoinListed(i);
                                           })

@@ -262,9 +262,8 @@ TEST_F(GameListTest, ARowThatDoesNotAnswerSaysSoAndEveryRowStaysPickable) {
     EXPECT_TRUE(driver_->clickable(row(1))) << "the other rows stay pickable while one is tried";
     ASSERT_TRUE(stepUntil([&] { return lobby_->state() == NetManager::State::Looking; }, announce))
         << lobby_->statusText();
-    EXPECT_EQ(lobby_->statusText(), "Mallory did not answer (no answer from 127.0.0.2:" + std::to_string(dead) +
-                                        "). Pick another game.");
-    EXPECT_EQ(rows()[0], "Mallory   127.0.0.2:" + std::to_string(dead) + " (did not answer)");
+    EXPECT_EQ(lobby_->statusText(), "Mallory did not answer. Pick another game.");
+    EXPECT_EQ(rows()[0], "Mallory   127.0.0.2:" + std::to_string(dead) + " (no answer)");
     EXPECT_TRUE(log_->contains(LogLevel::Warning, "network: could not connect to 127.0.0.2:"));
 
     // The failed row may be tried again; the other is reached.
