@@ -3,9 +3,11 @@
 // its choosing: the list by name, what leaves it, what bounds it, the row
 // that does not answer, and the host that hears another host.
 
+#include "engine/EventSystem.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
 #include "engine/MemoryLogSink.h"
+#include "engine/Selectable.h"
 #include "engine/Text.h"
 #include "multiplayer/NetDiscovery.h"
 #include "multiplayer/NetManager.h"
@@ -269,7 +271,14 @@ TEST_F(GameListTest, ARowThatDoesNotAnswerSaysSoAndEveryRowStaysPickable) {
     // The failed row may be tried again; the other is reached.
     ASSERT_TRUE(driver_->click(row(0)));
     EXPECT_EQ(lobby_->state(), NetManager::State::Connecting);
-    ASSERT_TRUE(driver_->click(row(1)));
+    // By keyboard: Tab to the row, Return.
+    auto focused = [&] {
+        Selectable* s = EventSystem::selected();
+        return s && driver_->find(row(1)) == &s->gameObject();
+    };
+    for (int i = 0; i < 20 && !focused(); ++i) driver_->pressKey(Key::Tab);
+    ASSERT_TRUE(focused());
+    driver_->pressKey(Key::Enter);
     EXPECT_EQ(lobby_->statusText(), "Connecting to Ann ...");
     EXPECT_EQ(lobby_->networkAddress, "127.0.0.1");
     EXPECT_EQ(lobby_->networkPort, real.port());
