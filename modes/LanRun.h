@@ -9,8 +9,8 @@
 namespace vantor {
 
 // Runs the real "MultiplayerGame" scene without a window and presses Host,
-// Join or Join by address, so two processes can be tried against each
-// other. Steps the engine in real time until the match set-up has run on
+// Join (taking the first game heard that answers, or of a given name) or
+// Join by address, so two processes can be tried against each other. Steps the engine in real time until the match set-up has run on
 // this machine and both players' profiles are here, or until the time is up.
 class LanRun {
 public:

@@ -311,6 +311,9 @@ TEST_F(LanProcessTest, BadValuesExitTwoNamingTheOption) {
         {{"--lan", "join", "--address", "not-an-address"}, "--address"},
         {{"--lan", "host", "--broadcast", "1.2.3"}, "--broadcast"},
         {{"--lan", "join", "--timeout", "-3"}, "--timeout"},
+        {{"--lan", "host", "--host-name", "Bob"}, "--host-name"},
+        {{"--lan", "join", "--address", "127.0.0.1", "--host-name", "Bob"}, "--host-name"},
+        {{"--lan", "join", "--host-name", ""}, "--host-name"},
         {{"--port", "7777"}, "--port"},
     };
     for (const auto& c : cases) {
