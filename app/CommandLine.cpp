@@ -145,6 +145,10 @@ std::optional<std::string> CommandLine::take(std::string_view arg, std::string_v
         if (!isIpv4Address(v)) return std::string(arg) + " needs an IPv4 address like 192.168.1.20";
         (arg == "--broadcast" ? lanOptions.broadcast : lanOptions.address) = std::string(v);
         lanOptionGiven = true;
+    } else if (arg == "--host-name") {
+        if (v.empty()) return "--host-name needs the name a host announces";
+        lanOptions.hostName = std::string(v);
+        lanOptionGiven = true;
     } else if (arg == "--timeout") {
         double t = 0;
         if (!parseNumber(v, t) || !(t > 0) || t > 86400) return "--timeout needs a number of seconds from 0 to 86400";

@@ -234,6 +234,12 @@ constexpr std::array kOptions = {
                         "Join the host at\n"
                         ".I ADDR\n"
                         "instead of by broadcast.\n"},
+    OptionTable::Option{"--host-name", nullptr, "NAME", nullptr, false,
+                        "with --lan join by broadcast: join only a host\nannouncing this name",
+                        "With\n"
+                        ".B \\-\\-lan join\n"
+                        "by broadcast, join only a host that announces itself as\n"
+                        ".IR NAME .\n"},
     OptionTable::Option{"--timeout", nullptr, "S", nullptr, false,
                         "give up after S real seconds of set-up, or of\nno progress in the games (default 30)",
                         "Give up a\n"

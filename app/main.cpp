@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
         const bool host = line.lan->host;
         line.lanOptions.host = host;
         if (host && line.lanOptions.address) return fail("--address goes with --lan join");
+        if (line.lanOptions.hostName && (host || line.lanOptions.address))
+            return fail("--host-name goes with --lan join by broadcast");
         line.lanOptions.seed = line.seed;
         line.lanOptions.dataDir = vantor::DataFolder::resolve(line.dataDir);
         if (!line.recordDir.empty()) {
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
         return vantor::LanRun::run(line.lanOptions);
     }
     if (line.lanOptionGiven)
-        return fail("--port, --discovery-port, --broadcast, --address, --timeout and --linger go with --lan");
+        return fail("--port, --discovery-port, --broadcast, --address, --host-name, --timeout and --linger go with --lan");
     if (line.gamesGiven && !line.window.autoplay) return fail("--games goes with --lan or --autoplay");
     if (line.gamesGiven) line.window.autoplayGames = *line.lanOptions.games;
 

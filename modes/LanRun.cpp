@@ -214,8 +214,12 @@ int LanRun::run(const Options& options) {
         lobby->HostGame();
     else if (options.address)
         lobby->JoinAddress(*options.address);
-    else
+    else {
+        // No person to pick a game: the first that answers.
+        lobby->joinFirstAnswering = true;
+        lobby->joinOnlyName = options.hostName.value_or(std::string());
         lobby->Join();
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();

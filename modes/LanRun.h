@@ -9,8 +9,8 @@
 namespace vantor {
 
 // Runs the real "MultiplayerGame" scene without a window and presses Host,
-// Join or Join by address, so two processes can be tried against each
-// other. Steps the engine in real time until the match set-up has run on
+// Join (taking the first game heard that answers, or of a given name) or
+// Join by address, so two processes can be tried against each other. Steps the engine in real time until the match set-up has run on
 // this machine and both players' profiles are here, or until the time is up.
 class LanRun {
 public:
@@ -21,6 +21,8 @@ public:
         std::optional<std::uint16_t> discoveryPort;
         std::optional<std::string> broadcast;
         std::optional<std::string> address;  // join by address instead of by broadcast
+        // By broadcast: join only a game announced under this name.
+        std::optional<std::string> hostName;
         double timeout = 30;                 // real seconds for the set-up, then for any stall
         double linger = 0.5;                 // real seconds of play after the set-up
         std::optional<std::uint32_t> seed;

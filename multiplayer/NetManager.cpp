@@ -11,6 +11,7 @@
 #include "net/Ipv4Address.h"
 #include "net/NetworkIdentity.h"
 #include "net/Session.h"
+#include "profile/PlayerName.h"
 #include "services/Toast.h"
 
 #include <stdexcept>
@@ -48,7 +49,10 @@ void NetManager::awake() {
 }
 
 void NetManager::start() {
-    if (NetDiscovery* d = discovery()) d->manager = this;
+    if (NetDiscovery* d = discovery())
+        d->onGamesChanged = [self = Ptr<NetManager>(this)] {
+            if (self) self->gamesChanged();
+        };
     // The set-up object belongs to the table, built beside the lobby.
     if (!SetupSceneObj) SetupSceneObj = Engine::current().find("SetupScene");
     if (auto* setup = SetupSceneObj ? SetupSceneObj->getComponent<SetupScene>() : nullptr) {
@@ -82,7 +86,16 @@ void NetManager::handPlayersToMatch() {
     if (auto* gc = MultiPlayerGameController::instance.get()) gc->setPlayers(one, two);
 }
 
-void NetManager::onDestroy() { NetworkManager::onDestroy(); }
+void NetManager::onDestroy() {
+    if (NetDiscovery* d = discovery()) d->onGamesChanged = nullptr;
+    NetworkManager::onDestroy();
+}
+
+void NetManager::update() {
+    if (!pickPending_) return;
+    pickPending_ = false;
+    pickNext();
+}
 
 NetDiscovery* NetManager::discovery() const { return gameObject().getComponent<NetDiscovery>(); }
 
@@ -111,9 +124,98 @@ void NetManager::stopSession() {
 
 void NetManager::showIdle() {
     state_ = State::Idle;
+    picked_.reset();
+    pickPending_ = false;
     if (title) title->setActive(true);
     show(cancle.get(), false);
     showChoices(true);
+    showGames();
+}
+
+std::string NetManager::rowText(const NetDiscovery& discovery, std::size_t row) {
+    const NetDiscovery::Game& g = discovery.games().at(row);
+    std::string text = g.name.empty() ? std::string() : g.name + "   ";
+    text += g.address;
+    // Only hosts sharing one machine need the port to be told apart.
+    if (g.port != kDefaultSessionPort) text += ":" + std::to_string(g.port);
+    if (!g.trouble.empty()) text += " (" + g.trouble + ")";
+    return text;
+}
+
+void NetManager::showGames() {
+    NetDiscovery* d = discovery();
+    const bool joining = d && (state_ == State::Looking || state_ == State::Connecting) && d->isClient();
+    for (std::size_t i = 0; i < gameRows.size(); ++i) {
+        GameObject* row = gameRows[i].get();
+        if (!row) continue;
+        const bool shown = joining && i < d->games().size();
+        if (shown)
+            if (Text* label = row->getComponentInChildren<Text>(true)) label->text = rowText(*d, i);
+        row->setActive(shown);
+    }
+    const NetDiscovery::Game* other =
+        d && state_ == State::Hosting && d->isServer() && !d->games().empty() ? &d->games().front() : nullptr;
+    if (otherHostText) {
+        otherHostText->text = other ? other->shownName() + " is also hosting a game here. Join it instead?" : "";
+        otherHostText->gameObject().setActive(other != nullptr);
+    }
+    show(otherHostJoin.get(), other != nullptr);
+}
+
+void NetManager::gamesChanged() {
+    showGames();
+    if (state_ != State::Looking) return;
+    NetDiscovery* d = discovery();
+    const std::string now = statusText();
+    if (now == kLooking || now == kPickAGame) setStatus(d && !d->games().empty() ? kPickAGame : kLooking);
+    if (joinFirstAnswering) pickNext();
+}
+
+void NetManager::pickNext() {
+    NetDiscovery* d = discovery();
+    if (!d || !d->isClient() || state_ != State::Looking) return;
+    for (const NetDiscovery::Game& g : d->games()) {
+        if (!g.trouble.empty() || (!joinOnlyName.empty() && g.name != joinOnlyName)) continue;
+        // Copied: connecting may change the list.
+        const NetDiscovery::Game game = g;
+        joinGame(game.address, game.port, game.shownName());
+        return;
+    }
+}
+
+void NetManager::JoinListed(std::size_t row) {
+    NetDiscovery* d = discovery();
+    if (!d || !d->isClient() || (state_ != State::Looking && state_ != State::Connecting)) return;
+    if (row >= d->games().size()) return;
+    const NetDiscovery::Game game = d->games()[row];
+    joinGame(game.address, game.port, game.shownName());
+}
+
+void NetManager::joinGame(const std::string& address, std::uint16_t port, const std::string& label) {
+    // Another row picked while one is still being tried: that try ends.
+    if (state_ == State::Connecting) StopClient();
+    picked_ = Picked{address, port};
+    Log::info("network: joining " + label + " at " + address + ":" + std::to_string(port));
+    connectTo(address, port, label);
+}
+
+void NetManager::JoinOtherHost() {
+    NetDiscovery* d = discovery();
+    if (!d || state_ != State::Hosting || !d->isServer() || d->games().empty()) return;
+    const NetDiscovery::Game game = d->games().front();
+    Join();
+    if (state_ == State::Looking) joinGame(game.address, game.port, game.shownName());
+}
+
+void NetManager::pickFailed(const std::string& why, const std::string& status) {
+    NetDiscovery* d = discovery();
+    const Picked failed = *picked_;
+    picked_.reset();
+    if (d) d->markTrouble(failed.address, failed.port, why);
+    state_ = State::Looking;
+    setStatus(status);
+    showGames();
+    if (joinFirstAnswering) pickPending_ = true;
 }
 
 void NetManager::showChoices(bool shown) {
@@ -145,21 +247,26 @@ void NetManager::HostGame() {
         d->broadcastPort = discoveryPort;
         d->broadcastAddress = broadcastAddress;
         d->sessionPort = networkPort;
+        // Announced by name once the player has one.
+        const std::string name = PlayerName::bounded(Engine::current().settings().getString("UeserName"));
+        d->hostName = PlayerName::isStorable(name) && name != PlayerName::kUnnamed ? name : std::string();
         d->StartBrodasting();
     }
     state_ = State::Hosting;
     showChoices(false);
     setStatus("Waiting for the other player...");
+    showGames();
 }
 
 void NetManager::Join() {
     show(cancle.get(), true);
     stopSession();
     networkPort = sessionPort;
+    picked_.reset();
+    pickPending_ = false;
     NetDiscovery* d = discovery();
     if (d) {
         d->broadcastPort = discoveryPort;
-        d->isBrodcastRecieved = true;
         d->ListenBrodcasting();
         if (!d->isClient()) {
             showIdle();
@@ -169,7 +276,8 @@ void NetManager::Join() {
     }
     state_ = State::Looking;
     showChoices(false);
-    setStatus("Connecting...");
+    setStatus(kLooking);
+    showGames();
 }
 
 void NetManager::JoinByAddress() { JoinAddress(addressField ? addressField->text() : std::string()); }
@@ -181,20 +289,22 @@ void NetManager::JoinAddress(const std::string& address) {
     }
     show(cancle.get(), true);
     stopSession();
-    networkPort = sessionPort;
+    picked_.reset();
+    pickPending_ = false;
     showChoices(false);
-    connectTo(address);
+    connectTo(address, sessionPort, address);
 }
 
-void NetManager::connectTo(const std::string& address) {
+void NetManager::connectTo(const std::string& address, std::uint16_t port, const std::string& label) {
     networkAddress = address;
-    networkPort = sessionPort;
+    networkPort = port;
     state_ = State::Connecting;
     if (!StartClient()) {
         OnClientConnectFailed(lastError());
         return;
     }
-    setStatus("Connecting to " + address + "...");
+    setStatus("Connecting to " + label + "...");
+    showGames();
 }
 
 void NetManager::Cancle() {
@@ -214,6 +324,9 @@ void NetManager::Cancle() {
 void NetManager::DisableAllButtons() {
     showChoices(false);
     show(cancle.get(), false);
+    for (const Ptr<GameObject>& row : gameRows) show(row.get(), false);
+    if (otherHostText) otherHostText->gameObject().setActive(false);
+    show(otherHostJoin.get(), false);
 }
 
 // ---- the session's events ----------------------------------------------------------
@@ -289,19 +402,27 @@ void NetManager::OnClientDisconnect(const NetConnectionRef&) {
 }
 
 void NetManager::OnClientRefused(const std::string& reason) {
-    if (NetDiscovery* d = discovery()) d->StopBroadcast();
+    NetDiscovery* d = discovery();
+    if (picked_ && d && d->isClient()) {
+        // Picked from the list: the others may still be joined.
+        const NetDiscovery::Game* g = d->find(picked_->address, picked_->port);
+        pickFailed(reason, (g ? g->shownName() : networkAddress) + ": " + reason);
+        return;
+    }
+    if (d) d->StopBroadcast();
     showIdle();
     setStatus(reason);
 }
 
 void NetManager::OnClientConnectFailed(const std::string& reason) {
     NetDiscovery* d = discovery();
-    if (d && d->isClient()) {
-        // Found by broadcast: listen again for the next announcement.
-        d->isBrodcastRecieved = true;
-        state_ = State::Looking;
-        setStatus("Could not connect to " + networkAddress + " (" + reason + "). Looking again...");
-        Log::warning("network: could not connect to " + networkAddress + ": " + reason + "; listening again");
+    if (picked_ && d && d->isClient()) {
+        // Picked from the list: its row says so, the others stay pickable.
+        const NetDiscovery::Game* g = d->find(picked_->address, picked_->port);
+        const std::string name = g ? g->shownName() : networkAddress;
+        Log::warning("network: could not connect to " + networkAddress + ":" + std::to_string(networkPort) + ": " +
+                     reason + "; listening again");
+        pickFailed(kNoAnswer, name + " did not answer. Pick another game.");
         return;
     }
     showIdle();

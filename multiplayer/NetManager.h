@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vantor {
 
@@ -15,7 +17,8 @@ class NetDiscovery;
 class Text;
 
 // The lobby of the scene "MultiplayerGame", on the object "NetworkManager":
-// Host, Join (by broadcast or by address) and Cancel, the status line, the
+// Host, Join (a game picked from those heard, or by address) and Cancel, the
+// status line, the notice of another host heard while hosting, the
 // numbering of the two players on the host and the hand-over to the match
 // set-up when the second one exists.
 class NetManager : public NetworkManager {
@@ -29,6 +32,9 @@ public:
     static constexpr std::uint16_t kDefaultDiscoveryPort = 47777;
     static constexpr const char* kFullGame = "This game already has two players";
     static constexpr const char* kMenuScene = "Menu";
+    static constexpr const char* kLooking = "Looking for games on this network...";
+    static constexpr const char* kPickAGame = "Pick a game to join";
+    static constexpr const char* kNoAnswer = "no answer";
 
     enum class State { Idle, Hosting, Looking, Connecting, SettingUp };
 
@@ -45,6 +51,17 @@ public:
     Ptr<InputField> addressField;
     Ptr<GameObject> joinAddress;
     Ptr<GameObject> wifiButtons;
+    // The rows of the games heard while joining, one button each (its label
+    // a Text below it); as many as the discovery lists at most.
+    std::vector<Ptr<GameObject>> gameRows;
+    // While hosting: another host heard, and the button that joins it.
+    Ptr<Text> otherHostText;
+    Ptr<GameObject> otherHostJoin;
+    // Without a person (the --lan runs): Join connects by itself to the
+    // first game heard that has not failed, and on a failure tries the
+    // next; with a name, only to games of that name.
+    bool joinFirstAnswering = false;
+    std::string joinOnlyName;
 
     // Ports and broadcast address for the next session, from the settings
     // when the lobby is made; the --lan runs and tests set them.
@@ -57,18 +74,25 @@ public:
     // Connects to the address typed in addressField (or the one given).
     void JoinByAddress();
     void JoinAddress(const std::string& address);
+    // Connects to the game on row `row` of the list heard.
+    void JoinListed(std::size_t row);
+    // While hosting: stops and joins the other host heard instead.
+    void JoinOtherHost();
     void Cancle();
     void DisableAllButtons();
 
     State state() const { return state_; }
     std::string statusText() const;
     void setStatus(const std::string& text);
-    // From the discovery: connect to the host heard.
-    void connectTo(const std::string& address);
+    // Connects to a host; `label` is how the status line names it.
+    void connectTo(const std::string& address, std::uint16_t port, const std::string& label);
+    // What the row of a game heard says.
+    static std::string rowText(const NetDiscovery& discovery, std::size_t row);
 
 protected:
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
     std::optional<std::string> OnServerConnect(const NetConnectionRef& connection) override;
@@ -96,8 +120,26 @@ private:
     // has begun, the menu).
     void connectionLost(const std::string& message);
     NetDiscovery* discovery() const;
+    // The list heard changed: the rows, the other host's notice, and
+    // without a person the next game to try.
+    void gamesChanged();
+    void showGames();
+    void joinGame(const std::string& address, std::uint16_t port, const std::string& label);
+    // The game picked from the list could not be joined: its row says why
+    // and the lobby goes on looking.
+    void pickFailed(const std::string& why, const std::string& status);
+    void pickNext();
 
+    struct Picked {
+        std::string address;
+        std::uint16_t port = 0;
+    };
     State state_ = State::Idle;
+    // The game of the list being joined.
+    std::optional<Picked> picked_;
+    // Without a person: the next try waits for the frame after a failure,
+    // when the failed client has stopped.
+    bool pickPending_ = false;
     bool leavingMatch_ = false;
 };
 

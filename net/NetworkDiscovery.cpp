@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "net/NetLimits.h"
 
 #include <arpa/inet.h>
@@ -17,16 +18,20 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 namespace vantor {
 
-NetworkDiscovery::NetworkDiscovery() = default;
+NetworkDiscovery::NetworkDiscovery()
+    : ignored_(LogLevel::Warning, [](int count, const std::string& latest) {
+          if (count == 1) return "network: discovery: ignored a broadcast from " + latest;
+          return "network: discovery: ignored " + std::to_string(count) +
+                 " broadcasts in the last second, the latest from " + latest;
+      }) {}
 
 NetworkDiscovery::~NetworkDiscovery() {
     if (hooked_)
         if (Engine* e = Engine::currentOrNull()) e->removeFrameHook(this);
-    closeSocket();
+    closeSockets();
 }
 
 void NetworkDiscovery::awake() {
@@ -34,13 +39,15 @@ void NetworkDiscovery::awake() {
     hooked_ = true;
 }
 
-void NetworkDiscovery::closeSocket() {
+void NetworkDiscovery::closeSockets() {
     if (socket_ >= 0) ::close(socket_);
+    if (listen_ >= 0) ::close(listen_);
     socket_ = -1;
+    listen_ = -1;
 }
 
 bool NetworkDiscovery::Initialize() {
-    closeSocket();
+    closeSockets();
     mode_ = Mode::Off;
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket_ < 0) {
@@ -50,12 +57,51 @@ bool NetworkDiscovery::Initialize() {
     }
     const int on = 1;
     ::setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-    ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    return true;
+}
+
+bool NetworkDiscovery::openListener() {
+    if (listen_ >= 0) return true;
+    listen_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listen_ < 0) {
+        lastError_ = std::string("no socket: ") + std::strerror(errno);
+        return false;
+    }
+    // Every program of this game on the machine (hosts and a joining one)
+    // listens on the same port, and each gets every broadcast.
+    const int on = 1;
+    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(broadcastPort);
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        lastError_ = "can't listen on port " + std::to_string(broadcastPort) + ": " + std::strerror(errno);
+        ::close(listen_);
+        listen_ = -1;
+        return false;
+    }
     return true;
 }
 
 bool NetworkDiscovery::StartAsServer() {
     if (socket_ < 0 && !Initialize()) return false;
+    // A port of its own, so the host knows its announcements when it hears
+    // them come back.
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t len = sizeof addr;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ownPort_ = ::getsockname(socket_, reinterpret_cast<sockaddr*>(&addr), &len) == 0 ? ntohs(addr.sin_port) : 0;
+    ownAddresses_.clear();
+    if (ifaddrs* list = nullptr; ::getifaddrs(&list) == 0) {
+        for (ifaddrs* i = list; i; i = i->ifa_next)
+            if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
+                ownAddresses_.push_back(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+        ::freeifaddrs(list);
+    }
+    if (!openListener()) Log::warning("network: discovery: won't hear other hosts: " + lastError_);
     mode_ = Mode::Server;
     nextSend_ = 0;
     send();
@@ -64,14 +110,9 @@ bool NetworkDiscovery::StartAsServer() {
 
 bool NetworkDiscovery::StartAsClient() {
     if (socket_ < 0 && !Initialize()) return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    addr.sin_port = htons(broadcastPort);
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        lastError_ = "can't listen on port " + std::to_string(broadcastPort) + ": " + std::strerror(errno);
+    if (!openListener()) {
         Log::error("network: discovery: " + lastError_);
-        closeSocket();
+        closeSockets();
         return false;
     }
     mode_ = Mode::Client;
@@ -79,7 +120,7 @@ bool NetworkDiscovery::StartAsClient() {
 }
 
 void NetworkDiscovery::StopBroadcast() {
-    closeSocket();
+    closeSockets();
     mode_ = Mode::Off;
 }
 
@@ -90,25 +131,47 @@ void NetworkDiscovery::onDestroy() {
 }
 
 std::string NetworkDiscovery::broadcastData() const {
-    return std::string(kWord) + " " + std::to_string(NetLimits::kProtocolVersion) + " " + std::to_string(sessionPort);
+    std::string data =
+        std::string(kWord) + " " + std::to_string(NetLimits::kProtocolVersion) + " " + std::to_string(sessionPort);
+    if (hostName.empty()) return data;
+    data += " " + hostName;
+    return data.substr(0, Utf8::prefixWithin(data, kMaxPayload));
 }
 
-bool NetworkDiscovery::parseAnnouncement(const std::string& payload, std::uint16_t& port) {
-    if (payload.size() > kMaxPayload) return false;
-    std::istringstream in(payload);
-    std::string word, version, portText, extra;
-    if (!(in >> word >> version >> portText) || (in >> extra)) return false;
-    if (word != kWord || version != std::to_string(NetLimits::kProtocolVersion)) return false;
+// The announcement, one datagram of at most kMaxPayload bytes, fields
+// separated by one space:
+//   VANTOR <version> <port>            the form older builds send
+//   VANTOR <version> <port> <name>     the host's name, the rest of the
+//                                      datagram (spaces and all), UTF-8
+// <version> is the protocol version in decimal and must be this build's;
+// <port> the session port in decimal, 1 to 65535. The name is taken as it
+// came: whoever shows it cleans and bounds it.
+std::optional<NetworkDiscovery::Announcement> NetworkDiscovery::parseAnnouncement(std::string_view payload) {
+    if (payload.size() > kMaxPayload) return std::nullopt;
+    auto field = [&payload]() -> std::string_view {
+        const std::size_t end = std::min(payload.find(' '), payload.size());
+        const std::string_view f = payload.substr(0, end);
+        payload.remove_prefix(end < payload.size() ? end + 1 : end);
+        return f;
+    };
+    const std::string_view word = field();
+    const std::string_view version = field();
+    const bool named = payload.find(' ') != std::string_view::npos;
+    const std::string_view portText = field();
+    if (word != kWord || version != std::to_string(NetLimits::kProtocolVersion)) return std::nullopt;
     unsigned value = 0;
     auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), value);
-    if (ec != std::errc() || end != portText.data() + portText.size() || value == 0 || value > 65535) return false;
-    port = static_cast<std::uint16_t>(value);
-    return true;
+    if (ec != std::errc() || end != portText.data() + portText.size() || value == 0 || value > 65535)
+        return std::nullopt;
+    Announcement a;
+    a.port = static_cast<std::uint16_t>(value);
+    if (named) a.name = std::string(payload);
+    return a;
 }
 
 std::string NetworkDiscovery::printable(const std::string& payload) {
     std::string out;
-    for (std::size_t i = 0; i < payload.size() && i < kMaxPayload; ++i) {
+    for (std::size_t i = 0; i < payload.size() && i < kMaxLogged; ++i) {
         const auto c = static_cast<unsigned char>(payload[i]);
         if (c < 0x20 || c >= 0x7F || c == '\\') {
             char buf[8];
@@ -118,7 +181,7 @@ std::string NetworkDiscovery::printable(const std::string& payload) {
             out += static_cast<char>(c);
         }
     }
-    if (payload.size() > kMaxPayload) out += "...";
+    if (payload.size() > kMaxLogged) out += "...";
     return out;
 }
 
@@ -163,57 +226,50 @@ void NetworkDiscovery::send() {
     lastError_ = error;
 }
 
+bool NetworkDiscovery::isOwn(std::uint32_t address, std::uint16_t port) const {
+    if (mode_ != Mode::Server || port != ownPort_ || ownPort_ == 0) return false;
+    if ((ntohl(address) >> 24) == 127) return true;
+    return std::find(ownAddresses_.begin(), ownAddresses_.end(), address) != ownAddresses_.end();
+}
+
 void NetworkDiscovery::receive() {
-    char buf[512];
-    for (int n = 0; n < 32; ++n) {
+    char buf[kMaxPayload + 1];
+    for (int n = 0; n < 32 && listen_ >= 0; ++n) {
         sockaddr_in from{};
         socklen_t len = sizeof from;
-        const ssize_t got = ::recvfrom(socket_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        // MSG_TRUNC: the datagram's whole length, so one too long for an
+        // announcement is not taken for its start.
+        const ssize_t got =
+            ::recvfrom(listen_, buf, sizeof buf, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &len);
         if (got < 0) return;
+        if (isOwn(from.sin_addr.s_addr, ntohs(from.sin_port))) continue;
         char text[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-        const std::string payload(buf, static_cast<std::size_t>(got));
-        std::uint16_t port = 0;
-        if (!parseAnnouncement(payload, port)) {
-            noteIgnored(text, payload);
+        const std::string payload(buf, std::min(static_cast<std::size_t>(got), sizeof buf));
+        const auto announcement =
+            static_cast<std::size_t>(got) > kMaxPayload ? std::nullopt : parseAnnouncement(payload);
+        if (!announcement) {
+            ignored_.note(std::string(text) + ": " + printable(payload), Engine::current().time().unscaledTime());
             continue;
         }
-        OnReceivedBroadcast(text, payload);
-        if (mode_ != Mode::Client) return;
+        OnReceivedBroadcast(text, *announcement, payload);
     }
 }
 
-void NetworkDiscovery::noteIgnored(const std::string& from, const std::string& payload) {
-    ++ignoredUnlogged_;
-    lastIgnored_ = from + ": " + printable(payload);
-    if (Engine::current().time().unscaledTime() >= nextIgnoredLine_) logIgnored();
-}
-
-void NetworkDiscovery::logIgnored() {
-    if (ignoredUnlogged_ == 1)
-        Log::warning("network: discovery: ignored a broadcast from " + lastIgnored_);
-    else
-        Log::warning("network: discovery: ignored " + std::to_string(ignoredUnlogged_) +
-                     " broadcasts in the last second, the latest from " + lastIgnored_);
-    ignoredUnlogged_ = 0;
-    nextIgnoredLine_ = Engine::current().time().unscaledTime() + 1.0;
-}
-
 void NetworkDiscovery::beforeUpdate() {
-    if (socket_ < 0) return;
-    if (ignoredUnlogged_ > 0 && Engine::current().time().unscaledTime() >= nextIgnoredLine_) logIgnored();
+    if (socket_ < 0 && listen_ < 0) return;
+    const double now = Engine::current().time().unscaledTime();
+    ignored_.flush(now);
     if (mode_ == Mode::Server) {
-        const double now = Engine::current().time().unscaledTime();
         if (nextSend_ == 0) nextSend_ = now + broadcastInterval;
         if (now >= nextSend_) {
             send();
             nextSend_ = now + broadcastInterval;
         }
-    } else if (mode_ == Mode::Client) {
-        receive();
     }
+    if (mode_ != Mode::Off) receive();
 }
 
-void NetworkDiscovery::OnReceivedBroadcast(const std::string&, const std::string&) {}
+void NetworkDiscovery::OnReceivedBroadcast(const std::string&, const Announcement&, const std::string&) {}
 
 }  // namespace vantor

@@ -99,6 +99,30 @@ void MultiplayerGameScene::build(Scene& scene) {
                                           })
                               ->gameObject();
 
+    // The games heard while joining, two columns of rows, filled in by the
+    // lobby as they come and go.
+    for (std::size_t i = 0; i < NetDiscovery::kMaxGames; ++i) {
+        const float x = i % 2 == 0 ? -310.0f : 310.0f;
+        const float y = 20.0f + 70.0f * static_cast<float>(i / 2);
+        GameObject& row = UiParts::button(*canvas, "GameRow" + std::to_string(i), {x, y, 0}, {600, 58}, "", 24,
+                                          [manager, i] {
+                                              if (manager) manager->JoinListed(i);
+                                          })
+                              ->gameObject();
+        row.setActive(false);
+        lobby->gameRows.emplace_back(&row);
+    }
+    // While hosting: another host heard here.
+    Text* otherHost = UiParts::label(*canvas, "OtherHostText", {0, 10, 0}, {1100, 60}, "", 30);
+    otherHost->gameObject().setActive(false);
+    lobby->otherHostText = otherHost;
+    lobby->otherHostJoin = &UiParts::button(*canvas, "JoinOtherHostButton", {0, 90, 0}, {360, 64}, "Join it", 30,
+                                            [manager] {
+                                                if (manager) manager->JoinOtherHost();
+                                            })
+                                ->gameObject();
+    lobby->otherHostJoin->setActive(false);
+
     // Wi-Fi and the hotspot, where no shared network exists.
     GameObject* wifiRow = UiParts::child(*canvas, "WifiButtons", {0, 120, 0}, {700, 70});
     Ptr<WiFiManager> wifiManager(wifi);

@@ -12,7 +12,9 @@ class Scene;
 //   "Background" (tagged so), "Title", "StatusText" (the lobby's status
 //   line), "HostButton", "JoinButton", "CancelButton", "AddressInput" (the
 //   host's address), "JoinAddressButton", "WifiButtons" with "WifiButton"
-//   and "HotspotButton", "OppProfilePanel" (opened by the table's
+//   and "HotspotButton", "GameRow0" to "GameRow7" (the games heard, each a
+//   button with its "Label"), "OtherHostText" and "JoinOtherHostButton"
+//   (another host heard while hosting), "OppProfilePanel" (opened by the table's
 //   "PlayerTwoImage") with "OppName", "OppCoins", "OppMatches", "OppWins",
 //   "OppCollected" and "OppCloseButton", "BackButton", "NetworkManager" (NetManager,
 //   NetDiscovery, WiFiManager), "SetupScene", "UserDP", "MenuBehavior",

@@ -225,6 +225,81 @@ TEST_F(LanProcessTest, NobodyToJoinTimesOutSayingWhere) {
     EXPECT_NE(join.err().find("lan: timed out after 1 s: looking for a host"), std::string::npos) << join.err();
 }
 
+// Two hosts by name on one discovery port, and two addresses announcing a
+// game of the same name with nothing behind it, heard first: the joining
+// machine tries each once and reaches the host it asked for.
+TEST_F(LanProcessTest, AJoinerPicksTheHostByNameAndSpoofedAnnouncementsDoNotKeepItAway) {
+    fs::create_directories(root_ / "host2");
+    store("host", {"Ann", 3, 4200, 7, 4, 900});
+    store("host2", {"Bob", 4, 3000, 1, 1, 100});
+    store("join", {"Cid", 5, 1300, 2, 1, 150});
+    const std::uint16_t discovery = freePort();
+    const std::string annPort = std::to_string(freePort()), bobPort = std::to_string(freePort());
+    const std::string dead = std::to_string(freePort());
+    std::vector<int> spoofers;
+    for (const char* from : {"127.0.0.2", "127.0.0.3"}) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &a.sin_addr);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << from;
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        spoofers.push_back(fd);
+    }
+    auto spoof = [&] {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(discovery);
+        // Broadcast, as a host's: with the hosts listening on the same port
+        // a datagram sent to one address reaches only one of the programs.
+        ::inet_pton(AF_INET, "127.255.255.255", &to.sin_addr);
+        const std::string payload = "VANTOR 1 " + dead + " Bob";
+        for (int fd : spoofers)
+            ::sendto(fd, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    };
+    // Sends the spoofs every 200 ms until the process is done or the time is up.
+    auto waitSpoofing = [&](Process& p, std::chrono::steady_clock::time_point until) {
+        std::optional<int> code;
+        while (!code && std::chrono::steady_clock::now() < until) {
+            spoof();
+            code = p.wait(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+        }
+        return code;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Process join({"--lan", "join", "--data-dir", (root_ / "join").string(), "--discovery-port",
+                  std::to_string(discovery), "--host-name", "Bob", "--timeout", "45"},
+                 root_ / "join.out", root_ / "join.err");
+    // The spoofs are heard before either host starts.
+    EXPECT_EQ(waitSpoofing(join, std::chrono::steady_clock::now() + std::chrono::milliseconds(1500)), std::nullopt);
+    auto hostArgs = [&](const char* dir, const std::string& port) {
+        return std::vector<std::string>{"--lan", "host", "--data-dir", (root_ / dir).string(), "--port", port,
+                                        "--discovery-port", std::to_string(discovery), "--broadcast",
+                                        "127.255.255.255", "--timeout", "45"};
+    };
+    Process ann(hostArgs("host", annPort), root_ / "ann.out", root_ / "ann.err");
+    Process bob(hostArgs("host2", bobPort), root_ / "bob.out", root_ / "bob.err");
+    const auto joinCode = waitSpoofing(join, deadline);
+    for (int fd : spoofers) ::close(fd);
+    ASSERT_EQ(joinCode, std::optional<int>(0)) << join.err();
+    EXPECT_EQ(bob.wait(deadline), std::optional<int>(0)) << bob.err();
+    expectInOrder(join.err(),
+                  {"network: joining Bob at 127.0.0.2:" + dead, "could not connect to 127.0.0.2:" + dead,
+                   "network: joining Bob at 127.0.0.3:" + dead, "could not connect to 127.0.0.3:" + dead,
+                   "network: joining Bob at 127.0.0.1:" + bobPort, "connected to 127.0.0.1:" + bobPort,
+                   "lan: player 2 \"Cid\"; opponent player 1 \"Bob\", picture 4, 3000 coins"},
+                  "join");
+    EXPECT_EQ(join.err().find("joining Ann"), std::string::npos) << join.err();
+    // Each host heard the other under its name.
+    EXPECT_NE(ann.err().find("Received broadcast from: 127.0.0.1 with the data: VANTOR 1 " + bobPort + " Bob"),
+              std::string::npos)
+        << ann.err();
+    EXPECT_NE(bob.err().find("Received broadcast from: 127.0.0.1 with the data: VANTOR 1 " + annPort + " Ann"),
+              std::string::npos)
+        << bob.err();
+}
+
 TEST_F(LanProcessTest, BadValuesExitTwoNamingTheOption) {
     const struct {
         std::vector<std::string> args;
@@ -236,6 +311,9 @@ TEST_F(LanProcessTest, BadValuesExitTwoNamingTheOption) {
         {{"--lan", "join", "--address", "not-an-address"}, "--address"},
         {{"--lan", "host", "--broadcast", "1.2.3"}, "--broadcast"},
         {{"--lan", "join", "--timeout", "-3"}, "--timeout"},
+        {{"--lan", "host", "--host-name", "Bob"}, "--host-name"},
+        {{"--lan", "join", "--address", "127.0.0.1", "--host-name", "Bob"}, "--host-name"},
+        {{"--lan", "join", "--host-name", ""}, "--host-name"},
         {{"--port", "7777"}, "--port"},
     };
     for (const auto& c : cases) {
