@@ -86,7 +86,7 @@ void GameScene::build(Scene& scene) {
     // Right of the person's hand and just above it, so the keyboard's focus
     // reaches it after the cards and a digit still picks the same card. Wide
     // enough for "No hints left" on one line.
-    Button* hintButton = UiParts::button(*board, "HintButton", {965, 625, 0}, {170, 46}, "Hint", 24, [hintManager] {
+    Button* hintButton = UiParts::button(*board, "HintButton", {965, 625, 0}, {170, 46}, "Hint", 22, [hintManager] {
         if (hintManager) hintManager->OnClickHint();
     });
     hints->label = hintButton->gameObject().findChild("Label")->getComponent<Text>();

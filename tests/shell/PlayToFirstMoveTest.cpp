@@ -127,13 +127,14 @@ TEST_F(PlayToFirstMoveTest, TheFirstMoveComesWithinThreeSecondsOfPlayWithEveryCa
                     return tsm && tsm->isPlayerTrumpSelector;
                 },
                 seen);
-            RecordProperty(std::string("trump_panel_after_play_s_") + std::to_string(c.caller),
-                           std::to_string(firstMove));
+            RecordProperty("trump_panel_after_play_s", std::to_string(firstMove));
+            std::printf("%s: the trump panel opens %.3f s after Play\n", c.what, firstMove);
             EXPECT_LE(firstMove, 3.0);
             ASSERT_TRUE(d().click("Suit1"));
             firstMove += runUntil([&] { return table()->whoseTurn == 2; }, seen);
         }
-        RecordProperty(std::string("first_card_after_play_s_") + std::to_string(c.caller), std::to_string(firstMove));
+        RecordProperty(std::string("first_card_after_play_s_caller_") + std::to_string(c.caller),
+                       std::to_string(firstMove));
         std::printf("%s: first card may be played %.3f s after Play\n", c.what, firstMove);
         EXPECT_LE(firstMove, 3.0);
         expectEveryCardFlew(seen);
