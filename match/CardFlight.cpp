@@ -35,15 +35,22 @@ Routine CardFlight::fromDeck(GameObject* g, const GameObject* deck, float second
     co_await MoveObject::use->Translation(g->transform(), deckPos, slotPos, seconds, MoveObject::MoveType::Time);
 }
 
-Routine CardFlight::fromDeckInTurn(std::vector<Ptr<GameObject>> cards, Ptr<GameObject> deck, float seconds,
-                                   float stagger, std::function<void(GameObject&)> takeOff) {
+Routine CardFlight::fromDeckInTurn(std::vector<Ptr<GameObject>> cards, GameObject* deck, float seconds, float stagger,
+                                   bool turnUp) {
+    const Ptr<GameObject> from = deck;
+    const auto takeOff = [turnUp](GameObject& g) {
+        Card* c = g.getComponent<Card>();
+        if (!c) return;
+        if (turnUp) c->isFaceUp = true;
+        c->viewCard();
+    };
     const Ptr<MoveObject> mover = MoveObject::use;
     if (stagger <= 0 || !mover) {
         for (const Ptr<GameObject>& card : cards) {
             GameObject* g = card.get();
             if (!g) continue;
-            if (takeOff) takeOff(*g);
-            co_await fromDeck(g, deck.get(), seconds);
+            takeOff(*g);
+            co_await fromDeck(g, from.get(), seconds);
         }
         co_return;
     }
@@ -56,8 +63,8 @@ Routine CardFlight::fromDeckInTurn(std::vector<Ptr<GameObject>> cards, Ptr<GameO
         for (; next < cards.size() && elapsed >= static_cast<double>(next) * stagger; ++next) {
             GameObject* g = cards[next].get();
             if (!g || !mover) continue;
-            if (takeOff) takeOff(*g);
-            flights.push_back(mover->startRoutine(fromDeck(g, deck.get(), seconds)));
+            takeOff(*g);
+            flights.push_back(mover->startRoutine(fromDeck(g, from.get(), seconds)));
         }
         if (next == cards.size()) break;
         co_await NextFrame();

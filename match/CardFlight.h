@@ -3,7 +3,6 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
-#include <functional>
 #include <vector>
 
 namespace vantor {
@@ -21,10 +20,11 @@ public:
 
     // The cards fly in from the deck in turn, each in `seconds`, a new one
     // taking off every `stagger` seconds of game time, so several are in
-    // the air at once; takeOff shows each as it leaves. Ends once the last
-    // lies in its slot. With no stagger each waits for the one before.
-    static Routine fromDeckInTurn(std::vector<Ptr<GameObject>> cards, Ptr<GameObject> deck, float seconds,
-                                  float stagger, std::function<void(GameObject&)> takeOff);
+    // the air at once. Each card is drawn as it takes off, with turnUp
+    // turned face up first. Ends once the last lies in its slot. With no
+    // stagger each waits for the one before.
+    static Routine fromDeckInTurn(std::vector<Ptr<GameObject>> cards, GameObject* deck, float seconds, float stagger,
+                                  bool turnUp);
 
     // The card in `slot` is played: the slot object goes at the end of this
     // frame, the trick slot starts where it lay, shows its card face up (its

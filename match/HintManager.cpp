@@ -117,7 +117,7 @@ Routine HintManager::cardHint() {
     if (!slot) co_return;
     Log::info(std::string("Hint at ") + ComputerLevel::name(lv) + ": card " + std::to_string(card));
     shownCard_ = card;
-    co_await light(slot, 1.0f);
+    co_await light(slot, 1.0f, false);
     shownCard_ = 0;
 }
 
@@ -146,11 +146,20 @@ Routine HintManager::trumpHint() {
     Log::info(std::string("Hint at ") + ComputerLevel::name(lv) + ": trump " +
               (suite == 0 ? std::string("Auto") : std::to_string(suite)));
     shownSuit_ = suite;
-    co_await light(button, kSuitScale);
+    co_await light(button, kSuitScale, true);
     shownSuit_ = -1;
 }
 
-Routine HintManager::light(GameObject* object, float scale) {
+bool HintManager::stillAsked(bool trump) const {
+    if (trump) {
+        const TrumpSelectionManager* tsm = gameObject().getComponent<TrumpSelectionManager>();
+        return tsm && tsm->isPlayerTrumpSelector;
+    }
+    const GameController* gc = gameObject().getComponent<GameController>();
+    return gc && gc->whoseTurn == 2;
+}
+
+Routine HintManager::light(GameObject* object, float scale, bool trump) {
     Image* image = object ? object->getComponent<Image>() : nullptr;
     if (!image) co_return;
     --left_;
@@ -160,7 +169,13 @@ Routine HintManager::light(GameObject* object, float scale) {
     image->color = kLit;
     object->transform().localScale = {size.x * scale, size.y * scale, size.z};
     Ptr<GameObject> lit = object;
-    co_await Wait(kShowSeconds);
+    // Put out as soon as the choice is made, before the table marks the
+    // cards anew for the next turn.
+    float shown = 0;
+    while (shown < kShowSeconds && stillAsked(trump)) {
+        co_await NextFrame();
+        shown += Engine::current().time().deltaTime();
+    }
     if (!lit || lit->pendingDestroy()) co_return;
     if (Image* still = lit->getComponent<Image>()) still->color = before;
     lit->transform().localScale = size;

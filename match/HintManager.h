@@ -70,8 +70,11 @@ private:
     ComputerLevel::Value level() const;
     Routine cardHint();
     Routine trumpHint();
-    // Lights `object` for kShowSeconds (or until it goes), counting one hint.
-    Routine light(GameObject* object, float scale);
+    // Whether the person still has the trump (or else a card) to choose.
+    bool stillAsked(bool trump) const;
+    // Lights `object` for kShowSeconds, or until the choice is made, counting
+    // one hint.
+    Routine light(GameObject* object, float scale, bool trump);
     void showCaption();
 
     std::unique_ptr<ai::SearchTask> search_;

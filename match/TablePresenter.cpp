@@ -106,13 +106,8 @@ Routine TablePresenter::dealCards(std::vector<DealtCard> cards) {
 }
 
 Routine TablePresenter::flyInTurn(std::vector<Ptr<GameObject>> cards, bool turnUp) {
-    co_await CardFlight::fromDeckInTurn(std::move(cards), objects.deck, GamePreferences::paced(timings.dealFlight),
-                                        GamePreferences::paced(timings.dealStagger), [turnUp](GameObject& g) {
-                                            Card* c = g.getComponent<Card>();
-                                            if (!c) return;
-                                            if (turnUp) c->isFaceUp = true;
-                                            c->viewCard();
-                                        });
+    co_await CardFlight::fromDeckInTurn(std::move(cards), objects.deck.get(), GamePreferences::paced(timings.dealFlight),
+                                        GamePreferences::paced(timings.dealStagger), turnUp);
 }
 
 Routine TablePresenter::showAutomaticChoice(int caller, int first, int second) {

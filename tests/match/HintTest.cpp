@@ -219,6 +219,40 @@ TEST_F(HintTest, TheTrumpHintIsTheLevelsRuleOnTheHandAloneWhateverLiesFaceDown) 
     }
 }
 
+TEST_F(HintTest, TheLightGoesOutOnceThePersonHasChosen) {
+    // A card played other than the lit one.
+    setLevel("Normal");
+    openGame(1);
+    ASSERT_TRUE(runUntilPersonTurn());
+    const int lit = hintedCard();
+    ASSERT_NE(lit, 0);
+    Image* face = gc()->getPlayerSelectedCardObject(lit)->getComponent<Image>();
+    const std::vector<int> legal = gc()->playableCards();
+    const int played = legal.front() != lit ? legal.front() : legal.back();
+    ASSERT_TRUE(d().click(personSlot(played)));
+    d().step();
+    EXPECT_EQ(hints()->shownCard(), 0);
+    if (played != lit) {
+        EXPECT_EQ(face->color, Color::white());
+    }
+
+    // A suit chosen while another is lit.
+    restart();
+    setLevel("Normal");
+    openGame(2);
+    ASSERT_TRUE(d().runUntil([&] { return tsm()->isPlayerTrumpSelector; }, 10));
+    const int suit = hintedSuit();
+    ASSERT_NE(suit, -1);
+    GameObject* button = d().find(suit == 0 ? "SuitAuto" : "Suit" + std::to_string(suit));
+    ASSERT_NE(button, nullptr);
+    Image* image = button->getComponent<Image>();
+    ASSERT_TRUE(d().click(suit == 1 ? "Suit2" : "Suit1"));
+    d().step();
+    EXPECT_EQ(hints()->shownSuit(), -1);
+    EXPECT_EQ(button->transform().localScale, Vector3::one());
+    EXPECT_TRUE(image->color == Color::white() || image->color == Color::rgb(40, 120, 70));
+}
+
 TEST_F(HintTest, AGameHasItsStoredNumberOfHintsAndTheButtonSaysWhenNoneAreLeft) {
     struct Case {
         const char* what;
