@@ -74,18 +74,8 @@ void TablePresenter::hideAll() {
 void TablePresenter::showDeck(bool shown) { setPictureVisible(objects.deck.get(), shown); }
 
 Routine TablePresenter::dealCard(int player, int cardNumber, CardValue value) {
-    GameObject* s = slot(player, cardNumber);
-    Card* c = s ? s->getComponent<Card>() : nullptr;
-    if (!c) {
-        Log::error("TablePresenter: no card object for card " + std::to_string(cardNumber) + " of player " +
-                   std::to_string(player));
-        co_return;
-    }
-    c->cardValue = value;
-    // Open cards take their values now and stay hidden until the trump is known.
-    if (rules::isOpenCard(cardNumber)) co_return;
-    c->viewCard();
-    co_await CardFlight::fromDeck(s, objects.deck.get(), GamePreferences::paced(timings.dealFlight));
+    std::vector<DealtCard> one{{player, cardNumber, value}};
+    co_await dealCards(std::move(one));
 }
 
 Routine TablePresenter::dealCards(std::vector<DealtCard> cards) {
