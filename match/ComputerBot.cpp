@@ -186,10 +186,8 @@ Routine ComputerBot::searchTurn(bool second) {
 Routine ComputerBot::searchTrump() {
     std::optional<ai::InformationSet> view = host_ ? host_->seatView() : std::nullopt;
     if (!view) co_return;
-    ai::SearchOptions options = ComputerLevel::searchOptions(searchSeed());
-    // Once a round, and worth more thought than a card.
-    options.budgetSeconds *= 10;
-    search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Trump, *view, options);
+    search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Trump, *view,
+                                               ComputerLevel::trumpSearchOptions(searchSeed()));
     co_await WaitUntil([this] { return search_->ready(); });
     const ai::TrumpChoice choice = search_->trump();
     search_.reset();

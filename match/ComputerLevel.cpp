@@ -76,4 +76,10 @@ ai::SearchOptions ComputerLevel::searchOptions(std::uint64_t seed) {
     return options;
 }
 
+ai::SearchOptions ComputerLevel::trumpSearchOptions(std::uint64_t seed) {
+    ai::SearchOptions options = searchOptions(seed);
+    options.budgetSeconds *= 10;
+    return options;
+}
+
 }  // namespace vantor

@@ -46,6 +46,8 @@ public:
     static void setSamplesWhenUnset(int samples);
     // A Hard search as stored: thinkMs() of time or samples() deals.
     static ai::SearchOptions searchOptions(std::uint64_t seed);
+    // The same for a trump choice: once a game, and worth more thought than a card.
+    static ai::SearchOptions trumpSearchOptions(std::uint64_t seed);
 
     ComputerLevel() = delete;
 };

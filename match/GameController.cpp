@@ -47,8 +47,10 @@ const bool registered = StaticRegistry::add([] {
 
 // The game's own timings at the Normal speed. A finished trick stays on show
 // for trickShown, twice that when the computer played last, so the person
-// sees what it played.
-constexpr TableTimings kTimings{0.09f, 0.25f, 1.0f, 0.25f, 1.5f, 1.0f, 2.0f, 0.3f};
+// sees what it played. The deal's cards take off 35 ms apart and fly for a
+// quarter of a second each: the whole deal lies on the table within a
+// second, and the first card can be played within three of pressing Play.
+constexpr TableTimings kTimings{0.25f, 0.25f, 0.8f, 0.1f, 1.0f, 1.0f, 2.0f, 0.3f, 0.035f};
 
 void setText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -198,6 +200,7 @@ bool GameController::takeDeal() {
 Routine GameController::dealCardsInit() {
     presenter_.showDeck(true);
     if (isCaller(TrumpCaller) && takeDeal()) {
+        std::vector<TablePresenter::DealtCard> dealt;
         for (int i = 0; i < rules::kDeckSize; ++i) {
             const auto [player, n] = rules::dealtSlot(TrumpCaller, i);
             if (!presenter_.card(player, n)) {
@@ -205,10 +208,11 @@ Routine GameController::dealCardsInit() {
                            std::to_string(player) + "; the deal stops");
                 co_return;
             }
-            const CardValue value = table_->slot(player, n).card;
-            reportDealt(player, n, value);
-            co_await presenter_.dealCard(player, n, value);
+            dealt.push_back({player, n, table_->slot(player, n).card});
         }
+        for (const TablePresenter::DealtCard& card : dealt) reportDealt(card.player, card.cardNumber, card.value);
+        // The whole deal is known: its flights overlap.
+        co_await presenter_.dealCards(std::move(dealt));
         if (ComputerBot* b = bot()) b->personHandCount(table_->cardsLeft(2, rules::TableRow::Hand));
         table_->openTrumpChoice();
     }

@@ -9,10 +9,12 @@
 namespace vantor {
 
 namespace {
-constexpr float kRefresh = 0.1f;
+// Eleven quick draws, then the last one stands for a moment: a second in all,
+// so the deal is not kept waiting.
+constexpr float kRefresh = 0.05f;
 constexpr float kStep = 0.5f;
 constexpr float kLastDraw = 5.0f;  // draws stop once the counter passes this
-constexpr float kEnd = 12.0f;      // the game starts once it passes this
+constexpr float kEnd = 9.5f;       // the game starts once it passes this
 }  // namespace
 
 void SelectTrumpCaller::start() { TrumpCaller(); }

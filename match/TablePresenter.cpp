@@ -75,18 +75,30 @@ void TablePresenter::hideAll() {
 void TablePresenter::showDeck(bool shown) { setPictureVisible(objects.deck.get(), shown); }
 
 Routine TablePresenter::dealCard(int player, int cardNumber, CardValue value) {
-    GameObject* s = slot(player, cardNumber);
-    Card* c = s ? s->getComponent<Card>() : nullptr;
-    if (!c) {
-        Log::error("TablePresenter: no card object for card " + std::to_string(cardNumber) + " of player " +
-                   std::to_string(player));
-        co_return;
+    std::vector<DealtCard> one{{player, cardNumber, value}};
+    co_await dealCards(std::move(one));
+}
+
+Routine TablePresenter::dealCards(std::vector<DealtCard> cards) {
+    std::vector<Ptr<GameObject>> flying;
+    for (const DealtCard& dealt : cards) {
+        GameObject* s = slot(dealt.player, dealt.cardNumber);
+        Card* c = s ? s->getComponent<Card>() : nullptr;
+        if (!c) {
+            Log::error("TablePresenter: no card object for card " + std::to_string(dealt.cardNumber) + " of player " +
+                       std::to_string(dealt.player));
+            continue;
+        }
+        c->cardValue = dealt.value;
+        // Open cards take their values now and stay hidden until the trump is known.
+        if (!rules::isOpenCard(dealt.cardNumber)) flying.push_back(s);
     }
-    c->cardValue = value;
-    // Open cards take their values now and stay hidden until the trump is known.
-    if (rules::isOpenCard(cardNumber)) co_return;
-    c->viewCard();
-    co_await CardFlight::fromDeck(s, objects.deck.get(), GamePreferences::paced(timings.dealFlight));
+    co_await flyInTurn(std::move(flying), false);
+}
+
+Routine TablePresenter::flyInTurn(std::vector<Ptr<GameObject>> cards, bool turnUp) {
+    co_await CardFlight::fromDeckInTurn(std::move(cards), objects.deck.get(), GamePreferences::paced(timings.dealFlight),
+                                        GamePreferences::paced(timings.dealStagger), turnUp);
 }
 
 Routine TablePresenter::showAutomaticChoice(int caller, int first, int second) {
@@ -113,22 +125,31 @@ void TablePresenter::showAutomaticPicture() {
 
 void TablePresenter::hideAutomaticPicture() { setPictureVisible(objects.automaticPicture.get(), false); }
 
-Routine TablePresenter::turnOpenRow(int player, bool fly) {
+std::vector<Ptr<GameObject>> TablePresenter::faceDownOpenCards(int player) {
+    std::vector<Ptr<GameObject>> turned;
     for (int place = 0; place < rules::kRowLength; ++place) {
         GameObject* s = slot(player, rules::cardNumber(rules::TableRow::Open, place));
         Card* c = s ? s->getComponent<Card>() : nullptr;
         // The automatic choice's two cards are already up and must not fly in again.
         if (!c || c->isFaceUp) continue;
-        c->isFaceUp = true;
-        c->viewCard();
-        if (fly) co_await CardFlight::fromDeck(s, objects.deck.get(), GamePreferences::paced(timings.dealFlight));
+        turned.push_back(s);
     }
+    return turned;
 }
 
 Routine TablePresenter::turnOpenRows(const rules::TableState& table, bool fly) {
+    std::vector<Ptr<GameObject>> turned = faceDownOpenCards(table.trumpCaller());
+    for (Ptr<GameObject>& s : faceDownOpenCards(3 - table.trumpCaller())) turned.push_back(std::move(s));
+    if (!fly) {
+        for (const Ptr<GameObject>& s : turned)
+            if (Card* c = s ? s->getComponent<Card>() : nullptr) {
+                c->isFaceUp = true;
+                c->viewCard();
+            }
+        co_return;
+    }
     showDeck(true);
-    co_await turnOpenRow(table.trumpCaller(), fly);
-    co_await turnOpenRow(3 - table.trumpCaller(), fly);
+    co_await flyInTurn(std::move(turned), true);
     showDeck(false);
 }
 

@@ -31,6 +31,10 @@ struct TableTimings {
     float trickShown = 0;         // a finished trick on show (the controller's pause)
     float endShown = 0;           // the result on show before the score card
     float trickGathered = 0;      // at the end of trickShown, the won trick on its way to the winner
+    // Between two cards' take-offs when a whole deal or the open rows fly in:
+    // shorter than dealFlight, several cards are in the air at once. 0: each
+    // card waits for the one before.
+    float dealStagger = 0;
 };
 
 // Shows a rules::TableState on the card objects of a table: the three rows of
@@ -116,6 +120,14 @@ public:
     // stay hidden until the trump is known); the others are drawn and fly in
     // from the deck.
     Routine dealCard(int player, int cardNumber, CardValue value);
+    struct DealtCard {
+        int player = 0;
+        int cardNumber = 0;
+        CardValue value;
+    };
+    // A whole deal known at once, in dealing order: as dealCard for each,
+    // the flights timings.dealStagger apart.
+    Routine dealCards(std::vector<DealtCard> cards);
     // The automatic trump choice: the caller's open row flies in with the
     // two shown cards (places 0-3) face up, then its picture.
     Routine showAutomaticChoice(int caller, int first, int second);
@@ -123,7 +135,8 @@ public:
     // The trump it made is shown elsewhere (the two-device table's indicator).
     void hideAutomaticPicture();
     // The open rows turn face up, the trump caller's first; cards already
-    // face up (the automatic choice's) stay. fly: each flies in from the deck.
+    // face up (the automatic choice's) stay. fly: each flies in from the
+    // deck, timings.dealStagger after the one before.
     Routine turnOpenRows(const rules::TableState& table, bool fly);
 
     // ---- play ----
@@ -168,7 +181,11 @@ public:
 private:
     const Rows& rowsOf(int player) const { return player == objects.bottomPlayer ? objects.bottom : objects.top; }
     bool faceShown(int player, int cardNumber, bool faceUp) const;
-    Routine turnOpenRow(int player, bool fly);
+    // The open row's cards still face down.
+    std::vector<Ptr<GameObject>> faceDownOpenCards(int player);
+    // The cards fly in from the deck, timings.dealStagger apart, each drawn
+    // (and with turnUp, turned face up) as it takes off.
+    Routine flyInTurn(std::vector<Ptr<GameObject>> cards, bool turnUp);
 
     // Where each trick slot rests, taken before its first flight: a trick
     // that went to its winner is put back there.

@@ -3,7 +3,7 @@
 #include "ai/TableCut.h"
 #include "engine/MersenneRandomSource.h"
 #include "match/AutomaticTrump.h"
-#include "modes/LevelPlayer.h"
+#include "match/LevelPlayer.h"
 #include "rules/Deck.h"
 #include "rules/TableState.h"
 

@@ -10,7 +10,7 @@
 #include "match/GameController.h"
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
-#include "modes/LevelPlayer.h"
+#include "match/LevelPlayer.h"
 #include "match/TrumpSelectionManager.h"
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"

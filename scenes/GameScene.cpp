@@ -89,10 +89,12 @@ void GameScene::build(Scene& scene) {
     gc->computerNameText = TableLayout::addText(*board, "ComputerNameText", {150, 215, 0}, {280, 40}, 26);
     Ptr<HintManager> hintManager = hints;
     // Right of the person's hand and just above it, so the keyboard's focus
-    // reaches it after the cards and a digit still picks the same card.
-    UiParts::button(*board, "HintButton", {925, 625, 0}, {100, 46}, "Hint", 24, [hintManager] {
+    // reaches it after the cards and a digit still picks the same card. Wide
+    // enough for "No hints left" on one line.
+    Button* hintButton = UiParts::button(*board, "HintButton", {965, 625, 0}, {170, 46}, "Hint", 22, [hintManager] {
         if (hintManager) hintManager->OnClickHint();
     });
+    hints->label = hintButton->gameObject().findChild("Label")->getComponent<Text>();
 
     Ptr<TrumpSelectionManager> manager = tsm;
     auto panel = TableLayout::makeSuitPanel([manager](int suite) {

@@ -45,9 +45,8 @@ TEST_F(DealTest, DealsTheCallersRowsFirstAndTellsTheComputerOnlyWhatItMaySee) {
         SCOPED_TRACE("trump caller " + std::to_string(c.caller));
         restart();
         openGame(c.caller, 10000, std::vector<CardValue>(fresh.begin(), fresh.end()));
-        // The last card dealt is the second open row's slot 4.
-        Card* last = cardOf((gc()->*rows[c.caller == 1 ? 5 : 2].row)[4].get());
-        ASSERT_TRUE(d().runUntil([&] { return last->cardValue != CardValue{}; }, 10));
+        // The whole deal takes its values at once; its flights end before the trump choice.
+        ASSERT_TRUE(d().runUntil([&] { return gc()->table() && gc()->table()->phase() != rules::TablePhase::Dealing; }, 10));
 
         int ownCards = 0;
         for (int r = 0; r < 6; ++r) {

@@ -35,8 +35,8 @@ TEST_F(SelectTrumpCallerTest, FirstRoundFlickersElevenDrawsThenStartsTheGame) {
                                                "Computer", "Player", "Computer", "Player", "Computer"};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(GameController::TrumpCaller, 1);
-    // 25 refreshes 0.1 s apart.
-    EXPECT_NEAR(elapsed, 2.5, 1.5 * d().dt());
+    // 20 refreshes 0.05 s apart.
+    EXPECT_NEAR(elapsed, 1.0, 1.5 * d().dt());
     d().step();
     EXPECT_EQ(d().text("TrumpSelectorNameText"), "Trump caller: Computer");
 }

@@ -1,4 +1,4 @@
-#include "modes/LevelPlayer.h"
+#include "match/LevelPlayer.h"
 
 #include "ai/CardSet.h"
 #include "match/BotHost.h"

@@ -9,7 +9,8 @@ namespace vantor {
 class RandomSource;
 
 // Plays one seat at a level from that seat's view alone, away from any
-// table object: for the headless arena and for the simulated person. Easy
+// table object: for the headless arena, the simulated person and the
+// person's hint. Easy
 // and Normal are the computer's own rule-based player, told what the view
 // shows the way the table would have told it; Hard is the search.
 class LevelPlayer {
