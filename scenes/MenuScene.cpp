@@ -35,6 +35,7 @@
 #include "scenes/UiParts.h"
 #include "scenes/MoreGamesPanel.h"
 #include "services/AdManager.h"
+#include "services/MoreGames.h"
 #include "services/ShareApp.h"
 #include "services/SoundManager.h"
 #include "services/VibrationManager.h"
@@ -568,6 +569,8 @@ void MenuScene::build(Scene& scene) {
 
     auto moreGames = MoreGamesPanel::build(kMoreGamesOrder);
     menu->TryMoreAppsPopUp = moreGames->getComponent<CanvasGroup>();
+    // Its "Quit Game" asks, as the back key does: the exit dialog lies above it.
+    moreGames->getComponent<MoreGames>()->askToQuit = on(menu, [](MenuBehavior& m) { m.askToLeave(); });
 
     // The calendar opens by itself only over the bare menu: no panel, no
     // dialog, no advert, no wheel turning.
