@@ -102,15 +102,21 @@ TEST_F(ScoreCardTest, OneRowPerRoundWithTheRunningScores) {
     EXPECT_EQ(rows(), expected);
 }
 
-TEST_F(ScoreCardTest, SummaryShowsTheLastRoundAndNoNameReadsEmpty) {
+// A player who never named himself (nothing stored, or the field's
+// placeholder stored for a new player) is "Player", never the placeholder.
+TEST_F(ScoreCardTest, SummaryShowsTheLastRoundAndNoNameReadsPlayer) {
     for (int score : {2, 3}) ScoreCardManager::AddScore(score);
-    ASSERT_TRUE(driver.loadScene("Scorecard"));
-    EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: 2\n\nYour Score: -3\n\nComputer's Score: 3");
-    const std::vector<Row> expected = {
-        {"  1.", "", "-2", "Computer", "2"},
-        {"  2.", "", "-3", "Computer", "3"},
-    };
-    EXPECT_EQ(rows(), expected);
+    for (const char* stored : {"", "Enter Your Name", "   "}) {
+        SCOPED_TRACE(stored);
+        driver.engine().settings().setString("UeserName", stored);
+        ASSERT_TRUE(driver.loadScene("Scorecard"));
+        EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: 2\n\nYour Score: -3\n\nComputer's Score: 3");
+        const std::vector<Row> expected = {
+            {"  1.", "Player", "-2", "Computer", "2"},
+            {"  2.", "Player", "-3", "Computer", "3"},
+        };
+        EXPECT_EQ(rows(), expected);
+    }
 }
 
 TEST_F(ScoreCardTest, HistoryOutlivesTheSceneButNotTheApplication) {
@@ -178,7 +184,7 @@ TEST_F(ScoreCardTest, EveryPartOfALongHistoryShowsItsRoundsFromAFewRows) {
         for (std::size_t k = 0; k < seen.size(); ++k) {
             const int round = c.firstShown + static_cast<int>(k);
             const int score = round % 7 - 3;
-            EXPECT_EQ(seen[k], (Row{"  " + std::to_string(round) + ".", "", std::to_string(-score), "Computer",
+            EXPECT_EQ(seen[k], (Row{"  " + std::to_string(round) + ".", "Player", std::to_string(-score), "Computer",
                                     std::to_string(score)}));
         }
         EXPECT_LE(content()->childCount(), 10u);

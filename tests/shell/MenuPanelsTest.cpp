@@ -181,6 +181,10 @@ TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenAR
         ASSERT_EQ(active("DailyReward/DailyRewardWindow"), c.popsUp);
         if (c.claimedToday) continue;
         if (!c.popsUp) {
+            // A new player answers the name question first.
+            if (!c.returning) {
+                ASSERT_TRUE(d().click("NameSkipButton")) << d().clickRefusal("NameSkipButton");
+            }
             ASSERT_TRUE(d().click("GiftButton")) << d().clickRefusal("GiftButton");
             d().step();
             ASSERT_TRUE(active("DailyReward/DailyRewardWindow"));

@@ -483,6 +483,8 @@ TEST_F(WindowedGameTest, ScaledWindowsShowTheWholeCanvasWithoutSeams) {
                                              "--window-screenshot", windowPng.string(),
                                              "--seconds",  std::to_string(scene.seconds)};
             args.insert(args.end(), c.window.begin(), c.window.end());
+            // A new player's name question first: the back key skips it.
+            if (std::string(scene.name) == "Menu") args.insert(args.end(), {"--key", "Escape@0.25"});
             const Outcome run = vantor(args, err(), "", launcher);
             ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
