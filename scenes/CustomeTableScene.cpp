@@ -11,6 +11,7 @@
 #include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
+#include "services/Toast.h"
 
 #include <memory>
 #include <string>
@@ -84,14 +85,18 @@ void CustomeTableScene::build(Scene& scene) {
     UiParts::background(*canvas);
 
     UiParts::label(*canvas, "Title", {0, -295, 0}, {800, 70}, "Choose Your Table", 50)->bold = true;
+    // The screen's messages go over the title, not over the Play buttons
+    // along the bottom edge.
+    UiParts::child(*canvas, Toast::kPlaceName, {0, -295, 0}, {600, 80});
 
     GameObject& panel = UiParts::box(*canvas, "BetPanel", {0, -30, 0}, {900, 420})->gameObject();
     UiParts::label(panel, "BetLabel", {0, -170, 0}, {600, 40}, "Your Bet", 30, TextAlignment::MiddleCenter, kGold);
     Text* coinText = UiParts::label(panel, "CoinText", {0, -110, 0}, {500, 80}, "500", 68);
     coinText->bold = true;
 
-    const float stepWidth = 110;
-    const float stepGap = 18;
+    // Wide enough for "+1000" in bold with room on both sides.
+    const float stepWidth = 126;
+    const float stepGap = 12;
     const float rowWidth = 6 * stepWidth + 5 * stepGap;
     float x = -rowWidth / 2 + stepWidth / 2;
     for (const Step& step : kSteps) {
@@ -101,7 +106,7 @@ void CustomeTableScene::build(Scene& scene) {
             onClick = [table, value] { if (table) table->IncrDecrChip(value); };
         else
             onClick = [table, value] { if (table) table->IncrORDecr(value); };
-        UiParts::button(panel, step.name, {x, -15, 0}, {stepWidth, 64}, step.caption, step.withMessage ? 27 : 24,
+        UiParts::button(panel, step.name, {x, -15, 0}, {stepWidth, 64}, step.caption, step.withMessage ? 26 : 24,
                         std::move(onClick), step.withMessage ? kStepColor : kFineStepColor);
         x += stepWidth + stepGap;
     }
@@ -114,9 +119,9 @@ void CustomeTableScene::build(Scene& scene) {
     UiParts::label(panel, "LevelLabel", {-100, 170, 0}, {180, 40}, "Computer", 26, TextAlignment::MiddleRight, kGold);
     UiParts::levelChooser(panel, {190, 170, 0}, {120, 52}, 10);
 
-    Button* play1 = UiParts::button(*canvas, "PlayComputerButton", {-220, 265, 0}, {380, 84}, "Play vs Computer", 32,
+    Button* play1 = UiParts::button(*canvas, "PlayComputerButton", {-230, 265, 0}, {420, 84}, "Play vs Computer", 32,
                                     [table] { if (table) table->OnClickPlay(0); });
-    Button* play2 = UiParts::button(*canvas, "PlayTwoDevicesButton", {220, 265, 0}, {380, 84}, "Play on Two Devices",
+    Button* play2 = UiParts::button(*canvas, "PlayTwoDevicesButton", {230, 265, 0}, {420, 84}, "Play on Two Devices",
                                     32, [table] { if (table) table->OnClickPlay(1); });
     UiParts::button(*canvas, "BackButton", {-560, -295, 0}, {130, 60}, "Back", 28,
                     [table] { if (table) table->onClickBack(); }, kBackColor);

@@ -26,10 +26,10 @@ namespace {
 constexpr Vector3 kBoxCentre{0, -14, 0};
 constexpr Vector2 kBoxSize{920, 452};
 constexpr float kTopRowY = -184;      // the title and its two buttons
-constexpr Vector2 kTopButton{160, 56};
-constexpr float kTopButtonX = 380;
-constexpr Vector2 kListSize{860, 300};
-constexpr float kListY = 4;
+constexpr Vector2 kTopButton{176, 56};
+constexpr float kTopButtonX = 350;  // inside the box's corners
+constexpr Vector2 kListSize{860, 312};
+constexpr float kListY = 10;
 constexpr Vector2 kRetrySize{200, 44};
 constexpr float kRetryY = 200;
 constexpr float kEntryWidth = 800;
@@ -112,7 +112,7 @@ std::unique_ptr<GameObject> MoreGamesPanel::build(int sortingOrder) {
                                            "Close", 28, [self] {
                                                if (MoreGames* m = self.get()) m->close();
                                            }));
-    UiParts::button(box, "MoreGamesExitButton", {-kTopButtonX, kTopRowY, 0}, kTopButton, "Quit Game", 26,
+    UiParts::button(box, "MoreGamesExitButton", {-kTopButtonX, kTopRowY, 0}, kTopButton, "Quit Game", 25,
                     [self] {
                         if (MoreGames* m = self.get()) m->Exit();
                     },
