@@ -1,5 +1,7 @@
 #include "match/ScoreCardManager.h"
 
+#include "profile/PlayerName.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
@@ -106,7 +108,7 @@ void ScoreCardManager::DisplayScore() {
         return;
     }
     std::string name;
-    if (auto* engine = Engine::currentOrNull()) name = engine->settings().getString("UeserName", "");
+    if (auto* engine = Engine::currentOrNull()) name = PlayerName::shown(engine->settings().getString("UeserName", ""));
     list->rowTemplate = rowTemplate;
     list->fillRow = [name = std::move(name), warned = false](GameObject& row, int index) mutable {
         const std::vector<Text*> texts = row.getComponentsInChildren<Text>(true);

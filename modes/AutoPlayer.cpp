@@ -1,8 +1,11 @@
 #include "modes/AutoPlayer.h"
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/InputField.h"
+#include "engine/Panel.h"
 #include "engine/Selectable.h"
 #include "match/GameController.h"
 #include "match/TrumpSelectionManager.h"
@@ -52,10 +55,12 @@ bool AutoPlayer::nextMove(Vector2& point, GameObject*& target) {
         return reachable(root->findChild("AdScreen/AdCloseButton"), point);
     }
     const std::string& scene = engine.activeSceneName();
-    // At the menu: the day's reward collected and its window closed; out of
-    // coins, the notice's video for more; then the next game.
+    // At the menu: a new player's name question skipped, the day's reward
+    // collected and its window closed; out of coins, the notice's video for
+    // more; then the next game.
     if (scene == "Menu") {
-        for (const char* name : {"ClaimButton", "PrizeOkButton", "DailyRewardCloseButton", "NoticeVideoButton", "PlayButton"})
+        for (const char* name : {"NameSkipButton", "ClaimButton", "PrizeOkButton", "DailyRewardCloseButton",
+                                 "NoticeVideoButton", "PlayButton"})
             if (reachable(engine.find(name), point)) return true;
         return false;
     }
@@ -113,8 +118,14 @@ Routine AutoPlayer::think() {
     // else the digit that puts the focus there (or Tab towards it).
     Selectable* control = target->getComponent<Selectable>();
     if (!control) co_return;
+    const Panel* panel = target->getComponentInParent<Panel>();
     if (control->shortcut) {
         press_(*control->shortcut, kModNone);
+    } else if (const InputField* field = EventSystem::focused();
+               field && field->isFocused() && panel && panel->backButton.get() == target->getComponent<Button>()) {
+        // A focused text field takes digits and Tab as text: its panel's back
+        // button is pressed by the back key instead.
+        press_(Key::Escape, kModNone);
     } else if (EventSystem::selected() == control) {
         press_(Key::Enter, kModNone);
     } else {

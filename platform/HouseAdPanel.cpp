@@ -122,8 +122,12 @@ HouseAdPanel* HouseAdPanel::create(Kind kind, const HouseAdvert& advert, float v
     });
 
     if (video) {
-        panel->countdownText_ = label(*screen, "VideoCountdown", {0, 220, 0}, {300, 70}, "", 56, kGold);
+        // One line wide enough for "Reward earned!", so it never wraps down
+        // over the caption under it.
+        panel->countdownText_ = label(*screen, "VideoCountdown", {0, 215, 0}, {760, 64}, "", 52, kGold);
         panel->countdownText_->bold = true;
+        panel->countdownText_->wrap = false;
+        panel->countdownText_->fitWidth = true;
         panel->captionText_ = label(*screen, "VideoCaption", {0, 268, 0}, {900, 34}, "", 24, kDim);
         roundedBox(*screen, "VideoTrack", {0, 305, 0}, {620, 18}, Color(1, 1, 1, 0.15f))->raycastTarget = false;
         panel->progress_ = part(*screen, "VideoProgress", {0, 305, 0}, {620, 18})->addComponent<Image>();

@@ -1,5 +1,7 @@
 #include "platform/NetworkReachability.h"
 
+#include "engine/Engine.h"
+
 #include "engine/StaticRegistry.h"
 
 #include <ifaddrs.h>
@@ -20,11 +22,18 @@ namespace {
 
 constexpr unsigned kRouteUp = 0x0001;      // RTF_UP
 constexpr unsigned kRouteReject = 0x0200;  // RTF_REJECT
-constexpr auto kCacheFor = std::chrono::seconds(1);
+constexpr double kCacheSeconds = 1;
 
 std::optional<bool> g_fixed;
 std::optional<bool> g_cached;
-std::chrono::steady_clock::time_point g_cachedAt;
+double g_cachedAt = 0;
+
+// The game's clock, so a run stepped faster than real time checks as often
+// per game second as a real one; the steady clock only without an engine.
+double nowSeconds() {
+    if (Engine* engine = Engine::currentOrNull()) return engine->time().unscaledTime();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 const bool g_resetRegistered = StaticRegistry::add([] {
     g_fixed.reset();
@@ -126,8 +135,8 @@ bool NetworkReachability::systemCheck() {
 
 bool NetworkReachability::isReachable() {
     if (g_fixed) return *g_fixed;
-    const auto now = std::chrono::steady_clock::now();
-    if (!g_cached || now - g_cachedAt >= kCacheFor) {
+    const double now = nowSeconds();
+    if (!g_cached || now < g_cachedAt || now - g_cachedAt >= kCacheSeconds) {
         g_cached = systemCheck();
         g_cachedAt = now;
     }

@@ -9,8 +9,8 @@ namespace vantor {
 // traffic: a default route (IPv4 or IPv6) that is up, not a reject route
 // and not on the loopback interface; where the kernel's route tables cannot
 // be read, an interface other than loopback that is up and running with an
-// IPv4 or IPv6 address. The answer is cached for a second, since the
-// more-games feed asks 50 times a second while offline.
+// IPv4 or IPv6 address. The answer is cached for a second of game time,
+// since the more-games feed asks 50 times a second while offline.
 //
 // Tests fix the answer with setReachable(); a new Engine goes back to the
 // real check.

@@ -1,5 +1,7 @@
 #include "profile/ChipsManager.h"
 
+#include "profile/DailyQuest.h"
+
 #include "engine/Log.h"
 
 #include <string>
@@ -13,6 +15,11 @@ void show(const Ptr<GameObject>& panel, bool shown) {
 }
 
 }  // namespace
+
+void ChipsManager::start() {
+    GameObject* quests = DailyQuset.get();
+    if (DailyQuest* q = quests ? quests->getComponent<DailyQuest>() : nullptr) q->settleDay();
+}
 
 void ChipsManager::onClickAdd() { show(addChipsCanvas, true); }
 

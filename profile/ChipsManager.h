@@ -21,6 +21,11 @@ public:
     // add-chips panel.
     void onClickBtn(int i);
     void onClose();
+
+protected:
+    // Today's quests are settled as the menu opens: what the player does
+    // from then on counts towards them, panel opened or not.
+    void start() override;
 };
 
 }  // namespace vantor

@@ -37,7 +37,14 @@ std::string dateTimeText(const DateTime& t) {
 
 void DailyQuest::start() {
     hideRewardPanel("DailyQuest");
+    settleDay();
+    SetUpQuest();
+    startedOnce_ = true;
+}
 
+void DailyQuest::settleDay() {
+    if (daySettled_) return;
+    daySettled_ = true;
     // The day check, the new quests and their reset in one commit: a kill
     // never leaves a new day marked with yesterday's claimed quests.
     SettingsStore& settings = Engine::current().settings();
@@ -50,8 +57,6 @@ void DailyQuest::start() {
             GetQuestList();
         }
     });
-    SetUpQuest();
-    startedOnce_ = true;
 }
 
 void DailyQuest::onEnable() {

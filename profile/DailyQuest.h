@@ -26,6 +26,10 @@ public:
 
     // Rebuilds the rows from the stored records.
     void UpdateQuest();
+    // The day check, and on a new day the draw and the reset, once per
+    // panel: the menu calls it on opening, before any game of the day is
+    // counted, so a first opening of the panel later that day resets nothing.
+    void settleDay();
 
     // Whether today (day of the month) differs from the stored day of the
     // last check; stores today's day either way.
@@ -42,13 +46,15 @@ public:
     void SetUpQuest();
 
 protected:
-    // The first opening of the panel: the day check, the quest choice, the rows.
+    // The first opening of the panel: the day settled (if the menu has not
+    // done it), the rows.
     void start() override;
     // A panel opened again shows what was counted while it was hidden.
     void onEnable() override;
 
 private:
     bool startedOnce_ = false;
+    bool daySettled_ = false;
 };
 
 }  // namespace vantor

@@ -18,8 +18,13 @@ bool PlayerName::isStorable(std::string_view text) {
 }
 
 std::string PlayerName::atSeat(std::string_view name, int seat) {
-    if (!isStorable(name) || name == kUnnamed) return "Player " + std::to_string(seat);
+    if (!isStorable(name) || name == kUnnamed) return std::string(kDefault) + " " + std::to_string(seat);
     return std::string(name);
+}
+
+std::string PlayerName::shown(std::string_view name) {
+    if (!isStorable(name) || name == kUnnamed) return kDefault;
+    return bounded(name);
 }
 
 }  // namespace vantor

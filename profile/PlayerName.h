@@ -25,6 +25,10 @@ public:
     // his own, or "Player <seat>" when he never named himself, so two
     // unnamed players can be told apart. Only shown, never stored.
     static std::string atSeat(std::string_view name, int seat);
+    // The name shown for the player against the computer: his own, or
+    // kDefault when he never named himself (the placeholder is not a name).
+    static constexpr const char* kDefault = "Player";
+    static std::string shown(std::string_view name);
 
     PlayerName() = delete;
 };

@@ -218,18 +218,22 @@ void UserProfileManager::OnClickNameEdit() {
 void UserProfileManager::EditName() {
     // Kept as typed within the bound; a blank name would leave the player
     // nameless, so it keeps the stored one.
-    if (nameInput) {
-        const std::string typed = PlayerName::bounded(nameInput->text());
-        if (PlayerName::isStorable(typed)) {
-            name = typed;
-            store().setString(kNameKey, name);
-        } else {
-            Log::info("UserProfileManager: an empty name is not stored; the name stays \"" + name + "\"");
-        }
-    }
+    if (nameInput) Rename(nameInput->text());
     setLabel(nameText, name);
     closeNameEdit();
     UpdateProfile();
+}
+
+bool UserProfileManager::Rename(const std::string& text) {
+    const std::string typed = PlayerName::bounded(text);
+    if (!PlayerName::isStorable(typed)) {
+        Log::info("UserProfileManager: an empty name is not stored; the name stays \"" + name + "\"");
+        return false;
+    }
+    name = typed;
+    store().setString(kNameKey, name);
+    UpdateProfile();
+    return true;
 }
 
 void UserProfileManager::GoBack() {

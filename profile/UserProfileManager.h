@@ -79,6 +79,10 @@ public:
     // and stores it; a blank text keeps the stored name. Bound to Enter in
     // the field and to the Save button only.
     void EditName();
+    // Takes a typed name (cut to PlayerName::kMaxLength) as the player's and
+    // stores it, as EditName does with the field's text; a blank one changes
+    // nothing. True when stored.
+    bool Rename(const std::string& typed);
     // Closes the panel and the name input; an unsaved edit is dropped.
     void GoBack();
 

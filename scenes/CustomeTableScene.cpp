@@ -11,6 +11,7 @@
 #include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
+#include "services/Toast.h"
 
 #include <memory>
 #include <string>
@@ -83,14 +84,18 @@ void CustomeTableScene::build(Scene& scene) {
     Text* balance = UiParts::label(*canvas, "BalanceText", {460, -295, 0}, {320, 50}, "", 30,
                                    TextAlignment::MiddleRight, kGold);
     balance->bold = true;
+    // The screen's messages go over the title, not over the Play buttons
+    // along the bottom edge.
+    UiParts::child(*canvas, Toast::kPlaceName, {0, -295, 0}, {600, 80});
 
     GameObject& panel = UiParts::box(*canvas, "BetPanel", {0, -50, 0}, {900, 400})->gameObject();
     UiParts::label(panel, "BetLabel", {0, -160, 0}, {600, 40}, "Your Bet", 30, TextAlignment::MiddleCenter, kGold);
     Text* coinText = UiParts::label(panel, "CoinText", {0, -105, 0}, {500, 80}, "500", 68);
     coinText->bold = true;
 
-    const float stepWidth = 110;
-    const float stepGap = 18;
+    // Wide enough for "+1000" in bold with room on both sides.
+    const float stepWidth = 126;
+    const float stepGap = 12;
     const float rowWidth = 6 * stepWidth + 5 * stepGap;
     float x = -rowWidth / 2 + stepWidth / 2;
     for (const Step& step : kSteps) {
@@ -100,7 +105,7 @@ void CustomeTableScene::build(Scene& scene) {
             onClick = [table, value] { if (table) table->IncrDecrChip(value); };
         else
             onClick = [table, value] { if (table) table->IncrORDecr(value); };
-        UiParts::button(panel, step.name, {x, -25, 0}, {stepWidth, 64}, step.caption, step.withMessage ? 27 : 24,
+        UiParts::button(panel, step.name, {x, -25, 0}, {stepWidth, 64}, step.caption, step.withMessage ? 26 : 24,
                         std::move(onClick), step.withMessage ? kStepColor : kFineStepColor);
         x += stepWidth + stepGap;
     }
@@ -124,9 +129,9 @@ void CustomeTableScene::build(Scene& scene) {
                     [table] { if (table) table->WatchVideoForCoins(); }, kVideoColor);
     shortfall.setActive(false);
 
-    Button* play1 = UiParts::button(*canvas, "PlayComputerButton", {-220, 280, 0}, {380, 80}, "Play vs Computer", 32,
+    Button* play1 = UiParts::button(*canvas, "PlayComputerButton", {-230, 280, 0}, {420, 80}, "Play vs Computer", 32,
                                     [table] { if (table) table->OnClickPlay(0); });
-    Button* play2 = UiParts::button(*canvas, "PlayTwoDevicesButton", {220, 280, 0}, {380, 80}, "Play on Two Devices",
+    Button* play2 = UiParts::button(*canvas, "PlayTwoDevicesButton", {230, 280, 0}, {420, 80}, "Play on Two Devices",
                                     32, [table] { if (table) table->OnClickPlay(1); });
     UiParts::button(*canvas, "BackButton", {-560, -295, 0}, {130, 60}, "Back", 28,
                     [table] { if (table) table->onClickBack(); }, kBackColor);

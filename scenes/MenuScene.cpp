@@ -35,7 +35,9 @@
 #include "scenes/ThemeScreen.h"
 #include "scenes/UiParts.h"
 #include "scenes/MoreGamesPanel.h"
+#include "scenes/NamePromptPanel.h"
 #include "services/AdManager.h"
+#include "services/MoreGames.h"
 #include "services/ShareApp.h"
 #include "services/SoundManager.h"
 #include "services/VibrationManager.h"
@@ -66,6 +68,7 @@ constexpr int kProfileOrder = 200;
 constexpr int kChipsOrder = 300;
 constexpr int kNoticeOrder = 500;
 constexpr int kMoreGamesOrder = 600;
+constexpr int kNamePromptOrder = 640;
 constexpr int kStoredDataOrder = 650;
 constexpr int kExitOrder = 700;
 
@@ -285,22 +288,8 @@ ProfileParts makeProfile(UserDP& pictures, Image& menuPicture, Text& menuName, T
     name->bold = true;
     name->fitWidth = true;
 
-    GameObject* inputObject = UiParts::child(box, "NameInput", {60, -170, 0}, {420, 56});
-    auto* inputFace = inputObject->addComponent<Image>();
-    inputFace->sprite = SpriteRegistry::get("ui/rounded_panel");
-    inputFace->type = ImageType::Sliced;
-    inputFace->color = Color(1, 1, 1, 0.95f);
-    auto* input = inputObject->addComponent<InputField>();
-    input->characterLimit = PlayerName::kMaxLength;
-    Text* typed = UiParts::label(*inputObject, "Text", {10, 0, 0}, {390, 50}, "", 32, TextAlignment::MiddleLeft,
-                                 Color::rgb(30, 30, 30));
-    typed->wrap = false;
-    typed->fitWidth = true;
-    Text* hint = UiParts::label(*inputObject, "Placeholder", {10, 0, 0}, {390, 50}, "Type your name", 32,
-                                TextAlignment::MiddleLeft, Color::rgb(120, 120, 120));
-    hint->wrap = false;
-    input->textComponent = typed;
-    input->placeholder = hint;
+    InputField* input = UiParts::nameField(box, "NameInput", {60, -170, 0}, {420, 56}, "Type your name", 32);
+    GameObject* inputObject = &input->gameObject();
     // Only Enter or Save stores the name; leaving the field any other way
     // keeps the stored one.
     input->onSubmit.addListener([p = Ptr<UserProfileManager>(profile)](const std::string&) {
@@ -545,9 +534,13 @@ void MenuScene::build(Scene& scene) {
     auto notice = CoinNoticeObjects::make(*notification, kNoticeOrder);
 
     auto storedDataPanel = makeStoredDataNotice(*storedData);
+    // A new player is asked his name first, over everything else he might tap.
+    auto namePrompt = NamePromptPanel::build(kNamePromptOrder);
 
     auto moreGames = MoreGamesPanel::build(kMoreGamesOrder);
     menu->TryMoreAppsPopUp = moreGames->getComponent<CanvasGroup>();
+    // Its "Quit Game" asks, as the back key does: the exit dialog lies above it.
+    moreGames->getComponent<MoreGames>()->askToQuit = on(menu, [](MenuBehavior& m) { m.askToLeave(); });
 
     // The calendar opens by itself only over the bare menu: no panel, no
     // dialog, no advert, no wheel turning.
@@ -555,7 +548,7 @@ void MenuScene::build(Scene& scene) {
     auto* wheelManager = wheel->getComponent<FortuneWheelManager>();
     std::vector<Ptr<GameObject>> panels = {profile.panel, setting->panel.get(), chipsPanel.get(), achievements.get(),
                                            themes->getComponent<ThemeManager>()->screen.get(), chips->Spinner.get(),
-                                           quests.get(), notice.get(), storedDataPanel.get()};
+                                           quests.get(), notice.get(), storedDataPanel.get(), namePrompt.get()};
     Ptr<CanvasGroup> moreGamesGroup = menu->TryMoreAppsPopUp;
     Ptr<FortuneWheelManager> wheelPtr = wheelManager;
     auto exitPopup = UiParts::dialog("ExitPopup", kExitOrder, "Leave the game?", "ExitYesButton",
@@ -588,6 +581,7 @@ void MenuScene::build(Scene& scene) {
     scene.add(std::move(dailyReward));
     scene.add(std::move(notice));
     scene.add(std::move(storedDataPanel));
+    scene.add(std::move(namePrompt));
     scene.add(std::move(moreGames));
     scene.add(std::move(exitPopup));
     scene.add(std::move(soundObject));

@@ -8,7 +8,9 @@ namespace vantor {
 
 // The more-games pop-up as one root for the menu: a full-screen overlay with
 // a CanvasGroup (it comes closed: transparent, click-through) and MoreGames,
-// a box with the title, the scrolling list, the spinner and two buttons.
+// a box with the title, the scrolling list, the spinner, what the list says
+// when it has nothing to show and three buttons. None of its buttons lies
+// over a button of the menu.
 //
 // Placing it in the menu:
 //   auto moreGames = MoreGamesPanel::build(kMoreGamesOrder);
@@ -21,8 +23,10 @@ namespace vantor {
 //   "MoreGamesBox"          the box, with "MoreGamesTitle"
 //   "MoreGamesList"         the scroll view; its "Content" holds the entries
 //   "MoreGamesSpinner"      shown while the feed is requested
+//   "MoreGamesStatus"       why there is no list (MoreGames::showStatus)
+//   "MoreGamesRetryButton"  MoreGames::Retry(), shown with the status
 //   "MoreGamesCloseButton"  MoreGames::close()
-//   "MoreGamesExitButton"   MoreGames::Exit(), quits the game
+//   "MoreGamesExitButton"   MoreGames::Exit(), asks whether to leave
 //   entries "MoreGamesEntry" (AppData and its Button), each with "Icon",
 //   "Name" and "StoreHint"
 class MoreGamesPanel {

@@ -5,10 +5,12 @@
 #include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/ScrollRect.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
 #include "engine/VerticalLayoutGroup.h"
+#include "profile/PlayerName.h"
 #include "scenes/ContentHeightFitter.h"
 
 #include <utility>
@@ -110,6 +112,28 @@ std::unique_ptr<GameObject> UiParts::overlay(const std::string& name, int sortin
     shade->color = Color(0, 0, 0, dim);
     shade->raycastTarget = true;
     return root;
+}
+
+InputField* UiParts::nameField(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
+                               const std::string& hint, int fontSize) {
+    GameObject* object = child(parent, name, position, size);
+    auto* face = object->addComponent<Image>();
+    face->sprite = SpriteRegistry::get("ui/rounded_panel");
+    face->type = ImageType::Sliced;
+    face->color = Color(1, 1, 1, 0.95f);
+    auto* input = object->addComponent<InputField>();
+    input->characterLimit = PlayerName::kMaxLength;
+    const Vector2 inner{size.x - 30, size.y - 6};
+    Text* typed = label(*object, "Text", {10, 0, 0}, inner, "", fontSize, TextAlignment::MiddleLeft,
+                        Color::rgb(30, 30, 30));
+    typed->wrap = false;
+    typed->fitWidth = true;
+    Text* placeholder = label(*object, "Placeholder", {10, 0, 0}, inner, hint, fontSize, TextAlignment::MiddleLeft,
+                              Color::rgb(120, 120, 120));
+    placeholder->wrap = false;
+    input->textComponent = typed;
+    input->placeholder = placeholder;
+    return input;
 }
 
 std::unique_ptr<GameObject> UiParts::dialog(const std::string& name, int sortingOrder, const std::string& question,

@@ -16,6 +16,7 @@ namespace vantor {
 class Button;
 class ContentHeightFitter;
 class Image;
+class InputField;
 class LevelChooser;
 class ScrollRect;
 class Text;
@@ -47,6 +48,12 @@ public:
     static Button* button(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
                           std::string text, int fontSize, std::function<void()> onClick,
                           Color color = kButtonColor);
+
+    // A one-line name field: a light rounded face with dark text ("Text")
+    // and a grey hint ("Placeholder"), at most PlayerName::kMaxLength
+    // characters.
+    static InputField* nameField(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,
+                                 const std::string& hint, int fontSize);
 
     // A rounded box that takes the clicks landing on it.
     static Image* box(GameObject& parent, const std::string& name, Vector3 position, Vector2 size,

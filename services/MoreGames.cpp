@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/StaticRegistry.h"
+#include "engine/Text.h"
 #include "engine/WebRequest.h"
 #include "platform/NetworkReachability.h"
 #include "profile/DailyRewardManager.h"
@@ -113,6 +114,7 @@ void MoreGames::awake() {
 
 void MoreGames::start() {
     setSpinner(false);
+    hideStatus();
     if (!url.empty()) startRoutine(keepDeadlines());
 }
 
@@ -143,10 +145,12 @@ void MoreGames::fixedUpdate() {
         if (failedTries_ > 0 && Engine::current().time().unscaledTime() < nextTryAt_) return;
         if (!NetworkReachability::isReachable()) {
             Log::info("No Internet Available");
+            if (status() != kOfflineText) showStatus(kOfflineText, true);
             return;
         }
         Log::info("Requesting data");
         isRequested = true;
+        inFlight_ = true;
         setSpinner(true);
         startRoutine(GetRequest(url));
     } else if (isLoaded && !isVisible) {
@@ -159,6 +163,7 @@ Routine MoreGames::GetRequest(std::string uri) {
     options.maxBodyBytes = kMaxFeedBytes;
     std::unique_ptr<WebRequest> request = WebRequest::Get(std::move(uri), options);
     co_await WaitUntil([&request] { return request->isDone(); });
+    inFlight_ = false;
     setSpinner(false);
 
     const WebRequest::Result result = request->result();
@@ -171,6 +176,7 @@ Routine MoreGames::GetRequest(std::string uri) {
         nextTryAt_ = Engine::current().time().unscaledTime() + delay;
         isRequested = false;
         Log::error("Error: " + request->error() + "; asking again in " + std::to_string(std::lround(delay)) + " s");
+        showStatus(kFailedText, true);
         if (failedTries_ == 1) startRoutine(keepDeadlines());
         co_return;
     }
@@ -178,12 +184,18 @@ Routine MoreGames::GetRequest(std::string uri) {
     if (result == WebRequest::Result::BodyTooLarge) {
         // An answer, just not one to use: stop here like any other bad body.
         Log::error("More games: the feed is refused, " + request->error() + "; no list on this pop-up");
+        showStatus(kFailedText, true);
         co_return;
     }
     nlohmann::json feed;
     const bool usable = parseFeed(request->text(), feed);
     request.reset();
-    if (!usable) co_return;  // isRequested stays set: nothing more is sent from this pop-up
+    if (!usable) {
+        // isRequested stays set: nothing more is sent from this pop-up
+        // unless the player asks for it again.
+        showStatus(kFailedText, true);
+        co_return;
+    }
     appData = std::move(feed);
     Log::info("More games feed: " + forLog(appData.dump(), kLoggedFeedChars));
     startRoutine(SetupGames());
@@ -192,6 +204,7 @@ Routine MoreGames::GetRequest(std::string uri) {
 Routine MoreGames::SetupGames() {
     Log::info("Setting Up More Games");
     isVisible = true;
+    hideStatus();
 
     if (isLoaded) {
         std::optional<nlohmann::json> stored;
@@ -203,6 +216,7 @@ Routine MoreGames::SetupGames() {
         }
         if (!stored) {
             Log::warning("More games: there is no stored list to show");
+            showStatus(kEmptyText, !url.empty());
             co_return;
         }
         const std::size_t shown = std::min(stored->size(), kMaxEntries);
@@ -210,11 +224,13 @@ Routine MoreGames::SetupGames() {
             Log::warning("More games: the stored list has " + std::to_string(stored->size()) + " entries; the first " +
                          std::to_string(kMaxEntries) + " are shown");
         for (std::size_t i = 0; i < shown; ++i) makeEntry(static_cast<int>(i), (*stored)[i]);
+        if (entriesMade_ == 0) showStatus(kEmptyText, !url.empty());
         co_return;
     }
 
     if (!appData.is_object() || !appData.contains("Sheet1") || !appData["Sheet1"].is_array()) {
         Log::error("More games: no feed to build the list from");
+        showStatus(kFailedText, !url.empty());
         co_return;
     }
     nlohmann::json apps = appData["Sheet1"];
@@ -235,8 +251,10 @@ Routine MoreGames::SetupGames() {
         makeEntry(static_cast<int>(i), apps[i]);
         if ((i + 1) % kEntriesPerFrame == 0 && i + 1 < apps.size()) co_await NextFrame();
     }
+    if (entriesMade_ == 0) showStatus(kEmptyText, true);
     // Without the file a later pop-up would find nothing; it fetches again.
-    if (saved) isLoaded = true;
+    // An empty list is not kept as loaded: a Retry asks the feed again.
+    if (saved && entriesMade_ > 0) isLoaded = true;
 }
 
 void MoreGames::makeEntry(int index, const nlohmann::json& app) {
@@ -257,10 +275,57 @@ void MoreGames::makeEntry(int index, const nlohmann::json& app) {
         return;
     }
     data->SetupApp(index, textOf(app, appName), textOf(app, packageName), textOf(app, imageUrl));
+    ++entriesMade_;
 }
 
 void MoreGames::setSpinner(bool shown) {
     if (GameObject* s = spinner.get()) s->setActive(shown);
+    if (shown) hideStatus();
+}
+
+void MoreGames::showStatus(const std::string& text, bool retry) {
+    if (Text* t = statusText.get()) {
+        t->text = text;
+        t->gameObject().setActive(true);
+    }
+    if (GameObject* b = retryButton.get()) b->setActive(retry);
+}
+
+void MoreGames::hideStatus() {
+    if (Text* t = statusText.get()) {
+        t->text.clear();
+        t->gameObject().setActive(false);
+    }
+    if (GameObject* b = retryButton.get()) b->setActive(false);
+}
+
+std::string MoreGames::status() const {
+    const Text* t = statusText.get();
+    return t && t->gameObject().activeSelf() ? t->text : std::string();
+}
+
+void MoreGames::Retry() {
+    if (url.empty()) {
+        showStatus(kEmptyText, false);
+        return;
+    }
+    if (!NetworkReachability::isReachable()) {
+        Log::info("More games: Retry while offline");
+        showStatus(kOfflineText, true);
+        return;
+    }
+    hideStatus();
+    startLoading = true;
+    if (inFlight_) return;  // the answer to the last request is on its way
+    Log::info("More games: Retry");
+    if (entriesMade_ == 0) {
+        // A refused or empty list is asked for again, not read back.
+        isLoaded = false;
+        isVisible = false;
+    }
+    isRequested = false;
+    nextTryAt_ = 0;  // now; failedTries_ still sets the pause after another failure
+    startRoutine(keepDeadlines());
 }
 
 void MoreGames::close() {
@@ -274,6 +339,12 @@ void MoreGames::close() {
     group->blocksRaycasts = false;
 }
 
-void MoreGames::Exit() { Engine::current().requestQuit(); }
+void MoreGames::Exit() {
+    if (askToQuit) {
+        askToQuit();
+        return;
+    }
+    Log::warning("More games: no dialog to ask whether to leave; the game goes on");
+}
 
 }  // namespace vantor

@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace vantor {
 
 class CanvasGroup;
+class Text;
 
 // The more-games pop-up's list: fetched once per run from the feed address
 // (FeedAddress), saved as "App_Data" through StorageHandler, and built from
@@ -32,6 +34,11 @@ class CanvasGroup;
 // While waiting to start or to retry, a timed wait keeps the frame loop's
 // deadlines, so an idle window sends its request on time. Without a feed
 // address nothing is fetched, which the log says once per pop-up.
+//
+// The pop-up never stays blank: a failed or refused feed says "Could not
+// load more games", a list with no usable entry "No games to show", and an
+// offline device "More Games needs the network", each with a Retry button
+// where retrying can help.
 class MoreGames : public Component {
 public:
     static constexpr std::string_view appName = "App_Name";
@@ -52,6 +59,16 @@ public:
     Ptr<GameObject> spinner;  // shown while the request runs
     // The pop-up's group, for close(); the one on this object when unset.
     Ptr<CanvasGroup> popUp;
+    // What the list area says instead of entries, and the button under it.
+    Ptr<Text> statusText;
+    Ptr<GameObject> retryButton;
+    // Asks whether to leave the game (the menu's exit dialog). Without it
+    // Exit() does nothing: leaving always asks first.
+    std::function<void()> askToQuit;
+
+    static constexpr const char* kFailedText = "Could not load more games";
+    static constexpr const char* kEmptyText = "No games to show";
+    static constexpr const char* kOfflineText = "More Games needs the network";
 
     std::string API;         // the feed address up to "exec?id="
     std::string ANDROID_ID;  // the spreadsheet identifier
@@ -73,8 +90,15 @@ public:
     Routine SetupGames();
     // The pop-up becomes fully transparent, takes no input, lets clicks through.
     void close();
-    // Quits the application.
+    // The pop-up's "Quit Game": asks through askToQuit, never quits by itself.
     void Exit();
+    // Says why there is no list, with the Retry button or without.
+    void showStatus(const std::string& text, bool retry);
+    void hideStatus();
+    // The Retry button: fetches now when the device can, else says why not.
+    void Retry();
+    // What the list area says now, "" while it shows entries or loads.
+    std::string status() const;
 
     // Whether a text is a feed: a JSON object holding a "Sheet1" array, within
     // the size and nesting caps. Logs why not.
@@ -101,6 +125,8 @@ private:
 
     int failedTries_ = 0;
     double nextTryAt_ = 0;
+    int entriesMade_ = 0;
+    bool inFlight_ = false;
 
     static const bool resetRegistered;
 };

@@ -69,6 +69,16 @@ void Toast::show(const std::string& msg, POSITION position, LENGTH length, bool 
     SetPosition(box->transform(), position);
 
     Engine& engine = Engine::current();
+    // A scene whose bottom edge holds its main buttons names a free place for
+    // its messages; a place in the upper half stacks them downwards.
+    bool downwards = isTop(position);
+    if (!isTop(position)) {
+        if (const GameObject* place = engine.find(kPlaceName)) {
+            const Vector3 at = place->transform().position();
+            box->transform().setPosition({at.x, at.y, 0});
+            downwards = at.y < kCanvasHeight / 2;
+        }
+    }
     // The same message again replaces the one on screen: a repeated refusal
     // must not pile copies up over the controls.
     for (ToastTimer* timer : engine.findObjectsOfType<ToastTimer>()) {
@@ -82,7 +92,7 @@ void Toast::show(const std::string& msg, POSITION position, LENGTH length, bool 
     const int slot = freeSlot(engine, position);
     const float step = box->transform().size.y + kStackGap;
     Vector3 at = box->transform().position();
-    at.y += isTop(position) ? slot * step : -slot * step;
+    at.y += downwards ? slot * step : -slot * step;
     box->transform().setPosition(at);
 
     copy->setName("Message(Clone)");

@@ -22,6 +22,9 @@ public:
     static constexpr float kCanvasHeight = 720;
     static constexpr float kEdgeOffset = 100;
     static constexpr int kSortingOrder = 30000;  // above every panel of a scene
+    // An active object of this name places the BOTTOM messages of its scene
+    // (their box centred on it) away from buttons at the bottom edge.
+    static constexpr const char* kPlaceName = "ToastPlace";
 
     static void ShowToast(const std::string& msg, POSITION position, LENGTH length);
     // The same, for a message said just before the scene changes (a lost

@@ -70,7 +70,7 @@ void MenuBehavior::update() {
     // Escape is also the phone's back key. It reaches the menu only when no
     // panel is open over it (the open one takes the key): then it asks
     // whether to leave the game.
-    if (engine.input().backPressed() && ExitPopup) ExitPopup->setActive(true);
+    if (engine.input().backPressed()) askToLeave();
 }
 
 void MenuBehavior::onClick(int choice) {
@@ -106,25 +106,32 @@ void MenuBehavior::onClick(int choice) {
 void MenuBehavior::onClickMenuSetupGame() { onClick(4); }
 
 void MenuBehavior::moreGames() {
-    // Without a feed address the list can't be fetched: the same as offline.
+    // The pop-up always opens, and says so when it has nothing to show: the
+    // exit dialog is never the answer to "More Games".
     if (MoreGames::canFetch()) {
         showTryMoreAppPopUp(true);
         return;
     }
-    // Offline: the list can only come from what an earlier visit stored.
+    // Offline (or without a feed address): the list can only come from what
+    // an earlier visit stored.
     std::optional<nlohmann::json> stored;
     try {
         stored = StorageUtilities::StorageHandler::LoadData(kMoreGamesData);
     } catch (const std::exception& e) {
         Log::error(std::string("Exception :") + e.what());
     }
-    if (!stored) {
-        if (ExitPopup) ExitPopup->setActive(true);
+    if (stored) {
+        MoreGames::isLoaded = true;
+        showTryMoreAppPopUp(true);
         return;
     }
-    showTryMoreAppPopUp(true);
-    MoreGames::isLoaded = true;
-    MoreGames::startLoading = true;
+    setPopUpShown(true);  // no "tap an app" toast over a pop-up without apps
+    MoreGames* list = TryMoreAppsPopUp ? TryMoreAppsPopUp->gameObject().getComponent<MoreGames>() : nullptr;
+    if (!list) return;
+    if (list->url.empty())
+        list->showStatus(MoreGames::kEmptyText, false);
+    else
+        list->showStatus(MoreGames::kOfflineText, true);
 }
 
 void MenuBehavior::ConfirmExit(bool state) {
@@ -134,13 +141,23 @@ void MenuBehavior::ConfirmExit(bool state) {
         ExitPopup->setActive(false);
 }
 
+void MenuBehavior::askToLeave() {
+    if (ExitPopup) ExitPopup->setActive(true);
+}
+
 void MenuBehavior::showTryMoreAppPopUp(bool state) {
+    setPopUpShown(state);
+    if (state) Toast::ShowToast("Tap a game to open it in the store", Toast::BOTTOM, Toast::MEDIUM);
+}
+
+void MenuBehavior::setPopUpShown(bool state) {
     if (TryMoreAppsPopUp) {
         TryMoreAppsPopUp->alpha = state ? 1.0f : 0.0f;
         TryMoreAppsPopUp->interactable = state;
         TryMoreAppsPopUp->blocksRaycasts = state;
     }
-    if (state) Toast::ShowToast("Tap a game to open it in the store", Toast::BOTTOM, Toast::MEDIUM);
+    // Opened, the list is wanted now.
+    if (state) MoreGames::startLoading = true;
 }
 
 bool MenuBehavior::hasCoin(int bet) {

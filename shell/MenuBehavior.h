@@ -35,8 +35,11 @@ public:
     void onClickMenuSetupGame();
     // true ends the app; false closes the exit dialog.
     void ConfirmExit(bool state);
+    // Opens the exit dialog ("Leave the game?"): every way out asks first.
+    void askToLeave();
     // Shows (opaque, clickable, blocking what lies under it, with a toast) or
-    // hides (transparent and click-through) the more-games pop-up.
+    // hides (transparent and click-through) the more-games pop-up. Shown, it
+    // may fetch its list at once.
     void showTryMoreAppPopUp(bool state);
 
 protected:
@@ -47,6 +50,7 @@ private:
     void resetForMenu();
     void endConnection();
     void moreGames();
+    void setPopUpShown(bool state);
     bool hasCoin(int bet);
     static void load(const std::string& scene);
 };

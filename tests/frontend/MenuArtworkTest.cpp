@@ -31,6 +31,7 @@ TEST(MenuArtworkTest, EveryPictureOfTheMenuAndItsPanelsIsDrawnByTheGenerator) {
     HeadlessDriver d;
     SceneCatalog::registerAll(d.engine());
     ASSERT_TRUE(d.loadScene("Menu"));
+    ASSERT_TRUE(d.click("NameSkipButton"));  // a new player's first question
     // The panels that build their rows when first shown.
     const std::pair<const char*, const char*> panels[] = {{"AchievementButton", "AchievementCloseButton"},
                                                           {"DailyQuestButton", "DailyQuestCloseButton"}};

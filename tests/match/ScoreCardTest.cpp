@@ -110,15 +110,21 @@ TEST_F(ScoreCardTest, OneRowPerRoundWithTheRunningScores) {
     EXPECT_EQ(rows(), expected);
 }
 
-TEST_F(ScoreCardTest, SummaryShowsTheLastRoundAndNoNameReadsEmpty) {
+// A player who never named himself (nothing stored, or the field's
+// placeholder stored for a new player) is "Player", never the placeholder.
+TEST_F(ScoreCardTest, SummaryShowsTheLastRoundAndNoNameReadsPlayer) {
     for (int score : {2, 3}) ScoreCardManager::AddScore(score);
-    ASSERT_TRUE(driver.loadScene("Scorecard"));
-    EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: 2\n\nYour Score: -3\n\nComputer's Score: 3");
-    const std::vector<Row> expected = {
-        {"  1.", "", "-2", "-2", "Computer", "2"},
-        {"  2.", "", "-1", "-3", "Computer", "3"},
-    };
-    EXPECT_EQ(rows(), expected);
+    for (const char* stored : {"", "Enter Your Name", "   "}) {
+        SCOPED_TRACE(stored);
+        driver.engine().settings().setString("UeserName", stored);
+        ASSERT_TRUE(driver.loadScene("Scorecard"));
+        EXPECT_EQ(driver.text("Summary"), "Number Of Rounds Played: 2\n\nYour Score: -3\n\nComputer's Score: 3");
+        const std::vector<Row> expected = {
+            {"  1.", "Player", "-2", "-2", "Computer", "2"},
+            {"  2.", "Player", "-1", "-3", "Computer", "3"},
+        };
+        EXPECT_EQ(rows(), expected);
+    }
 }
 
 TEST_F(ScoreCardTest, HistoryOutlivesTheSceneButNotTheApplication) {
@@ -188,7 +194,7 @@ TEST_F(ScoreCardTest, EveryPartOfALongHistoryShowsItsRoundsFromAFewRows) {
             const int score = round % 7 - 3;
             const int before = round == 1 ? 0 : (round - 1) % 7 - 3;
             const int change = before - score;
-            EXPECT_EQ(seen[k], (Row{"  " + std::to_string(round) + ".", "",
+            EXPECT_EQ(seen[k], (Row{"  " + std::to_string(round) + ".", "Player",
                                     (change > 0 ? "+" : "") + std::to_string(change), std::to_string(-score),
                                     "Computer", std::to_string(score)}));
         }

@@ -195,8 +195,9 @@ TEST_F(AchievementBoardTest, RowShowsTheStoredRecord) {
 
 TEST_F(AchievementBoardTest, ClaimPaysOnceAndTheCounterStaysClaimed) {
     ASSERT_EQ(entry107_->reward, 500);
-    settings().setString("107", record(3, false));
     openMenu();
+    // Reached today: a count from an earlier day is reset as the menu opens.
+    settings().setString("107", record(3, false));
     showBoard();
     GameObject* rewardPanel = board_->RewardPanel.get();
     ASSERT_TRUE(rewardPanel);

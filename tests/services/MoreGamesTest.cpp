@@ -306,8 +306,11 @@ TEST_F(MoreGamesTest, WithoutAFeedAddressNothingIsFetchedAndTheLogSaysSo) {
     EXPECT_FALSE(log_->contains("No Internet Available"));
 }
 
-TEST_F(MoreGamesTest, ThePopUpsButtonsCloseItAndQuitTheGame) {
+// "Quit Game" used to quit at once; now it only asks, through the menu's dialog.
+TEST_F(MoreGamesTest, ThePopUpsButtonsCloseItAndAskBeforeQuitting) {
     openPopUp();
+    int asked = 0;
+    moreGames()->askToQuit = [&asked] { ++asked; };
     step();
     EXPECT_FALSE(d().clickable("MoreGamesCloseButton")) << "it comes closed";
     showPopUp();
@@ -317,11 +320,78 @@ TEST_F(MoreGamesTest, ThePopUpsButtonsCloseItAndQuitTheGame) {
     EXPECT_FALSE(group->interactable);
     EXPECT_FALSE(group->blocksRaycasts);
     EXPECT_FALSE(d().clickable("MoreGamesExitButton"));
-    EXPECT_FALSE(engine().quitRequested());
 
     showPopUp();
     ASSERT_TRUE(d().click("MoreGamesExitButton"));
-    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(engine().quitRequested());
+
+    // Without a dialog to ask through, it stays.
+    moreGames()->askToQuit = nullptr;
+    ASSERT_TRUE(d().click("MoreGamesExitButton"));
+    EXPECT_FALSE(engine().quitRequested());
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "no dialog to ask whether to leave"));
+}
+
+// A pop-up without a list says why, and its Retry asks the feed again at
+// once (not after the pause between automatic tries); a list that comes
+// takes the message away.
+TEST_F(MoreGamesTest, WithoutAListThePopUpSaysWhyAndRetryFetchesAtOnce) {
+    struct Case {
+        const char* what;
+        std::optional<TestResponse> firstAnswer;  // none: the device is offline at first
+        const char* says;
+    };
+    TestResponse unavailable;
+    unavailable.status = 503;
+    TestResponse nonsense;
+    nonsense.body = "<html>Service temporarily unavailable</html>";
+    const Case cases[] = {
+        {"a failed request", unavailable, MoreGames::kFailedText},
+        {"a body that is not a feed", nonsense, MoreGames::kFailedText},
+        {"an empty list", feed(nlohmann::json::array()), MoreGames::kEmptyText},
+        {"offline", std::nullopt, MoreGames::kOfflineText},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startEngine();
+        std::filesystem::remove(StorageUtilities::StorageHandler::pathFor("App_Data"));
+        const std::string sheet = "retry" + std::to_string(index++);
+        serveApps(sheet, 2);
+        if (c.firstAnswer) server_.answerOnce(feedTarget(sheet), *c.firstAnswer);
+        setSheet(sheet);
+        NetworkReachability::setReachable(c.firstAnswer.has_value());
+        openPopUp();
+        showPopUp();
+        MoreGames::startLoading = true;
+        EXPECT_EQ(moreGames()->status(), "");
+
+        ASSERT_TRUE(stepUntil([&] { return !moreGames()->status().empty(); }));
+        EXPECT_EQ(moreGames()->status(), c.says);
+        EXPECT_EQ(d().text("MoreGamesStatus"), c.says);
+        EXPECT_FALSE(spinnerShown());
+        EXPECT_EQ(entries(), 0u);
+        const int asked = server_.requests(feedTarget(sheet));
+        EXPECT_EQ(asked, c.firstAnswer ? 1 : 0);
+
+        if (!c.firstAnswer) {
+            // Still offline: Retry says so again and sends nothing.
+            ASSERT_TRUE(d().click("MoreGamesRetryButton")) << d().clickRefusal("MoreGamesRetryButton");
+            step(5);
+            EXPECT_EQ(moreGames()->status(), MoreGames::kOfflineText);
+            EXPECT_EQ(server_.requests(feedTarget(sheet)), 0);
+            NetworkReachability::setReachable(true);
+        }
+        const std::size_t sent = log_->count("Requesting data");
+        ASSERT_TRUE(d().click("MoreGamesRetryButton")) << d().clickRefusal("MoreGamesRetryButton");
+        step(3);
+        EXPECT_EQ(log_->count("Requesting data"), sent + 1) << "Retry does not wait out the pause";
+        ASSERT_TRUE(stepUntil([&] { return entries() == 2; }));
+        EXPECT_EQ(server_.requests(feedTarget(sheet)), asked + 1);
+        EXPECT_EQ(moreGames()->status(), "");
+        EXPECT_EQ(d().find("MoreGamesRetryButton"), nullptr);
+    }
 }
 
 }  // namespace

@@ -96,6 +96,30 @@ TEST_F(ToastTest, TwoToastsKeepTheirOwnTimersAndDoNotOverlap) {
     EXPECT_EQ(boxAt(shown()[0]), Vector3(640, 620, 0));
 }
 
+// A scene with buttons along its bottom edge names a free place; its bottom
+// messages go there, a place high on the screen stacking them downwards,
+// and top messages keep their edge.
+TEST_F(ToastTest, ASceneToastPlaceTakesTheBottomMessagesAndStacksThemAwayFromTheEdge) {
+    auto place = GameObject::create(Toast::kPlaceName);
+    place->transform().localPosition = {640, 65, 0};
+    GameObject* placed = engine_.addRoot(std::move(place));
+    run(0);
+    Toast::ShowToast("first", Toast::BOTTOM, Toast::SHORT);
+    Toast::ShowToast("second", Toast::BOTTOM, Toast::SHORT);
+    Toast::ShowToast("top", Toast::TOP, Toast::SHORT);
+    auto toasts = shown();
+    ASSERT_EQ(toasts.size(), 3u);
+    EXPECT_EQ(boxAt(toasts[0]), Vector3(640, 65, 0));
+    EXPECT_EQ(boxAt(toasts[1]), Vector3(640, 155, 0)) << "the next one below it, on screen";
+    EXPECT_EQ(boxAt(toasts[2]), Vector3(640, 100, 0));
+
+    // Without the place (another scene), the bottom edge again.
+    engine_.destroy(placed);
+    run(1.5);
+    Toast::ShowToast("later", Toast::BOTTOM, Toast::SHORT);
+    EXPECT_EQ(boxAt(shown()[0]), Vector3(640, 620, 0));
+}
+
 TEST_F(ToastTest, TheSameMessageAgainReplacesTheOneShown) {
     Toast::ShowToast("Please Select Appropriate Amount !!!!", Toast::BOTTOM, Toast::MEDIUM);
     Toast::ShowToast("other", Toast::BOTTOM, Toast::MEDIUM);

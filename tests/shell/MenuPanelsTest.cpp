@@ -182,6 +182,10 @@ TEST_F(MenuPanelsTest, TheDailyRewardWindowComesUpThreeSecondsAfterTheMenuWhenAR
         ASSERT_EQ(active("DailyReward/DailyRewardWindow"), c.popsUp);
         if (c.claimedToday) continue;
         if (!c.popsUp) {
+            // A new player answers the name question first.
+            if (!c.returning) {
+                ASSERT_TRUE(d().click("NameSkipButton")) << d().clickRefusal("NameSkipButton");
+            }
             ASSERT_TRUE(d().click("GiftButton")) << d().clickRefusal("GiftButton");
             d().step();
             ASSERT_TRUE(active("DailyReward/DailyRewardWindow"));
@@ -267,6 +271,43 @@ TEST_F(MenuPanelsTest, CountersCountFromTheFirstGameWithoutTheBoardEverOpened) {
     UserProfileManager::loadProfile();
     EXPECT_EQ(recordOf(settings(), 3), (AchievementRecord{7, true}));
     EXPECT_EQ(recordOf(settings(), 109), (AchievementRecord{0, false}));
+}
+
+// Today's quests are drawn (and yesterday's reset) as the menu opens, so
+// what the player does before he first opens the quest panel counts.
+TEST_F(MenuPanelsTest, QuestsCountFromTheFirstActionOfTheDayBeforeTheirPanelIsOpened) {
+    WallClock::set(kMarch5);
+    openMenu();
+    d().step();
+    EXPECT_EQ(settings().getInt("LastDayQuest"), 5) << "the day is settled with the menu";
+    ASSERT_EQ(recordOf(settings(), 102), (AchievementRecord{0, false}));  // "Collect the daily reward"
+
+    ASSERT_TRUE(d().click("GiftButton")) << d().clickRefusal("GiftButton");
+    d().step();
+    ASSERT_TRUE(d().click("ClaimButton")) << d().clickRefusal("ClaimButton");
+    d().step();
+    ASSERT_TRUE(d().click("PrizeOkButton"));
+    d().step();
+    EXPECT_EQ(recordOf(settings(), 102), (AchievementRecord{1, false}));
+    d().runSeconds(0.3);
+    EXPECT_TRUE(active("ClaimMark")) << "a quest at its goal marks the Trophies button too";
+
+    // The first opening of the quest panel on this day resets nothing.
+    if (active("DailyRewardBox")) {
+        ASSERT_TRUE(d().click("DailyRewardCloseButton"));
+        d().step();
+    }
+    ASSERT_TRUE(d().click("AddChipsButton")) << d().clickRefusal("AddChipsButton");
+    ASSERT_TRUE(d().click("DailyQuestButton"));
+    d().step();
+    EXPECT_EQ(recordOf(settings(), 102), (AchievementRecord{1, false}));
+    ASSERT_TRUE(d().click("DailyQuestCloseButton"));
+
+    // The next day, the menu resets the quests once, as it opens.
+    WallClock::set({2025, 3, 6, 9, 0, 0});
+    openMenu();
+    d().step();
+    EXPECT_EQ(recordOf(settings(), 102), (AchievementRecord{0, false}));
 }
 
 TEST_F(MenuPanelsTest, TheTrophiesButtonIsMarkedWhileSomethingCanBeClaimed) {

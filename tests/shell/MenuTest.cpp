@@ -2,7 +2,9 @@
 // resets on entering it, more games, the exit dialog, the profile panel and
 // the settings panel.
 
+#include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Rect.h"
 #include "engine/Image.h"
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
@@ -13,6 +15,7 @@
 #include "platform/NetworkReachability.h"
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
+#include "services/MoreGames.h"
 #include "services/SoundManager.h"
 #include "services/VibrationManager.h"
 #include "shell/SceneController.h"
@@ -26,6 +29,8 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -122,18 +127,21 @@ TEST_F(MenuTest, EnteringTheMenuRemovesALeftOverLobbyOrLogsThatThereIsNone) {
     EXPECT_FALSE(log_->contains("No Game Object Found "));
 }
 
-TEST_F(MenuTest, MoreGamesShowsThePopUpWithNetworkOrStoredDataElseTheExitDialog) {
+// "More Games" used to open the exit dialog offline; now the pop-up opens
+// whatever the state and says what it lacks.
+TEST_F(MenuTest, MoreGamesOpensThePopUpInEveryStateAndSaysWhatItLacks) {
     struct Case {
         const char* name;
         bool network;
         bool feedAddress;
         bool stored;
-        bool popUp;
+        const char* says;  // what the pop-up says at once, "" when a list is on its way
+        bool retry;
     };
-    const Case cases[] = {{"offline, nothing stored", false, true, false, false},
-                          {"offline, a stored list", false, true, true, true},
-                          {"online", true, true, false, true},
-                          {"online but no feed address: as offline", true, false, false, false}};
+    const Case cases[] = {{"offline, nothing stored", false, true, false, "More Games needs the network", true},
+                          {"offline, a stored list", false, true, true, "", false},
+                          {"online", true, true, false, "", false},
+                          {"online but no feed address, nothing stored", true, false, false, "No games to show", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.feedAddress)
@@ -141,7 +149,11 @@ TEST_F(MenuTest, MoreGamesShowsThePopUpWithNetworkOrStoredDataElseTheExitDialog)
         else
             ::unsetenv("VANTOR_FEED_URL");
         std::filesystem::remove(StorageUtilities::StorageHandler::pathFor("App_Data"));
-        if (c.stored) StorageUtilities::StorageHandler::SaveData(nlohmann::json::array({"one", "two"}), "App_Data");
+        MoreGames::isLoaded = false;  // the file it stood for is gone
+        if (c.stored)
+            StorageUtilities::StorageHandler::SaveData(
+                nlohmann::json::array({nlohmann::json{{"App_Name", "One"}, {"Package_Name", "com.maker.one"}}}),
+                "App_Data");
         openMenu();
         NetworkReachability::setReachable(c.network);
         auto* popUp = d().findComponent<CanvasGroup>("TryMoreAppsPopUp");
@@ -149,18 +161,98 @@ TEST_F(MenuTest, MoreGamesShowsThePopUpWithNetworkOrStoredDataElseTheExitDialog)
         EXPECT_FALSE(d().clickable("MoreGamesCloseButton"));
 
         ASSERT_TRUE(d().click("MoreGamesButton"));
-        EXPECT_EQ(popUp->alpha, c.popUp ? 1.0f : 0.0f);
-        EXPECT_EQ(popUp->blocksRaycasts, c.popUp);
-        EXPECT_EQ(d().clickable("MoreGamesCloseButton"), c.popUp);
-        EXPECT_EQ(active("ExitPopup"), !c.popUp);
-        EXPECT_EQ(d().text("Message(Clone)/MessageBox/Text") == "Tap a game to open it in the store", c.popUp);
+        EXPECT_EQ(popUp->alpha, 1.0f);
+        EXPECT_TRUE(popUp->blocksRaycasts);
+        EXPECT_TRUE(d().clickable("MoreGamesCloseButton"));
+        EXPECT_FALSE(active("ExitPopup"));
+        d().step();
+        EXPECT_EQ(d().text("MoreGamesStatus"), c.says);
+        EXPECT_EQ(d().clickable("MoreGamesRetryButton"), c.retry);
+        // The "tap an app" hint only over a pop-up that lists apps.
+        EXPECT_EQ(d().text("Message(Clone)/MessageBox/Text") == "Tap a game to open it in the store", *c.says == '\0');
         EXPECT_EQ(scene(), "Menu");
 
-        if (c.popUp) {
+        ASSERT_TRUE(d().click("MoreGamesCloseButton"));
+        EXPECT_EQ(popUp->alpha, 0.0f);
+        EXPECT_TRUE(d().clickable("PlayButton"));
+    }
+    ::unsetenv("VANTOR_FEED_URL");
+}
+
+// A double tap on "More Games" opens the pop-up with the first tap; the
+// second must reach nothing of it, above all not its "Quit Game". Leaving
+// from the pop-up asks like every other way out.
+TEST_F(MenuTest, ADoubleClickOnMoreGamesNeverQuits) {
+    struct Case {
+        const char* name;
+        bool network;
+        bool stored;
+    };
+    const Case cases[] = {{"online, the feed failing", true, false},
+                          {"offline, a stored list", false, true},
+                          {"offline, nothing stored", false, false}};
+    ::setenv("VANTOR_FEED_URL", "https://127.0.0.1:9/feed", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(StorageUtilities::StorageHandler::pathFor("App_Data"));
+        MoreGames::isLoaded = false;  // the file it stood for is gone
+        if (c.stored)
+            StorageUtilities::StorageHandler::SaveData(
+                nlohmann::json::array({nlohmann::json{{"App_Name", "One"}, {"Package_Name", "com.maker.one"}}}),
+                "App_Data");
+        openMenu();
+        NetworkReachability::setReachable(c.network);
+        const Vector2 moreGames = d().find("MoreGamesButton")->transform().worldRect().center();
+        for (int frames : {0, 1, 10}) {
+            SCOPED_TRACE(frames);
+            ASSERT_TRUE(d().clickAt(moreGames));
+            d().step(frames);
+            d().clickAt(moreGames);
+            d().step(2);
+            EXPECT_FALSE(engine().quitRequested());
+            EXPECT_FALSE(active("ExitPopup"));
+            EXPECT_EQ(d().findComponent<CanvasGroup>("TryMoreAppsPopUp")->alpha, 1.0f);
             ASSERT_TRUE(d().click("MoreGamesCloseButton"));
-            EXPECT_EQ(popUp->alpha, 0.0f);
-            EXPECT_TRUE(d().clickable("PlayButton"));
         }
+
+        // None of the pop-up's buttons lies over a button of the menu.
+        ASSERT_TRUE(d().click("MoreGamesButton"));
+        const auto overlap = [](const Rect& a, const Rect& b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        };
+        const auto under = [](const GameObject* o, const GameObject* ancestor) {
+            for (; o; o = o->parent())
+                if (o == ancestor) return true;
+            return false;
+        };
+        GameObject* canvas = d().find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        std::vector<GameObject*> menuButtons;
+        for (Button* b : engine().findObjectsOfType<Button>())
+            if (b->gameObject().activeInHierarchy() && under(&b->gameObject(), canvas))
+                menuButtons.push_back(&b->gameObject());
+        ASSERT_GE(menuButtons.size(), 12u);
+        auto* list = d().findComponent<MoreGames>("TryMoreAppsPopUp");
+        ASSERT_NE(list, nullptr);
+        const std::pair<const char*, GameObject*> mine[] = {
+            {"Close", d().find("MoreGamesCloseButton")},
+            {"Quit Game", d().find("MoreGamesExitButton")},
+            {"Retry", list->retryButton.get()}};
+        for (const auto& [name, button] : mine) {
+            ASSERT_NE(button, nullptr) << name;
+            for (GameObject* b : menuButtons)
+                EXPECT_FALSE(overlap(button->transform().worldRect(), b->transform().worldRect()))
+                    << name << " lies over " << b->name();
+        }
+
+        // Its "Quit Game" asks; "No" goes back to the pop-up.
+        ASSERT_TRUE(d().click("MoreGamesExitButton"));
+        EXPECT_TRUE(active("ExitPopup"));
+        EXPECT_FALSE(engine().quitRequested());
+        ASSERT_TRUE(d().click("ExitNoButton"));
+        EXPECT_FALSE(active("ExitPopup"));
+        EXPECT_TRUE(d().clickable("MoreGamesCloseButton"));
+        EXPECT_FALSE(engine().quitRequested());
     }
     ::unsetenv("VANTOR_FEED_URL");
 }

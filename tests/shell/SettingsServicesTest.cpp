@@ -136,6 +136,17 @@ TEST_F(SettingsServicesTest, TheSwitchesAreKeptAcrossARestartAndShownAlikeEveryw
         EXPECT_EQ(d().findComponent<Toggle>("VibrationToggle")->isOn(), sound);
         EXPECT_EQ(offMarkShown("SoundToggle"), sound);
         EXPECT_EQ(offMarkShown("VibrationToggle"), !sound);
+
+        // The table obeys the same stored switches: a sound switched off
+        // there plays nothing.
+        ASSERT_TRUE(d().loadScene("Game"));
+        EXPECT_EQ(SoundManager::isSoundOn, !sound);
+        EXPECT_EQ(VibrationManager::isVibratOn, sound);
+        SoundManager* table = SoundManager::find();
+        ASSERT_NE(table, nullptr);
+        const auto before = AudioOutput::defaultOutput().plays().size();
+        table->Play(7);
+        EXPECT_EQ(AudioOutput::defaultOutput().plays().size() > before, !sound);
     }
 }
 

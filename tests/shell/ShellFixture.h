@@ -10,6 +10,7 @@
 #include "profile/StorageHandler.h"
 #include "profile/UserProfileManager.h"
 #include "scenes/SceneCatalog.h"
+#include "shell/NamePrompt.h"
 #include "shell/SceneController.h"
 #include "tests/support/TempDir.h"
 
@@ -31,6 +32,8 @@ protected:
         SceneCatalog::registerAll(driver_->engine());
         StorageUtilities::StorageHandler::setDataFolder(temp_.path());
         Log::addSink(log_);
+        // The first start's name question is answered; NamePromptTest asks it.
+        engine().settings().setInt(NamePrompt::kAskedKey, 1);
     }
 
     void TearDown() override {

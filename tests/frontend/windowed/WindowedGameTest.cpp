@@ -3,6 +3,7 @@
 // card, and the failures a person could meet when starting it.
 
 #include "frontend/FontLocator.h"
+#include "engine/SqliteSettingsStore.h"
 #include "frontend/PngFile.h"
 #include "tests/support/TempDir.h"
 
@@ -308,6 +309,24 @@ TEST_F(WindowedGameTest, AClickOnAPlayableCardPlaysIt) {
     for (const CardLine& c : cardsIn(run.out)) EXPECT_NE(c.name, target->name) << "the card is still in its slot";
 }
 
+// A screenshot run steps game time far faster than the clock: the video's
+// countdown follows it, so a scripted run watches the video to its end,
+// closes it and is paid.
+TEST_F(WindowedGameTest, AScreenshotRunWatchesTheRewardedVideoToItsEndAndIsPaid) {
+    const auto data = dir_.path() / "video-data";
+    const Outcome run = vantor({"--data-dir", data.string(), "--screenshot", (dir_.path() / "video.png").string(),
+                                "--seconds", "10", "--key", "Escape@0.3",  // a new player's name question
+                                "--click", "1225,75@1",                    // "+"
+                                "--click", "640,445@2.5",                  // the video for 1000 coins
+                                "--click", "1190,55@9.5"},                 // Close, 5 s of video later
+                               err());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("at 2.50 s: ChipsVideoButton"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("at 9.50 s: AdCloseButton"), std::string::npos) << run.out;
+    SqliteSettingsStore stored(data / "settings.db");
+    EXPECT_EQ(stored.getInt("coins"), 11000) << run.out << run.err;
+}
+
 TEST_F(WindowedGameTest, StartingWithoutWhatItNeedsIsAClearErrorNotACrash) {
     struct Case {
         const char* what;
@@ -483,6 +502,8 @@ TEST_F(WindowedGameTest, ScaledWindowsShowTheWholeCanvasWithoutSeams) {
                                              "--window-screenshot", windowPng.string(),
                                              "--seconds",  std::to_string(scene.seconds)};
             args.insert(args.end(), c.window.begin(), c.window.end());
+            // A new player's name question first: the back key skips it.
+            if (std::string(scene.name) == "Menu") args.insert(args.end(), {"--key", "Escape@0.25"});
             const Outcome run = vantor(args, err(), "", launcher);
             ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
