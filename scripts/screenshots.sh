@@ -26,7 +26,8 @@ shoot() {  # FILE ARGS...
   echo "$out/$file"
 }
 
-shoot vantor-menu.png --scene Menu --seconds 3
+# The first menu asks a new player for a name: skipped, as a player may.
+shoot vantor-menu.png --scene Menu --key Escape@1 --seconds 3
 shoot vantor-table.png --scene CustomeTable --seconds 3
 # A game against the computer some tricks in, both sides playing by themselves.
 shoot vantor-game.png --scene SetupGame --autoplay --seconds 14
