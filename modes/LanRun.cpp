@@ -210,6 +210,7 @@ int LanRun::run(const Options& options) {
     if (options.port) lobby->sessionPort = *options.port;
     if (options.discoveryPort) lobby->discoveryPort = *options.discoveryPort;
     if (options.broadcast) lobby->broadcastAddress = *options.broadcast;
+    if (options.grace) lobby->graceSeconds = *options.grace;
     if (options.host)
         lobby->HostGame();
     else if (options.address)

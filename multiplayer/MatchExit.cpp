@@ -8,7 +8,10 @@
 #include "multiplayer/MatchSeat.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "net/Session.h"
+#include "net/NetStream.h"
 #include "profile/UserProfileManager.h"
+
+#include <chrono>
 
 namespace vantor {
 
@@ -16,6 +19,8 @@ std::string MatchExit::lastNotice_;
 
 namespace {
 const bool g_resetRegistered = StaticRegistry::add([] { MatchExit::forgetLastNotice(); });
+// How long a leave waits for the other machine to confirm it has heard.
+constexpr std::chrono::seconds kLeaveWait{3};
 }  // namespace
 
 std::string MatchExit::question() const {
@@ -28,21 +33,65 @@ std::string MatchExit::question() const {
 void MatchExit::leave() {
     (void)g_resetRegistered;
     if (!gc_.ledger_.gameInProgress()) return;
+    Session* s = gc_.session();
+    NetConnectionRef link;
     if (!gc_.joining()) {
         gc_.CallRpcForfeit(1);
+        if (MatchSeat* two = gc_.seat(2)) link = two->netCon();
     } else if (MatchSeat* me = gc_.localSeat()) {
         me->CallCmdLeave();
+        if (s) link = s->connectionToServer();
     }
-    // The scene (and the connection with it) goes next: what was said goes
-    // out first, or the other machine would see a drop and refund.
-    if (Session* s = gc_.session()) s->flush();
+    // The scene (and the connection with it) goes next. The forfeit counts
+    // only once the other machine has it; one that never hears of it sees a
+    // drop and refunds, and so does this one.
+    if (s && s->streamOf(link) && !delivered(link)) {
+        untold();
+        return;
+    }
+    if (s) s->flush();
     settle(gc_.myPosition);
+}
+
+bool MatchExit::delivered(const NetConnectionRef& link) {
+    Session& s = *gc_.session();
+    const std::uint32_t upTo = s.streamOf(link)->sentCount();
+    const auto end = std::chrono::steady_clock::now() + kLeaveWait;
+    while (true) {
+        s.flush();
+        const NetStream* stream = s.streamOf(link);
+        if (!stream) return false;
+        if (stream->acknowledgedCount() >= upTo) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        s.waitForInput(std::chrono::milliseconds(20));
+        s.receive();
+    }
+}
+
+void MatchExit::untold() {
+    const int bet = gc_.ledger_.refundUnfinished();
+    gc_.stopAllRoutines();
+    gc_.labels_.stopBlinking();
+    gc_.showWhoseTurn(false);
+    gc_.whoseTurn = -1;
+    notice_ = "You left the game; the other machine could not be told, so your bet of " + std::to_string(bet) +
+              " came back";
+    lastNotice_ = notice_;
+    Log::warning("MultiPlayerGameController: " + notice_);
+}
+
+void MatchExit::otherLeft(int leaver) {
+    if (Session* s = gc_.session()) {
+        const MatchSeat* gone = gc_.seat(leaver);
+        s->acknowledgeNow(gc_.joining() ? s->connectionToServer() : gone ? gone->netCon() : NetConnectionRef{});
+    }
+    settle(leaver);
 }
 
 MatchExit::Verdict MatchExit::joinerLeaves(const MatchSeat& from) {
     if (from.PlayerID() != 2) return std::string("a leave from the host's own player");
     if (!gc_.ledger_.gameInProgress()) return std::string("no game is running");
-    settle(2);
+    otherLeft(2);
     return std::nullopt;
 }
 

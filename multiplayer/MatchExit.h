@@ -1,6 +1,7 @@
 #pragma once
 
 #include "multiplayer/MatchReferee.h"
+#include "net/NetConnection.h"
 
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     // Player `leaver` left the running game: the pot is settled here and
     // the end recorded.
     void settle(int leaver);
+    // The other machine's leave has come: it hears at once that it has
+    // (it leaves only once it knows), then it is settled here.
+    void otherLeft(int leaver);
     // Once a frame: the other player's leave ends the match outside the
     // network's own handler.
     void update();
@@ -49,6 +53,13 @@ public:
     static void forgetLastNotice() { lastNotice_.clear(); }
 
 private:
+    // Waits (a few seconds at most) until the other machine has every
+    // message sent on the link so far; false when it has not said so.
+    bool delivered(const NetConnectionRef& link);
+    // The leave could not be told: the bet comes back, as on the other
+    // machine, which sees a drop that never comes back.
+    void untold();
+
     MultiPlayerGameController& gc_;
     std::string notice_;
     std::string shortfall_;

@@ -268,6 +268,19 @@ public:
     // The host: the joining player has said he leaves the running game.
     Verdict hostJoinerLeaves(MatchSeat& from) { return exit_.joinerLeaves(from); }
 
+    // ---- the other machine gone silent ----
+    // The link went: the table stands still (no card, trump, nudge or next
+    // game) and says "Waiting for Name to come back… (seconds left)" for
+    // graceSeconds; then onPeerGaveUp (or connectionLost) ends the match.
+    void peerSilent(double graceSeconds);
+    // The other machine is back and nothing was missed: the table goes on.
+    void peerBack();
+    bool waitingForPeer() const { return waitingForPeer_; }
+    // What the table says while it waits; empty when it does not.
+    std::string peerWaitText() const;
+    // The lobby ends the match as a lost connection when the wait runs out.
+    std::function<void()> onPeerGaveUp;
+
     // The connection ended during the match: an unfinished game's bet comes
     // back (the other machine left, not this player) and nothing else is
     // counted. The lobby says so and leaves for the menu.
@@ -348,6 +361,11 @@ private:
     bool paidOut_ = false;
     std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
     bool waitingForTrump_ = false;
+    bool waitingForPeer_ = false;
+    double peerDeadline_ = 0;
+    std::string textBeforeWait_;
+    bool textShownBeforeWait_ = false;
+    void showPeerWait();
     friend class MatchExit;
     MatchExit exit_{*this};
     PlayerLabels labels_{*this};

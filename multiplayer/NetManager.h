@@ -25,6 +25,9 @@ public:
     static constexpr const char* kSessionPortKey = "netSessionPort";
     static constexpr const char* kDiscoveryPortKey = "netDiscoveryPort";
     static constexpr const char* kBroadcastAddressKey = "netBroadcastAddress";
+    // How long a match waits for a machine that went silent, in seconds.
+    static constexpr const char* kGraceKey = "netGraceSeconds";
+    static constexpr int kDefaultGraceSeconds = 60;
     static constexpr std::uint16_t kDefaultSessionPort = 7777;
     static constexpr std::uint16_t kDefaultDiscoveryPort = 47777;
     static constexpr const char* kFullGame = "This game already has two players";
@@ -51,6 +54,9 @@ public:
     std::uint16_t sessionPort = kDefaultSessionPort;
     std::uint16_t discoveryPort = kDefaultDiscoveryPort;
     std::string broadcastAddress = "255.255.255.255";
+    // A match keeps a silent machine's seat (or, joining, keeps connecting
+    // again) this long before it ends as a lost connection.
+    double graceSeconds = kDefaultGraceSeconds;
 
     void HostGame();
     void Join();
@@ -78,6 +84,10 @@ protected:
     void OnClientDisconnect(const NetConnectionRef& connection) override;
     void OnClientRefused(const std::string& reason) override;
     void OnClientConnectFailed(const std::string& reason) override;
+    bool OnServerHold(const NetConnectionRef& connection) override;
+    void OnServerResume(const NetConnectionRef& old, const NetConnectionRef& now) override;
+    bool OnClientHold(const NetConnectionRef& connection) override;
+    void OnClientResume(const NetConnectionRef& connection) override;
 
 private:
     void SetPortAndAddress();
@@ -96,6 +106,9 @@ private:
     // has begun, the menu).
     void connectionLost(const std::string& message);
     NetDiscovery* discovery() const;
+    // The wait for a silent machine ran out.
+    void peerGaveUp();
+    NetConnectionRef heldSeat_;
 
     State state_ = State::Idle;
     bool leavingMatch_ = false;

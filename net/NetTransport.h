@@ -22,6 +22,8 @@ public:
         Kind kind = Kind::Received;
         std::uint32_t peer = 0;
         std::vector<std::uint8_t> data;
+        // Disconnected: the other end said goodbye, rather than going silent.
+        bool goodbye = false;
     };
 
     // Listens on `port` of every local address (0: a port the system picks)

@@ -337,7 +337,9 @@ TEST_F(LanProcessTest, WholeGamesAgreeOnBothMachinesAndTheCoinsAddUp) {
     }
 }
 
-TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingElse) {
+// A killed peer never comes back: the survivor waits out its (short) grace
+// period, saying so, and only then gets its bet back.
+TEST_F(LanProcessTest, APeerKilledMidGameIsWaitedForThenLeavesTheOtherWithItsBetBackAndNothingElse) {
     for (const bool killHost : {false, true}) {
         SCOPED_TRACE(killHost ? "host killed" : "joining machine killed");
         const std::string who = killHost ? "join" : "host";
@@ -354,12 +356,12 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
             std::vector<std::string>{"--lan", "host", "--games", "100", "--seed", "4", "--data-dir",
                                      (root_ / "host").string(), "--record", (root_ / "host-records").string(),
                                      "--port", port, "--discovery-port", discovery, "--broadcast",
-                                     "127.255.255.255", "--timeout", "80"},
+                                     "127.255.255.255", "--timeout", "80", "--grace", "2"},
             root_ / "host.out", root_ / "host.err");
         auto join = std::make_unique<Process>(
             std::vector<std::string>{"--lan", "join", "--games", "100", "--data-dir", (root_ / "join").string(),
                                      "--record", (root_ / "join-records").string(), "--port", port,
-                                     "--discovery-port", discovery, "--timeout", "80"},
+                                     "--discovery-port", discovery, "--timeout", "80", "--grace", "2"},
             root_ / "join.out", root_ / "join.err");
         // Mid-game: the second game's record has begun on the survivor.
         const fs::path second = root_ / (who + "-records") / "game-00002.jsonl";
@@ -370,6 +372,12 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
         Process& survivor = killHost ? *join : *host;
         EXPECT_EQ(survivor.wait(deadline), std::optional<int>(1)) << survivor.err();
         EXPECT_NE(survivor.err().find("the bet of 500 is returned"), std::string::npos) << survivor.err();
+        const std::size_t waited = survivor.err().find("the other machine is silent; waiting 2 s");
+        const std::size_t gaveUp = survivor.err().find("did not come back in time");
+        EXPECT_NE(waited, std::string::npos) << survivor.err();
+        EXPECT_NE(gaveUp, std::string::npos) << survivor.err();
+        EXPECT_LT(waited, gaveUp);
+        EXPECT_LT(gaveUp, survivor.err().find("the bet of 500 is returned"));
         // It says why, as the toast said it, and is back at the menu.
         const std::string told = killHost ? "The connection to the host was lost" : "The other player has left";
         EXPECT_NE(survivor.err().find("lan: the match ended before its games did: \"" + told + "\"; back at the menu"),
