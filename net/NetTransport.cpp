@@ -171,6 +171,13 @@ void NetTransport::disconnectNow(std::uint32_t peer) {
     }
 }
 
+void NetTransport::abandon(std::uint32_t peer) {
+    if (ENetPeer* p = peerById(peer)) {
+        p->data = nullptr;
+        enet_peer_reset(p);
+    }
+}
+
 std::string NetTransport::peerAddress(std::uint32_t peer) const {
     ENetPeer* p = peerById(peer);
     if (!p) return "?";

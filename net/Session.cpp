@@ -380,6 +380,19 @@ void Session::queueAcks(const NetConnectionRef& connection) {
     queue(connection, static_cast<std::uint16_t>(NetMessageType::Ack), bytesOf(w));
 }
 
+void Session::loseLink(const NetConnectionRef& connection) {
+    if (!connection || !connection->connected_) return;
+    if (connection->isToServer()) {
+        if (!client_ || connection != toServer_) return;
+        client_->abandon(connection->peer_);
+        clientConnectionEnded(clientReady_);
+        return;
+    }
+    if (!server_ || connection->isLocal()) return;
+    server_->abandon(connection->peer_);
+    serverPeerGone(connection, true);
+}
+
 void Session::acknowledgeNow(const NetConnectionRef& connection) {
     if (!connection || !connection->stream_ || !connection->connected_) return;
     connection->lastAckAt_ = -1;

@@ -146,6 +146,9 @@ public:
     // Says at once how many numbered messages have come from this
     // connection: before a handler that ends the session.
     void acknowledgeNow(const NetConnectionRef& connection);
+    // Tests: this end loses the link without a word, as a pulled cable
+    // would (on the host, to one device; on a client, to the host).
+    void loseLink(const NetConnectionRef& connection);
     // Tests: the next numbered message to this connection is kept for a
     // resend but not put on the wire, as if the link had lost it.
     void loseNextMessageTo(const NetConnectionRef& connection) {
