@@ -19,8 +19,6 @@ std::string MatchExit::lastNotice_;
 
 namespace {
 const bool g_resetRegistered = StaticRegistry::add([] { MatchExit::forgetLastNotice(); });
-// How long a leave waits for the other machine to confirm it has heard.
-constexpr std::chrono::seconds kLeaveWait{3};
 }  // namespace
 
 std::string MatchExit::question() const {
@@ -30,42 +28,46 @@ std::string MatchExit::question() const {
     return "Leave the game? You lose your bet of " + std::to_string(bet) + " to " + other->shownName();
 }
 
-void MatchExit::leave() {
+bool MatchExit::leave() {
     (void)g_resetRegistered;
-    if (!gc_.ledger_.gameInProgress()) return;
-    Session* s = gc_.session();
-    NetConnectionRef link;
+    if (!gc_.ledger_.gameInProgress() || leaving_) return leaving_;
     if (!gc_.joining()) {
         gc_.CallRpcForfeit(1);
-        if (MatchSeat* two = gc_.seat(2)) link = two->netCon();
     } else if (MatchSeat* me = gc_.localSeat()) {
         me->CallCmdLeave();
-        if (s) link = s->connectionToServer();
     }
-    // The scene (and the connection with it) goes next. The forfeit counts
-    // only once the other machine has it; one that never hears of it sees a
-    // drop and refunds, and so does this one.
-    if (s && s->streamOf(link) && !delivered(link)) {
-        untold();
-        return;
+    Session* s = gc_.session();
+    const NetStream* stream = s ? s->streamOf(link()) : nullptr;
+    if (!stream) {
+        // No numbered link to wait on: settled here at once.
+        if (s) s->flush();
+        settle(gc_.myPosition);
+        return false;
     }
-    if (s) s->flush();
-    settle(gc_.myPosition);
+    // The forfeit counts once the other machine says it has it (a link
+    // that drops meanwhile sends it again on its return); until then the
+    // table stands still. One it never hears of refunds, as the other does.
+    leaving_ = true;
+    leaveSent_ = stream->sentCount();
+    const double now = gc_.clock ? gc_.clock() : 0.0;
+    leaveDeadline_ = now + (gc_.graceSeconds ? gc_.graceSeconds() : 60.0);
+    gc_.stopAllRoutines();
+    gc_.labels_.stopBlinking();
+    if (gc_.gameOverText) {
+        gc_.gameOverText->text = "Leaving the game\u2026";
+        gc_.gameOverText->setVisible(true);
+    }
+    s->flush();
+    Log::info("MultiPlayerGameController: leaving; waiting for the other machine to hear it");
+    return true;
 }
 
-bool MatchExit::delivered(const NetConnectionRef& link) {
-    Session& s = *gc_.session();
-    const std::uint32_t upTo = s.streamOf(link)->sentCount();
-    const auto end = std::chrono::steady_clock::now() + kLeaveWait;
-    while (true) {
-        s.flush();
-        const NetStream* stream = s.streamOf(link);
-        if (!stream) return false;
-        if (stream->acknowledgedCount() >= upTo) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        s.waitForInput(std::chrono::milliseconds(20));
-        s.receive();
-    }
+NetConnectionRef MatchExit::link() const {
+    Session* s = gc_.session();
+    if (!s) return {};
+    if (gc_.joining()) return s->connectionToServer();
+    const MatchSeat* two = gc_.seat(2);
+    return two ? two->netCon() : NetConnectionRef{};
 }
 
 void MatchExit::untold() {
@@ -113,7 +115,18 @@ void MatchExit::settle(int leaver) {
     const int mine = me == 1 ? gc_.playerOneScore : gc_.playerTwoScore;
     const int theirs = me == 1 ? gc_.playerTwoScore : gc_.playerOneScore;
     GameRecord::end(gc_.view(3 - leaver), mine, theirs, UserProfileManager::Coins());
-    if (won) endPending_ = true;
+    if (!won) return;
+    endPending_ = true;
+    // The one who stays lets its answer reach the leaver before its own end
+    // closes the link (a link that drops meanwhile is taken back, and the
+    // return says it): it ends once the answer is there, or the leaver has
+    // gone, or after the wait for a silent peer.
+    Session* s = gc_.session();
+    const MatchSeat* leaverSeat = gc_.seat(leaver);
+    stayerLink_ = !s ? nullptr : gc_.joining() ? s->connectionToServer() : leaverSeat ? leaverSeat->netCon() : nullptr;
+    const bool linked = s && s->streamOf(stayerLink_);
+    if (!linked) stayerLink_.reset();
+    endAt_ = (gc_.clock ? gc_.clock() : 0.0) + (linked ? (gc_.graceSeconds ? gc_.graceSeconds() : 60.0) : 0.0);
 }
 
 void MatchExit::shortOfCoins(int pid) {
@@ -142,8 +155,47 @@ bool MatchExit::endForShortfall() {
     return true;
 }
 
+bool MatchExit::leaveHeard() const {
+    Session* s = gc_.session();
+    const NetStream* stream = s ? s->streamOf(link()) : nullptr;
+    return stream && stream->acknowledgedCount() >= leaveSent_;
+}
+
+void MatchExit::endLeave() {
+    if (!leaving_) return;
+    leaving_ = false;
+    if (leaveHeard()) {
+        settle(gc_.myPosition);
+        return;
+    }
+    Session* s = gc_.session();
+    const NetStream* stream = s ? s->streamOf(link()) : nullptr;
+    Log::warning("MultiPlayerGameController: the other machine has " +
+                 (stream ? std::to_string(stream->acknowledgedCount()) : std::string("none")) + " of the " +
+                 std::to_string(leaveSent_) + " messages up to the leave");
+    untold();
+}
+
 void MatchExit::update() {
+    if (leaving_) {
+        const bool late = (gc_.clock ? gc_.clock() : 0.0) >= leaveDeadline_;
+        if (!leaveHeard() && !late) return;
+        endLeave();
+        endPending_ = true;
+        endAt_ = 0;
+    }
     if (!endPending_) return;
+    if (stayerLink_) {
+        // On the host the seat's connection is a new one after a return.
+        const MatchSeat* two = gc_.seat(2);
+        if (!gc_.joining() && two && two->netCon()) stayerLink_ = two->netCon();
+        Session* s = gc_.session();
+        const bool answered = s && s->delivered(stayerLink_);
+        if (!answered && (gc_.clock ? gc_.clock() : 0.0) < endAt_) return;
+        stayerLink_.reset();
+    } else if ((gc_.clock ? gc_.clock() : 0.0) < endAt_) {
+        return;
+    }
     endPending_ = false;
     if (gc_.onMatchOver) gc_.onMatchOver(notice_);
 }

@@ -24,8 +24,15 @@ public:
 
     // "Leave the game? You lose your bet of N to Name" during a game.
     std::string question() const;
-    // This machine's player leaves; between games it costs nothing.
-    void leave();
+    // This machine's player leaves; between games it costs nothing. True
+    // when the leave waits for the other machine's answer and ends the match
+    // by itself.
+    bool leave();
+    bool leaving() const { return leaving_; }
+    // The match ends otherwise (the connection ends or is given up): a
+    // leave the other machine has heard by now is settled as a forfeit,
+    // else it comes back as the other machine's refund does.
+    void endLeave();
     // The host: the joining player has said he leaves the running game.
     Verdict joinerLeaves(const MatchSeat& from);
     // Player `leaver` left the running game: the pot is settled here and
@@ -53,9 +60,9 @@ public:
     static void forgetLastNotice() { lastNotice_.clear(); }
 
 private:
-    // Waits (a few seconds at most) until the other machine has every
-    // message sent on the link so far; false when it has not said so.
-    bool delivered(const NetConnectionRef& link);
+    // The link the leave went on: the seat's current one on the host.
+    NetConnectionRef link() const;
+    bool leaveHeard() const;
     // The leave could not be told: the bet comes back, as on the other
     // machine, which sees a drop that never comes back.
     void untold();
@@ -64,6 +71,11 @@ private:
     std::string notice_;
     std::string shortfall_;
     bool endPending_ = false;
+    double endAt_ = 0;  // on the table's clock
+    NetConnectionRef stayerLink_;  // the leaver's, until our answer reached it
+    bool leaving_ = false;
+    std::uint32_t leaveSent_ = 0;  // the numbered messages up to the leave's
+    double leaveDeadline_ = 0;
     static std::string lastNotice_;
 };
 

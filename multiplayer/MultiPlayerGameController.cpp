@@ -493,7 +493,7 @@ void Self::markPlayableCards() {
 }
 
 void Self::OnPlayerClickCard(int cardNumber) {
-    if (waitingForPeer_) return;
+    if (frozen()) return;
     if (whoseTurn != myPosition || (myPosition != 1 && myPosition != 2)) return;
     // Both cards of the last trick are still on the table.
     if (host_.trickOnTable()) return;
@@ -744,7 +744,7 @@ void Self::RpcShortOfCoins(std::int32_t pid) {
 
 void Self::OnClickPlayAgain() {
     // The next game waits for the other machine's return.
-    if (waitingForPeer_) return;
+    if (frozen()) return;
     if (scoreBoard) scoreBoard->setActive(false);
     if (exit_.endForShortfall()) return;
     NotificationManager* n = gameObject().getComponent<NotificationManager>();
@@ -768,7 +768,7 @@ void Self::OnClickPlayAgain() {
 // ---- vibration ---------------------------------------------------------------------
 
 void Self::SendVibration() {
-    if (myPosition == whoseTurn || waitingForPeer_) return;
+    if (myPosition == whoseTurn || frozen()) return;
     if (!labels_.nudgeMaySend(clock ? clock() : 0.0)) return;
     if (isServer()) {
         if (MatchSeat* other = opponentSeat()) other->CallTargetSendVibrate(other->netCon());
@@ -815,7 +815,7 @@ Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) { return host_.cmdSendVi
 Self::Verdict Self::hostOwnTrump(int suite) {
     MatchSeat* one = seat(1);
     if (!one) return std::string("no player one");
-    if (waitingForPeer_) return std::string("the other machine is away");
+    if (frozen()) return std::string("the other machine is away, or this one leaves");
     return host_.cmdSetTrump(*one, suite);
 }
 
@@ -869,6 +869,7 @@ void Self::peerBack() {
 
 void Self::connectionLost() {
     waitingForPeer_ = false;
+    exit_.endLeave();
     stopAllRoutines();
     // The players are gone with the connection; nothing more is owed to them.
     one_ = {};

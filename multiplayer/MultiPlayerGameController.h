@@ -262,9 +262,16 @@ public:
     int betAtStake() const { return ledger_.bet(); }
     std::string leaveQuestion() const { return exit_.question(); }
     // This machine's player leaves: a running game is forfeit, the other
-    // machine told (and the message sent before the connection goes), and
-    // the pot goes to the other player. Between games it costs nothing.
-    void leaveOnPurpose() { exit_.leave(); }
+    // machine told, and the pot goes to the other player once it has said it
+    // heard (the table stands still meanwhile, and goes to the menu through
+    // onMatchOver: true); a leave it never hears of within the wait refunds,
+    // as the other machine does. Between games it costs nothing.
+    bool leaveOnPurpose() { return exit_.leave(); }
+    // The connection ends while this machine's leave waits for its answer:
+    // settled now as the other machine has (or has not) heard it.
+    void endLeave() { exit_.endLeave(); }
+    // How long a silent peer, or a leave's answer, is waited for (seconds).
+    std::function<double()> graceSeconds;
     // The host: the joining player has said he leaves the running game.
     Verdict hostJoinerLeaves(MatchSeat& from) { return exit_.joinerLeaves(from); }
 
@@ -276,6 +283,8 @@ public:
     // The other machine is back and nothing was missed: the table goes on.
     void peerBack();
     bool waitingForPeer() const { return waitingForPeer_; }
+    // Nothing may be played: the other machine is away or this one leaves.
+    bool frozen() const { return waitingForPeer_ || exit_.leaving(); }
     // What the table says while it waits; empty when it does not.
     std::string peerWaitText() const;
     // The lobby ends the match as a lost connection when the wait runs out.

@@ -77,6 +77,9 @@ void NetManager::start() {
         gc->onMatchOver = [self = Ptr<NetManager>(this)](const std::string& message) {
             if (self) self->connectionLost(message);
         };
+        gc->graceSeconds = [self = Ptr<NetManager>(this)] {
+            return self ? self->graceSeconds : static_cast<double>(kDefaultGraceSeconds);
+        };
         gc->onPeerGaveUp = [self = Ptr<NetManager>(this)] {
             if (self) self->peerGaveUp();
         };
@@ -369,9 +372,12 @@ void NetManager::connectionLost(const std::string& lost) {
     if (leavingMatch_) return;
     const bool inMatch = state_ == State::SettingUp;
     leavingMatch_ = inMatch;
+    // A leave of this machine's that was heard counts, though the other
+    // machine has gone before its answer was read.
+    auto* match = MultiPlayerGameController::instance.get();
+    if (inMatch && match) match->endLeave();
     // A match that ended for a shortfall or a player's leave says so,
     // rather than that the other machine went.
-    const auto* match = MultiPlayerGameController::instance.get();
     const std::string message = inMatch && match && !match->endNotice().empty() ? match->endNotice() : lost;
     if (NetDiscovery* d = discovery()) d->StopBroadcast();
     // The session is stopped after this handler (the client) or here (the

@@ -171,6 +171,12 @@ void NetTransport::disconnectNow(std::uint32_t peer) {
     }
 }
 
+bool NetTransport::allDelivered(std::uint32_t peer) const {
+    const ENetPeer* p = peerById(peer);
+    return p && p->state == ENET_PEER_STATE_CONNECTED && enet_list_empty(&p->sentReliableCommands) &&
+           enet_list_empty(&p->outgoingCommands);
+}
+
 void NetTransport::abandon(std::uint32_t peer) {
     if (ENetPeer* p = peerById(peer)) {
         p->data = nullptr;

@@ -53,6 +53,8 @@ public:
     void disconnectLater(std::uint32_t peer);
     // At once; the other end hears it if the one datagram arrives.
     void disconnectNow(std::uint32_t peer);
+    // Everything queued for the peer has gone out and been acknowledged.
+    bool allDelivered(std::uint32_t peer) const;
     // Forgets the peer without a word to it, as a pulled cable would.
     void abandon(std::uint32_t peer);
     std::string peerAddress(std::uint32_t peer) const;

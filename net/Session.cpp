@@ -393,6 +393,12 @@ void Session::loseLink(const NetConnectionRef& connection) {
     serverPeerGone(connection, true);
 }
 
+bool Session::delivered(const NetConnectionRef& connection) const {
+    if (!connection || !connection->connected_ || !connection->outgoing_.empty() || connection->isLocal()) return false;
+    const NetTransport* transport = connection->isToServer() ? client_.get() : server_.get();
+    return transport && transport->allDelivered(connection->peer_);
+}
+
 void Session::acknowledgeNow(const NetConnectionRef& connection) {
     if (!connection || !connection->stream_ || !connection->connected_) return;
     connection->lastAckAt_ = -1;

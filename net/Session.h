@@ -143,6 +143,8 @@ public:
     // The numbered messages of a seat's link (the host's to a device, a
     // client's to the host); null before the ready message.
     const NetStream* streamOf(const NetConnectionRef& connection) const;
+    // Everything sent on this connection has reached the other end.
+    bool delivered(const NetConnectionRef& connection) const;
     // Says at once how many numbered messages have come from this
     // connection: before a handler that ends the session.
     void acknowledgeNow(const NetConnectionRef& connection);

@@ -679,10 +679,16 @@ TEST_F(JoiningMachineTest, ALeaveOnPurposeGivesThePotToTheOneWhoStays) {
             chooseTrump(2);
             playTricks(4);
         }
+        double now = 100;
+        gc_->clock = [&] { return now; };
         if (c.hostLeaves)
             gc_->RpcForfeit(1);
         else
             gc_->leaveOnPurpose();
+        // A leave of this machine's counts once the host has it (here at
+        // once: the test's seat sends nothing), at the table's next frame.
+        deliver();
+        driver_->step(1);
         EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
         EXPECT_EQ(two_->leaves, c.leavesSent);
         EXPECT_EQ(gc_->endNotice(), c.notice);
@@ -696,8 +702,10 @@ TEST_F(JoiningMachineTest, ALeaveOnPurposeGivesThePotToTheOneWhoStays) {
             EXPECT_EQ(events.back()["result"], c.hostLeaves ? 1 : 2) << "1: this machine's player won";
             EXPECT_EQ(events.back()["coinsAfter"], c.coinsAfter);
         }
+        // The one who stays ends once its answer has reached the leaver.
+        deliver();
         driver_->step(1);
-        EXPECT_EQ(leftWith, c.hostLeaves ? c.notice : "(stayed)") << "the one who stays ends the match";
+        EXPECT_EQ(leftWith, c.inGame ? c.notice : "(stayed)") << "both end the match once it is settled";
         // The other machine goes: nothing more moves.
         gc_->connectionLost();
         gc_->RpcForfeit(1);
