@@ -679,8 +679,6 @@ TEST_F(JoiningMachineTest, ALeaveOnPurposeGivesThePotToTheOneWhoStays) {
             chooseTrump(2);
             playTricks(4);
         }
-        double now = 100;
-        gc_->clock = [&] { return now; };
         if (c.hostLeaves)
             gc_->RpcForfeit(1);
         else
