@@ -18,6 +18,7 @@
 #include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchCalls.h"
+#include "multiplayer/TableSnapshot.h"
 #include "net/NetRegistry.h"
 #include "net/Session.h"
 #include "profile/AchievementInterface.h"
@@ -91,6 +92,7 @@ void Self::CallRpcUpdateScore(std::int32_t winner) { MatchCalls::UpdateScore::ca
 void Self::CallRpcShowScore() { MatchCalls::ShowScore::call(*this); }
 void Self::CallRpcGameOver(std::int32_t i) { MatchCalls::GameOver::call(*this, i); }
 void Self::CallRpcForfeit(std::int32_t pid) { MatchCalls::Forfeit::call(*this, pid); }
+void Self::CallRpcResumeState(const std::string& state) { MatchCalls::ResumeState::call(*this, state); }
 
 // ---- synchronised variables ------------------------------------------------------
 
@@ -863,6 +865,17 @@ void Self::peerBack() {
     // The trump wait's text is shown again if it still applies.
     waitingForTrump_ = false;
     showTrumpWait();
+}
+
+void Self::sendTableState() {
+    if (!isServer() || !host_.inGame()) return;
+    CallRpcResumeState(TableSnapshot::write(host_.table(), 2, gamesOver_, ledger_.bet()));
+}
+
+void Self::RpcResumeState(const std::string& state) {
+    if (!joining()) return;
+    if (refusedFromHost(copy_.resumeState(state, gamesOver_), "RpcResumeState")) return;
+    Log::info("MultiPlayerGameController: the host's table agrees with this one");
 }
 
 // ---- a lost connection ----------------------------------------------------------------

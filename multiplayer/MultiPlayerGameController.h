@@ -57,6 +57,7 @@ public:
     static constexpr std::uint32_t kRpcRpcGameOver = 0xAE4B9444;
     static constexpr std::uint32_t kRpcRpcShortOfCoins = 0x5C0FA11E;
     static constexpr std::uint32_t kRpcRpcForfeit = 0x1EAF0A11;
+    static constexpr std::uint32_t kRpcRpcResumeState = 0x5E5A7AB1;
 
     static void registerNetworkClass();
     std::string_view netClassName() const override { return "MultiPlayerGameController"; }
@@ -199,6 +200,7 @@ public:
     void CallRpcGameOver(std::int32_t i);
     void CallRpcShortOfCoins(std::int32_t pid);
     void CallRpcForfeit(std::int32_t pid);
+    void CallRpcResumeState(const std::string& state);
 
     // ---- client remote calls: bodies ----
     void RpcSetBet(std::int32_t bet);
@@ -221,6 +223,9 @@ public:
     // The host's player (pid 1) has left the running game on purpose: the
     // joining machine takes the pot.
     void RpcForfeit(std::int32_t pid);
+    // The joining machine is back: the table as the host holds it, for its
+    // eyes (TableSnapshot), after everything it missed; its copy must agree.
+    void RpcResumeState(const std::string& state);
 
     // ---- what the player objects' calls do to the match ----
     // Both devices: RpcThrowCard and RpcViewCard on player pid.
@@ -282,6 +287,9 @@ public:
     void peerSilent(double graceSeconds);
     // The other machine is back and nothing was missed: the table goes on.
     void peerBack();
+    // The host, once the joining machine is back: its table for that
+    // machine to check its own against.
+    void sendTableState();
     bool waitingForPeer() const { return waitingForPeer_; }
     // Nothing may be played: the other machine is away or this one leaves.
     bool frozen() const { return waitingForPeer_ || exit_.leaving(); }

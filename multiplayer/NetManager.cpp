@@ -306,7 +306,10 @@ void NetManager::OnServerResume(const NetConnectionRef& old, const NetConnection
     for (int id : {1, 2})
         if (Player* p = Player::numbered(id); p && p->NetCon == old) p->NetCon = now;
     if (heldSeat_ == old) heldSeat_.reset();
-    if (auto* gc = MultiPlayerGameController::instance.get()) gc->peerBack();
+    if (auto* gc = MultiPlayerGameController::instance.get()) {
+        gc->peerBack();
+        gc->sendTableState();
+    }
 }
 
 bool NetManager::OnClientHold(const NetConnectionRef&) {

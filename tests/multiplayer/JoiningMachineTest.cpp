@@ -24,6 +24,7 @@
 #include "profile/AchievementRecord.h"
 #include "match/TableTexts.h"
 #include "multiplayer/Player.h"
+#include "multiplayer/TableSnapshot.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
 #include "profile/UserProfileManager.h"
@@ -709,6 +710,38 @@ TEST_F(JoiningMachineTest, ALeaveOnPurposeGivesThePotToTheOneWhoStays) {
         gc_->RpcForfeit(1);
         EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
         GameRecord::setListener({});
+    }
+}
+
+// After a return the host's table is checked against the copy: one that
+// agrees is said in the log, a damaged, oversized or different one refused
+// with its reason, and nothing on the table changes either way.
+TEST_F(JoiningMachineTest, TheHostsTableAfterAReturnIsCheckedAgainstTheCopy) {
+    startGame(500, 1);
+    deal();
+    chooseTrump(2);
+    playTricks(2);
+    ASSERT_NE(gc_->table(), nullptr);
+    const rules::TableState before = *gc_->table();
+    const std::string agreeing = TableSnapshot::write(before, 2, gc_->gamesOver(), 500);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the same table", agreeing, "the host's table agrees with this one"},
+        {"damaged", "V1 g0 b500", "RpcResumeState from the host ignored: a damaged table"},
+        {"oversized", agreeing + std::string(250, '-'), "RpcResumeState from the host ignored: a table of"},
+        {"another bet", TableSnapshot::write(before, 2, gc_->gamesOver(), 1000),
+         "RpcResumeState from the host ignored: it differs: a bet of 1000 there, 500 here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc_->RpcResumeState(c.text);
+        EXPECT_TRUE(logged(c.logged));
+        EXPECT_EQ(gc_->table()->tricksPlayed(), before.tricksPlayed());
+        EXPECT_EQ(gc_->table()->whoseTurn(), before.whoseTurn());
     }
 }
 
