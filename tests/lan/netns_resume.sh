@@ -76,7 +76,9 @@ if [ "$mode" = leave ]; then
 fi
 [ "$hostCode" = 0 ] || { echo "FAIL: host exited $hostCode"; fail=1; }
 [ "$joinCode" = 0 ] || { echo "FAIL: joining device exited $joinCode"; fail=1; }
-grep -q "the other machine is silent" "$dir/a.err" || { echo "FAIL: the host never waited"; fail=1; }
+# With a new address the device may be back before the host noticed it had
+# gone: the host then gives the seat over from the old connection.
+[ "$mode" = down ] && ! grep -q "the other machine is silent" "$dir/a.err" && { echo "FAIL: the host never waited"; fail=1; }
 grep -q "the other machine is silent" "$dir/b.err" || { echo "FAIL: the joining device never waited"; fail=1; }
 grep -q "network: back at 10.79.0.1:" "$dir/b.err" || { echo "FAIL: the joining device did not come back"; fail=1; }
 grep -q "took back the seat" "$dir/a.err" || { echo "FAIL: the host gave no seat back"; fail=1; }
