@@ -154,6 +154,11 @@ std::optional<std::string> CommandLine::take(std::string_view arg, std::string_v
         if (!parseNumber(v, t) || !(t > 0) || t > 86400) return "--timeout needs a number of seconds from 0 to 86400";
         lanOptions.timeout = t;
         lanOptionGiven = true;
+    } else if (arg == "--grace") {
+        double t = 0;
+        if (!parseNumber(v, t) || !(t >= 1) || t > 3600) return "--grace needs a number of seconds from 1 to 3600";
+        lanOptions.grace = t;
+        lanOptionGiven = true;
     } else if (arg == "--leave-after") {
         int n = 0;
         if (!parseNumber(v, n) || n < 0 || n > 14) return "--leave-after needs a number of tricks from 0 to 14";

@@ -247,6 +247,15 @@ constexpr std::array kOptions = {
                         "run whose set-up takes longer than\n"
                         ".I S\n"
                         "real seconds, or whose games make no progress for that long (default 30).\n"},
+    OptionTable::Option{"--grace", nullptr, "S", nullptr, false,
+                        "with --lan: wait S real seconds for a machine that\nwent silent before the match ends (default 60)",
+                        "With\n"
+                        ".BR \\-\\-lan :\n"
+                        "a machine whose peer goes silent keeps the game and waits\n"
+                        ".I S\n"
+                        "real seconds for it to come back (the joining machine connects again by\n"
+                        "itself) before the match ends as a lost connection (default 60, or the\n"
+                        "stored setting netGraceSeconds).\n"},
     OptionTable::Option{"--leave-after", nullptr, "T", nullptr, false,
                         "with --lan, in the games: this side leaves the\nfirst game on purpose after T tricks (a forfeit)",
                         "With\n"

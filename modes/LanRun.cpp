@@ -160,8 +160,20 @@ int LanRun::playGames(HeadlessDriver& driver, const Options& options, std::chron
         }
         if (const rules::TableState* t = gc->table();
             options.leaveAfterTricks && gc->gameInProgress() && t && t->tricksPlayed() >= *options.leaveAfterTricks) {
-            gc->leaveOnPurpose();
-            std::cout << "lan: left the game on purpose: " << gc->endNotice() << "; "
+            // The leave is settled once the other machine has heard it (or
+            // the wait for it ran out); the table goes to the menu then.
+            if (gc->leaveOnPurpose()) {
+                while (MultiPlayerGameController::lastLeaveNotice().empty() &&
+                       std::chrono::duration<double>(Clock::now() - now).count() <=
+                           options.timeout + options.grace.value_or(NetManager::kDefaultGraceSeconds)) {
+                    const auto t = Clock::now();
+                    const float gaps = std::chrono::duration<float>(t - last) / kFrameGap;
+                    last = t;
+                    driver.engine().frame(std::min(1.0f, gaps) * kGameSecondsAFrameGap);
+                    waitForNextFrame(driver.engine(), last);
+                }
+            }
+            std::cout << "lan: left the game on purpose: " << MultiPlayerGameController::lastLeaveNotice() << "; "
                       << UserProfileManager::Coins() << " coins" << std::endl;
             const auto lingerEnd = Clock::now() + std::chrono::milliseconds(500);
             while (Clock::now() < lingerEnd) {
@@ -210,6 +222,7 @@ int LanRun::run(const Options& options) {
     if (options.port) lobby->sessionPort = *options.port;
     if (options.discoveryPort) lobby->discoveryPort = *options.discoveryPort;
     if (options.broadcast) lobby->broadcastAddress = *options.broadcast;
+    if (options.grace) lobby->graceSeconds = *options.grace;
     if (options.host)
         lobby->HostGame();
     else if (options.address)

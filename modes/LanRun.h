@@ -32,6 +32,9 @@ public:
         // This side leaves the first game on purpose once that many tricks
         // are played: a forfeit, the pot to the other side.
         std::optional<int> leaveAfterTricks;
+        // Real seconds a silent peer is waited for (the stored setting when
+        // not given).
+        std::optional<double> grace;
         std::filesystem::path recordDir;
     };
     // 0 when the set-up was reached ("lan: set-up reached" on standard

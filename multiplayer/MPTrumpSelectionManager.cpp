@@ -69,6 +69,8 @@ void Self::trumpSelection() {
 void Self::onClick(int suite) {
     MultiPlayerGameController* gc = controller();
     if (!gc) return;
+    // The other machine is away: the panel stays open for its return.
+    if (gc->frozen()) return;
     if (isServer()) {
         // The host's own choice is refereed like the joining player's.
         if (auto refused = gc->hostOwnTrump(suite)) {

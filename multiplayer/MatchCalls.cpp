@@ -25,6 +25,7 @@ void MatchCalls::registerAll() {
     GameOver::registerIn(kClass);
     ShortOfCoins::registerIn(kClass);
     Forfeit::registerIn(kClass);
+    ResumeState::registerIn(kClass);
     NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});
     // whoseTurn, playerOnePlayed, playerTwoPlayed, isFirstPlayer.
     NetRegistry::registerSyncVars(kClass, {NetArgType::Int, NetArgType::Bool, NetArgType::Bool, NetArgType::Bool});

@@ -30,6 +30,7 @@ struct MatchCalls {
     using GameOver = NetClientRpc<&Self::RpcGameOver, Self::kRpcRpcGameOver, "RpcGameOver", "i">;
     using ShortOfCoins = NetClientRpc<&Self::RpcShortOfCoins, Self::kRpcRpcShortOfCoins, "RpcShortOfCoins", "pid">;
     using Forfeit = NetClientRpc<&Self::RpcForfeit, Self::kRpcRpcForfeit, "RpcForfeit", "pid">;
+    using ResumeState = NetClientRpc<&Self::RpcResumeState, Self::kRpcRpcResumeState, "RpcResumeState", "state">;
 
     // The controller's calls and synchronised variables, once per process.
     static void registerAll();

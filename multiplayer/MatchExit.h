@@ -1,6 +1,7 @@
 #pragma once
 
 #include "multiplayer/MatchReferee.h"
+#include "net/NetConnection.h"
 
 #include <string>
 
@@ -23,13 +24,23 @@ public:
 
     // "Leave the game? You lose your bet of N to Name" during a game.
     std::string question() const;
-    // This machine's player leaves; between games it costs nothing.
-    void leave();
+    // This machine's player leaves; between games it costs nothing. True
+    // when the leave waits for the other machine's answer and ends the match
+    // by itself.
+    bool leave();
+    bool leaving() const { return leaving_; }
+    // The match ends otherwise (the connection ends or is given up): a
+    // leave the other machine has heard by now is settled as a forfeit,
+    // else it comes back as the other machine's refund does.
+    void endLeave();
     // The host: the joining player has said he leaves the running game.
     Verdict joinerLeaves(const MatchSeat& from);
     // Player `leaver` left the running game: the pot is settled here and
     // the end recorded.
     void settle(int leaver);
+    // The other machine's leave has come: it hears at once that it has
+    // (it leaves only once it knows), then it is settled here.
+    void otherLeft(int leaver);
     // Once a frame: the other player's leave ends the match outside the
     // network's own handler.
     void update();
@@ -49,10 +60,22 @@ public:
     static void forgetLastNotice() { lastNotice_.clear(); }
 
 private:
+    // The link the leave went on: the seat's current one on the host.
+    NetConnectionRef link() const;
+    bool leaveHeard() const;
+    // The leave could not be told: the bet comes back, as on the other
+    // machine, which sees a drop that never comes back.
+    void untold();
+
     MultiPlayerGameController& gc_;
     std::string notice_;
     std::string shortfall_;
     bool endPending_ = false;
+    double endAt_ = 0;  // on the table's clock
+    NetConnectionRef stayerLink_;  // the leaver's, until our answer reached it
+    bool leaving_ = false;
+    std::uint32_t leaveSent_ = 0;  // the numbered messages up to the leave's
+    double leaveDeadline_ = 0;
     static std::string lastNotice_;
 };
 

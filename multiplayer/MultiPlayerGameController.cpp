@@ -18,6 +18,7 @@
 #include "multiplayer/MPSelectTrumpCaller.h"
 #include "multiplayer/MPTrumpSelectionManager.h"
 #include "multiplayer/MatchCalls.h"
+#include "multiplayer/TableSnapshot.h"
 #include "net/NetRegistry.h"
 #include "net/Session.h"
 #include "profile/AchievementInterface.h"
@@ -91,6 +92,7 @@ void Self::CallRpcUpdateScore(std::int32_t winner) { MatchCalls::UpdateScore::ca
 void Self::CallRpcShowScore() { MatchCalls::ShowScore::call(*this); }
 void Self::CallRpcGameOver(std::int32_t i) { MatchCalls::GameOver::call(*this, i); }
 void Self::CallRpcForfeit(std::int32_t pid) { MatchCalls::Forfeit::call(*this, pid); }
+void Self::CallRpcResumeState(const std::string& state) { MatchCalls::ResumeState::call(*this, state); }
 
 // ---- synchronised variables ------------------------------------------------------
 
@@ -153,6 +155,18 @@ void Self::awake() {
 }
 
 void Self::update() {
+    if (waitingForPeer_) {
+        if ((clock ? clock() : 0.0) >= peerDeadline_) {
+            waitingForPeer_ = false;
+            Log::warning("MultiPlayerGameController: the other machine did not come back in time; the match ends");
+            if (onPeerGaveUp)
+                onPeerGaveUp();
+            else
+                connectionLost();
+            return;
+        }
+        showPeerWait();
+    }
     showTrumpWait();
     exit_.update();
     // A player object destroyed during the match (a host may destroy any of
@@ -481,6 +495,7 @@ void Self::markPlayableCards() {
 }
 
 void Self::OnPlayerClickCard(int cardNumber) {
+    if (frozen()) return;
     if (whoseTurn != myPosition || (myPosition != 1 && myPosition != 2)) return;
     // Both cards of the last trick are still on the table.
     if (host_.trickOnTable()) return;
@@ -730,6 +745,8 @@ void Self::RpcShortOfCoins(std::int32_t pid) {
 }
 
 void Self::OnClickPlayAgain() {
+    // The next game waits for the other machine's return.
+    if (frozen()) return;
     if (scoreBoard) scoreBoard->setActive(false);
     if (exit_.endForShortfall()) return;
     NotificationManager* n = gameObject().getComponent<NotificationManager>();
@@ -753,7 +770,7 @@ void Self::OnClickPlayAgain() {
 // ---- vibration ---------------------------------------------------------------------
 
 void Self::SendVibration() {
-    if (myPosition == whoseTurn) return;
+    if (myPosition == whoseTurn || frozen()) return;
     if (!labels_.nudgeMaySend(clock ? clock() : 0.0)) return;
     if (isServer()) {
         if (MatchSeat* other = opponentSeat()) other->CallTargetSendVibrate(other->netCon());
@@ -800,6 +817,7 @@ Self::Verdict Self::hostCmdSendVibrate(MatchSeat& from) { return host_.cmdSendVi
 Self::Verdict Self::hostOwnTrump(int suite) {
     MatchSeat* one = seat(1);
     if (!one) return std::string("no player one");
+    if (frozen()) return std::string("the other machine is away, or this one leaves");
     return host_.cmdSetTrump(*one, suite);
 }
 
@@ -809,12 +827,62 @@ void Self::RpcForfeit(std::int32_t pid) {
     // The host settles its own leave as it sends it.
     if (!joining()) return;
     if (refusedFromHost(copy_.forfeit(pid), "RpcForfeit")) return;
-    exit_.settle(pid);
+    exit_.otherLeft(pid);
+}
+
+// ---- the other machine gone silent ------------------------------------------------------
+
+void Self::peerSilent(double graceSeconds) {
+    if (waitingForPeer_) return;
+    waitingForPeer_ = true;
+    peerDeadline_ = (clock ? clock() : 0.0) + graceSeconds;
+    textBeforeWait_ = gameOverText ? gameOverText->text : std::string();
+    textShownBeforeWait_ = gameOverText && gameOverText->visible();
+    Log::info("MultiPlayerGameController: the other machine is silent; waiting " +
+              std::to_string(static_cast<int>(graceSeconds)) + " s for it");
+    showPeerWait();
+}
+
+std::string Self::peerWaitText() const {
+    if (!waitingForPeer_) return {};
+    const MatchSeat* other = opponentSeat();
+    const double left = std::max(0.0, peerDeadline_ - (clock ? clock() : 0.0));
+    return "Waiting for " + (other ? other->shownName() : std::string("the other player")) + " to come back\u2026 (" +
+           std::to_string(static_cast<int>(std::ceil(left))) + ")";
+}
+
+void Self::showPeerWait() {
+    setText(gameOverText, peerWaitText());
+    setVisible(gameOverText, true);
+}
+
+void Self::peerBack() {
+    if (!waitingForPeer_) return;
+    waitingForPeer_ = false;
+    Log::info("MultiPlayerGameController: the other machine is back; the game goes on");
+    setText(gameOverText, textBeforeWait_);
+    setVisible(gameOverText, textShownBeforeWait_);
+    // The trump wait's text is shown again if it still applies.
+    waitingForTrump_ = false;
+    showTrumpWait();
+}
+
+void Self::sendTableState() {
+    if (!isServer() || !host_.inGame()) return;
+    CallRpcResumeState(TableSnapshot::write(host_.table(), 2, gamesOver_, ledger_.bet()));
+}
+
+void Self::RpcResumeState(const std::string& state) {
+    if (!joining()) return;
+    if (refusedFromHost(copy_.resumeState(state, gamesOver_), "RpcResumeState")) return;
+    Log::info("MultiPlayerGameController: the host's table agrees with this one");
 }
 
 // ---- a lost connection ----------------------------------------------------------------
 
 void Self::connectionLost() {
+    waitingForPeer_ = false;
+    exit_.endLeave();
     stopAllRoutines();
     // The players are gone with the connection; nothing more is owed to them.
     one_ = {};

@@ -57,6 +57,7 @@ public:
     static constexpr std::uint32_t kRpcRpcGameOver = 0xAE4B9444;
     static constexpr std::uint32_t kRpcRpcShortOfCoins = 0x5C0FA11E;
     static constexpr std::uint32_t kRpcRpcForfeit = 0x1EAF0A11;
+    static constexpr std::uint32_t kRpcRpcResumeState = 0x5E5A7AB1;
 
     static void registerNetworkClass();
     std::string_view netClassName() const override { return "MultiPlayerGameController"; }
@@ -199,6 +200,7 @@ public:
     void CallRpcGameOver(std::int32_t i);
     void CallRpcShortOfCoins(std::int32_t pid);
     void CallRpcForfeit(std::int32_t pid);
+    void CallRpcResumeState(const std::string& state);
 
     // ---- client remote calls: bodies ----
     void RpcSetBet(std::int32_t bet);
@@ -221,6 +223,9 @@ public:
     // The host's player (pid 1) has left the running game on purpose: the
     // joining machine takes the pot.
     void RpcForfeit(std::int32_t pid);
+    // The joining machine is back: the table as the host holds it, for its
+    // eyes (TableSnapshot), after everything it missed; its copy must agree.
+    void RpcResumeState(const std::string& state);
 
     // ---- what the player objects' calls do to the match ----
     // Both devices: RpcThrowCard and RpcViewCard on player pid.
@@ -262,11 +267,36 @@ public:
     int betAtStake() const { return ledger_.bet(); }
     std::string leaveQuestion() const { return exit_.question(); }
     // This machine's player leaves: a running game is forfeit, the other
-    // machine told (and the message sent before the connection goes), and
-    // the pot goes to the other player. Between games it costs nothing.
-    void leaveOnPurpose() { exit_.leave(); }
+    // machine told, and the pot goes to the other player once it has said it
+    // heard (the table stands still meanwhile, and goes to the menu through
+    // onMatchOver: true); a leave it never hears of within the wait refunds,
+    // as the other machine does. Between games it costs nothing.
+    bool leaveOnPurpose() { return exit_.leave(); }
+    // The connection ends while this machine's leave waits for its answer:
+    // settled now as the other machine has (or has not) heard it.
+    void endLeave() { exit_.endLeave(); }
+    // How long a silent peer, or a leave's answer, is waited for (seconds).
+    std::function<double()> graceSeconds;
     // The host: the joining player has said he leaves the running game.
     Verdict hostJoinerLeaves(MatchSeat& from) { return exit_.joinerLeaves(from); }
+
+    // ---- the other machine gone silent ----
+    // The link went: the table stands still (no card, trump, nudge or next
+    // game) and says "Waiting for Name to come back… (seconds left)" for
+    // graceSeconds; then onPeerGaveUp (or connectionLost) ends the match.
+    void peerSilent(double graceSeconds);
+    // The other machine is back and nothing was missed: the table goes on.
+    void peerBack();
+    // The host, once the joining machine is back: its table for that
+    // machine to check its own against.
+    void sendTableState();
+    bool waitingForPeer() const { return waitingForPeer_; }
+    // Nothing may be played: the other machine is away or this one leaves.
+    bool frozen() const { return waitingForPeer_ || exit_.leaving(); }
+    // What the table says while it waits; empty when it does not.
+    std::string peerWaitText() const;
+    // The lobby ends the match as a lost connection when the wait runs out.
+    std::function<void()> onPeerGaveUp;
 
     // The connection ended during the match: an unfinished game's bet comes
     // back (the other machine left, not this player) and nothing else is
@@ -348,6 +378,11 @@ private:
     bool paidOut_ = false;
     std::array<int, 2> lastResults_{0, 0};  // the last game's tricks, player one's and two's
     bool waitingForTrump_ = false;
+    bool waitingForPeer_ = false;
+    double peerDeadline_ = 0;
+    std::string textBeforeWait_;
+    bool textShownBeforeWait_ = false;
+    void showPeerWait();
     friend class MatchExit;
     MatchExit exit_{*this};
     PlayerLabels labels_{*this};

@@ -45,6 +45,12 @@ void NetManager::awake() {
     else
         Log::warning("network: setting " + std::string(kBroadcastAddressKey) + " is not an IPv4 address; using " +
                      broadcastAddress);
+    const std::int32_t grace = Engine::current().settings().getInt(kGraceKey, kDefaultGraceSeconds);
+    if (grace >= 1 && grace <= 3600)
+        graceSeconds = grace;
+    else
+        Log::warning("network: setting " + std::string(kGraceKey) + " = " + std::to_string(grace) +
+                     " is not 1 to 3600 seconds; using " + std::to_string(kDefaultGraceSeconds));
     NetworkManager::awake();
 }
 
@@ -74,6 +80,12 @@ void NetManager::start() {
         };
         gc->onMatchOver = [self = Ptr<NetManager>(this)](const std::string& message) {
             if (self) self->connectionLost(message);
+        };
+        gc->graceSeconds = [self = Ptr<NetManager>(this)] {
+            return self ? self->graceSeconds : static_cast<double>(kDefaultGraceSeconds);
+        };
+        gc->onPeerGaveUp = [self = Ptr<NetManager>(this)] {
+            if (self) self->peerGaveUp();
         };
     }
     showIdle();
@@ -394,6 +406,50 @@ void NetManager::OnServerDisconnect(const NetConnectionRef& connection) {
     connectionLost("The other player has left");
 }
 
+bool NetManager::OnServerHold(const NetConnectionRef& connection) {
+    auto* gc = MultiPlayerGameController::instance.get();
+    Player* two = Player::numbered(2);
+    if (state_ != State::SettingUp || leavingMatch_ || !gc || !two || two->NetCon != connection) return false;
+    heldSeat_ = connection;
+    gc->peerSilent(graceSeconds);
+    return true;
+}
+
+void NetManager::OnServerResume(const NetConnectionRef& old, const NetConnectionRef& now) {
+    for (int id : {1, 2})
+        if (Player* p = Player::numbered(id); p && p->NetCon == old) p->NetCon = now;
+    if (heldSeat_ == old) heldSeat_.reset();
+    if (auto* gc = MultiPlayerGameController::instance.get()) {
+        gc->peerBack();
+        gc->sendTableState();
+    }
+}
+
+bool NetManager::OnClientHold(const NetConnectionRef&) {
+    auto* gc = MultiPlayerGameController::instance.get();
+    if (state_ != State::SettingUp || leavingMatch_ || !gc) return false;
+    gc->peerSilent(graceSeconds);
+    return true;
+}
+
+void NetManager::OnClientResume(const NetConnectionRef&) {
+    if (auto* gc = MultiPlayerGameController::instance.get()) gc->peerBack();
+}
+
+void NetManager::peerGaveUp() {
+    if (session().isServerActive()) {
+        // Ends as the device leaving: the lost-connection path runs.
+        NetConnectionRef seat = std::move(heldSeat_);
+        if (seat && seat->held())
+            session().releaseSeat(seat);
+        else
+            connectionLost("The other player has left");
+        return;
+    }
+    session().stopClient();
+    connectionLost("The connection to the host was lost");
+}
+
 void NetManager::OnClientConnect(const NetConnectionRef&) {}
 
 void NetManager::OnClientDisconnect(const NetConnectionRef&) {
@@ -402,6 +458,11 @@ void NetManager::OnClientDisconnect(const NetConnectionRef&) {
 }
 
 void NetManager::OnClientRefused(const std::string& reason) {
+    // The host would not give the seat back: the match is over.
+    if (state_ == State::SettingUp) {
+        connectionLost(reason);
+        return;
+    }
     NetDiscovery* d = discovery();
     if (picked_ && d && d->isClient()) {
         // Picked from the list: the others may still be joined.
@@ -435,9 +496,12 @@ void NetManager::connectionLost(const std::string& lost) {
     if (leavingMatch_) return;
     const bool inMatch = state_ == State::SettingUp;
     leavingMatch_ = inMatch;
+    // A leave of this machine's that was heard counts, though the other
+    // machine has gone before its answer was read.
+    auto* match = MultiPlayerGameController::instance.get();
+    if (inMatch && match) match->endLeave();
     // A match that ended for a shortfall or a player's leave says so,
     // rather than that the other machine went.
-    const auto* match = MultiPlayerGameController::instance.get();
     const std::string message = inMatch && match && !match->endNotice().empty() ? match->endNotice() : lost;
     if (NetDiscovery* d = discovery()) d->StopBroadcast();
     // The session is stopped after this handler (the client) or here (the

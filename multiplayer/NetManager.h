@@ -28,6 +28,9 @@ public:
     static constexpr const char* kSessionPortKey = "netSessionPort";
     static constexpr const char* kDiscoveryPortKey = "netDiscoveryPort";
     static constexpr const char* kBroadcastAddressKey = "netBroadcastAddress";
+    // How long a match waits for a machine that went silent, in seconds.
+    static constexpr const char* kGraceKey = "netGraceSeconds";
+    static constexpr int kDefaultGraceSeconds = 60;
     static constexpr std::uint16_t kDefaultSessionPort = 7777;
     static constexpr std::uint16_t kDefaultDiscoveryPort = 47777;
     static constexpr const char* kFullGame = "This game already has two players";
@@ -68,6 +71,9 @@ public:
     std::uint16_t sessionPort = kDefaultSessionPort;
     std::uint16_t discoveryPort = kDefaultDiscoveryPort;
     std::string broadcastAddress = "255.255.255.255";
+    // A match keeps a silent machine's seat (or, joining, keeps connecting
+    // again) this long before it ends as a lost connection.
+    double graceSeconds = kDefaultGraceSeconds;
 
     void HostGame();
     void Join();
@@ -102,6 +108,10 @@ protected:
     void OnClientDisconnect(const NetConnectionRef& connection) override;
     void OnClientRefused(const std::string& reason) override;
     void OnClientConnectFailed(const std::string& reason) override;
+    bool OnServerHold(const NetConnectionRef& connection) override;
+    void OnServerResume(const NetConnectionRef& old, const NetConnectionRef& now) override;
+    bool OnClientHold(const NetConnectionRef& connection) override;
+    void OnClientResume(const NetConnectionRef& connection) override;
 
 private:
     void SetPortAndAddress();
@@ -129,6 +139,9 @@ private:
     // and the lobby goes on looking.
     void pickFailed(const std::string& why, const std::string& status);
     void pickNext();
+    // The wait for a silent machine ran out.
+    void peerGaveUp();
+    NetConnectionRef heldSeat_;
 
     struct Picked {
         std::string address;

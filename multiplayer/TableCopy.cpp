@@ -1,5 +1,7 @@
 #include "multiplayer/TableCopy.h"
 
+#include "multiplayer/TableSnapshot.h"
+
 #include "multiplayer/HostMessageChecks.h"
 #include "rules/CardNumbers.h"
 
@@ -274,6 +276,15 @@ TableCopy::Verdict TableCopy::scoreRow(int playerOne, int playerTwo) {
         return "results " + std::to_string(playerOne) + " and " + std::to_string(playerTwo) + " where the tricks give " +
                std::to_string(r.playerOneScore) + " and " + std::to_string(r.playerTwoScore);
     rowAdded_ = true;
+    return std::nullopt;
+}
+
+TableCopy::Verdict TableCopy::resumeState(const std::string& state, int gamesOver) const {
+    std::string why;
+    const auto snapshot = TableSnapshot::read(state, 2, why);
+    if (!snapshot) return why;
+    if (!table_) return std::string("a table while none is dealt here");
+    if (auto differs = snapshot->disagreement(*table_, 2, gamesOver, betTaken())) return "it differs: " + *differs;
     return std::nullopt;
 }
 

@@ -77,6 +77,9 @@ public:
     // The host's player has left the running game on purpose: only player
     // one, and only while a game runs; the game ends there.
     Verdict forfeit(int leaver);
+    // The host's table after this machine came back (TableSnapshot): it
+    // must be well formed and agree with the copy.
+    Verdict resumeState(const std::string& state, int gamesOver) const;
     // The score-card row the host adds for the game just over.
     Verdict scoreRow(int playerOne, int playerTwo);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/NetStream.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +31,9 @@ public:
     int refusals() const { return refusals_; }
     // Host side: the device has asked for its player.
     bool askedForPlayer() const { return askedForPlayer_; }
+    // Host side: the device has gone silent and its seat (its objects, what
+    // was sent to it) is kept for its return.
+    bool held() const { return held_; }
 
 private:
     friend class Session;
@@ -49,6 +54,13 @@ private:
     int rateCount_ = 0;
     std::uint32_t peer_ = 0;
     std::vector<std::uint8_t> outgoing_;  // this frame's messages, framed
+    // The seat's secret, given in the host's ready message: a returning
+    // device is known by it, not by its address (which may have changed).
+    std::uint64_t token_ = 0;
+    std::shared_ptr<NetStream> stream_;  // from the ready message on
+    bool held_ = false;
+    double lastAckAt_ = -1;
+    bool loseNext_ = false;
 };
 
 using NetConnectionRef = std::shared_ptr<NetConnection>;

@@ -13,6 +13,8 @@ std::string_view messageTypeName(std::uint16_t type) {
     case NetMessageType::Ready: return "ready";
     case NetMessageType::AddPlayer: return "add-player";
     case NetMessageType::SyncUpdate: return "sync";
+    case NetMessageType::Ack: return "ack";
+    case NetMessageType::Resume: return "resume";
     }
     return "unknown";
 }

@@ -11,15 +11,17 @@ namespace vantor {
 // The message types on the wire. 2 and 5 carry the game's remote calls; the
 // others are the layer's own.
 enum class NetMessageType : std::uint16_t {
-    Hello = 1,       // client -> host: protocol version, hash of the registered classes
+    Hello = 1,       // client -> host: protocol version, hash of the registered classes[, seat token, messages received]
     Rpc = 2,         // host -> client: client or targeted remote call
     Spawn = 3,       // host -> client: object number, template number, flags, full state
     Destroy = 4,     // host -> client: object number
     Command = 5,     // client -> host: command on the sender's own player object
     Refuse = 6,      // host -> client: why the host will not take this device (text)
-    Ready = 7,       // host -> client: every existing object has been sent
+    Ready = 7,       // host -> client: every existing object has been sent; the seat token
     AddPlayer = 8,   // client -> host: asks for its player object (controller number)
     SyncUpdate = 9,  // host -> client: object number, each component's dirty variables
+    Ack = 10,        // either way: how many numbered messages have arrived
+    Resume = 11,     // host -> client: the seat is taken back; how many commands arrived
 };
 
 std::string_view messageTypeName(std::uint16_t type);

@@ -35,6 +35,10 @@ void setLimits(ENetHost* host) {
 // half a minute, and a connection attempt to nobody gives up as fast.
 void setTimeouts(ENetPeer* peer) { enet_peer_timeout(peer, 32, 2000, 5000); }
 
+// What an end that disconnects on purpose sends along; a peer that timed out
+// brings 0.
+constexpr enet_uint32 kGoodbye = 1;
+
 std::uint32_t peerNumber(const ENetPeer* peer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
@@ -85,7 +89,7 @@ NetTransport::~NetTransport() {
     if (!host_) return;
     for (std::size_t i = 0; i < host_->peerCount; ++i) {
         ENetPeer* p = &host_->peers[i];
-        if (p->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(p, 0);
+        if (p->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(p, kGoodbye);
     }
     enet_host_flush(host_);
     enet_host_destroy(host_);
@@ -116,7 +120,7 @@ bool NetTransport::poll(Event& event) {
             event = {Event::Kind::Connected, peerNumber(e.peer), {}};
             return true;
         case ENET_EVENT_TYPE_DISCONNECT:
-            event = {Event::Kind::Disconnected, peerNumber(e.peer), {}};
+            event = {Event::Kind::Disconnected, peerNumber(e.peer), {}, e.data == kGoodbye};
             e.peer->data = nullptr;
             return true;
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -157,13 +161,26 @@ bool NetTransport::send(std::uint32_t peer, std::span<const std::uint8_t> packet
 void NetTransport::flush() { enet_host_flush(host_); }
 
 void NetTransport::disconnectLater(std::uint32_t peer) {
-    if (ENetPeer* p = peerById(peer)) enet_peer_disconnect_later(p, 0);
+    if (ENetPeer* p = peerById(peer)) enet_peer_disconnect_later(p, kGoodbye);
 }
 
 void NetTransport::disconnectNow(std::uint32_t peer) {
     if (ENetPeer* p = peerById(peer)) {
-        enet_peer_disconnect_now(p, 0);
+        enet_peer_disconnect_now(p, kGoodbye);
         p->data = nullptr;
+    }
+}
+
+bool NetTransport::allDelivered(std::uint32_t peer) const {
+    const ENetPeer* p = peerById(peer);
+    return p && p->state == ENET_PEER_STATE_CONNECTED && enet_list_empty(&p->sentReliableCommands) &&
+           enet_list_empty(&p->outgoingCommands);
+}
+
+void NetTransport::abandon(std::uint32_t peer) {
+    if (ENetPeer* p = peerById(peer)) {
+        p->data = nullptr;
+        enet_peer_reset(p);
     }
 }
 

@@ -22,6 +22,8 @@ public:
         Kind kind = Kind::Received;
         std::uint32_t peer = 0;
         std::vector<std::uint8_t> data;
+        // Disconnected: the other end said goodbye, rather than going silent.
+        bool goodbye = false;
     };
 
     // Listens on `port` of every local address (0: a port the system picks)
@@ -51,6 +53,10 @@ public:
     void disconnectLater(std::uint32_t peer);
     // At once; the other end hears it if the one datagram arrives.
     void disconnectNow(std::uint32_t peer);
+    // Everything queued for the peer has gone out and been acknowledged.
+    bool allDelivered(std::uint32_t peer) const;
+    // Forgets the peer without a word to it, as a pulled cable would.
+    void abandon(std::uint32_t peer);
     std::string peerAddress(std::uint32_t peer) const;
     std::uint16_t localPort() const;
 

@@ -28,6 +28,10 @@ void NetworkManager::awake() {
     h.clientDisconnect = [this](const NetConnectionRef& c) { OnClientDisconnect(c); };
     h.clientRefused = [this](const std::string& r) { OnClientRefused(r); };
     h.clientConnectFailed = [this](const std::string& r) { OnClientConnectFailed(r); };
+    h.serverHold = [this](const NetConnectionRef& c) { return OnServerHold(c); };
+    h.serverResume = [this](const NetConnectionRef& o, const NetConnectionRef& n) { OnServerResume(o, n); };
+    h.clientHold = [this](const NetConnectionRef& c) { return OnClientHold(c); };
+    h.clientResume = [this](const NetConnectionRef& c) { OnClientResume(c); };
     Engine::current().addFrameHook(session_.get());
     hooked_ = true;
     openNetLog();
@@ -106,6 +110,10 @@ void NetworkManager::OnServerDisconnect(const NetConnectionRef&) {}
 void NetworkManager::OnClientConnect(const NetConnectionRef&) {}
 
 void NetworkManager::OnClientDisconnect(const NetConnectionRef&) {}
+bool NetworkManager::OnServerHold(const NetConnectionRef&) { return false; }
+void NetworkManager::OnServerResume(const NetConnectionRef&, const NetConnectionRef&) {}
+bool NetworkManager::OnClientHold(const NetConnectionRef&) { return false; }
+void NetworkManager::OnClientResume(const NetConnectionRef&) {}
 
 void NetworkManager::OnClientRefused(const std::string&) {}
 

@@ -61,6 +61,12 @@ protected:
     virtual void OnClientDisconnect(const NetConnectionRef& connection);
     virtual void OnClientRefused(const std::string& reason);
     virtual void OnClientConnectFailed(const std::string& reason);
+    // A peer went silent: true keeps the seat (host) or connects again
+    // (client) until it is back or given up; the default ends it at once.
+    virtual bool OnServerHold(const NetConnectionRef& connection);
+    virtual void OnServerResume(const NetConnectionRef& old, const NetConnectionRef& now);
+    virtual bool OnClientHold(const NetConnectionRef& connection);
+    virtual void OnClientResume(const NetConnectionRef& connection);
 
     // A player object built from the template, placed at the origin.
     GameObject* makePlayer();

@@ -12,8 +12,10 @@
 #include "net/NetworkBehaviour.h"
 #include "net/NetworkIdentity.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 namespace vantor {
@@ -21,6 +23,28 @@ namespace vantor {
 namespace {
 
 constexpr std::uint8_t kSpawnLocalPlayer = 1;
+// Acknowledgements go at most this often; a resend after a drop covers the
+// rest.
+constexpr double kAckInterval = 0.2;
+// Connecting again after a failed attempt, at most this often.
+constexpr double kReconnectInterval = 1.0;
+// What a seat keeps for a resend; a peer that never acknowledges cannot make
+// the host keep more, its seat just cannot be taken back.
+constexpr std::size_t kMaxKeptBytes = 1u << 20;
+
+bool numbered(std::uint16_t type, bool toServer) {
+    const auto t = static_cast<NetMessageType>(type);
+    if (toServer) return t == NetMessageType::Command;
+    return t == NetMessageType::Rpc || t == NetMessageType::Spawn || t == NetMessageType::Destroy ||
+           t == NetMessageType::SyncUpdate;
+}
+
+std::uint64_t newToken() {
+    std::random_device device;
+    std::uint64_t t = 0;
+    while (t == 0) t = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    return t;
+}
 
 std::string hex(std::uint32_t id) {
     char buf[16];
@@ -128,6 +152,9 @@ bool Session::startClient(const std::string& address, std::uint16_t port, std::s
     if (!client_) return false;
     toServer_ = std::make_shared<NetConnection>(0, address + ":" + std::to_string(port), false, true);
     toServer_->peer_ = peer;
+    hostAddress_ = address;
+    hostPort_ = port;
+    resuming_ = false;
     clientConnected_ = false;
     clientReady_ = false;
     Log::info("network: connecting to " + toServer_->address());
@@ -138,6 +165,8 @@ void Session::stopHost() {
     if (!server_) return;
     for (auto& [peer, c] : peers_) c->connected_ = false;
     peers_.clear();
+    for (auto& c : held_) c->held_ = false;
+    held_.clear();
     server_.reset();  // tells every peer at once
     if (localToClient_) localToClient_->connected_ = false;
     localToClient_.reset();
@@ -159,7 +188,8 @@ void Session::stopClient() {
         // The host's own client ends with the host.
         return;
     }
-    if (!client_) return;
+    if (!client_ && !resuming_) return;
+    resuming_ = false;
     client_.reset();
     if (toServer_) toServer_->connected_ = false;
     toServer_.reset();
@@ -258,8 +288,7 @@ void Session::spawn(GameObject& object) {
     identity->spawned_ = true;
     identity->session_ = this;
     objects_[identity->netId_] = identity;
-    for (const auto& [peer, c] : peers_) {
-        if (!c->ready_) continue;
+    for (const NetConnectionRef& c : receivers()) {
         NetWriter w;
         writeSpawn(w, *identity, identity->owner_ == c);
         queue(c, static_cast<std::uint16_t>(NetMessageType::Spawn), bytesOf(w));
@@ -271,8 +300,8 @@ void Session::removeSpawned(NetworkIdentity& identity) {
     if (server_) {
         NetWriter w;
         w.writeUInt(identity.netId());
-        for (const auto& [peer, c] : peers_)
-            if (c->ready_) queue(c, static_cast<std::uint16_t>(NetMessageType::Destroy), bytesOf(w));
+        for (const NetConnectionRef& c : receivers())
+            queue(c, static_cast<std::uint16_t>(NetMessageType::Destroy), bytesOf(w));
     }
     identity.session_ = nullptr;
     identity.localPlayer_ = false;
@@ -300,12 +329,98 @@ void Session::forget(NetworkIdentity& identity) {
 // ---- sending --------------------------------------------------------------
 
 void Session::queue(const NetConnectionRef& connection, std::uint16_t type, std::span<const std::uint8_t> payload) {
-    if (!connection || !connection->connected_ || connection->isLocal()) return;
-    if (!appendFrame(connection->outgoing_, type, payload)) {
+    if (!connection || connection->isLocal()) return;
+    const bool kept = connection->stream_ && numbered(type, connection->isToServer());
+    // A kept seat's messages wait for its return.
+    if (!connection->connected_ && !(kept && (connection->held_ || resuming_))) return;
+    std::vector<std::uint8_t> frame;
+    if (!appendFrame(frame, type, payload)) {
         Log::error("network: a message of " + std::to_string(payload.size()) + " bytes is too long to send");
         return;
     }
+    if (kept) {
+        connection->stream_->sent(frame);
+        if (connection->stream_->keptBytes() > kMaxKeptBytes) {
+            Log::warning("network: " + connection->address() +
+                         " acknowledges nothing; its seat can no longer be taken back after a drop");
+            connection->stream_.reset();
+        }
+        if (connection->loseNext_) {
+            connection->loseNext_ = false;
+            return;
+        }
+    }
+    if (kept && (connection->held_ || (connection->isToServer() && resuming_))) return;
+    if (!connection->connected_) return;
+    connection->outgoing_.insert(connection->outgoing_.end(), frame.begin(), frame.end());
     if (netLog_) netLog_->message(now(), "send", connection->address(), type, payload);
+}
+
+std::vector<NetConnectionRef> Session::receivers() const {
+    std::vector<NetConnectionRef> out;
+    for (const auto& [peer, c] : peers_)
+        if (c->ready_) out.push_back(c);
+    out.insert(out.end(), held_.begin(), held_.end());
+    return out;
+}
+
+const NetStream* Session::streamOf(const NetConnectionRef& connection) const {
+    return connection ? connection->stream_.get() : nullptr;
+}
+
+void Session::queueAcks(const NetConnectionRef& connection) {
+    if (!connection || !connection->stream_ || !connection->connected_ || !connection->stream_->ackDue()) return;
+    const double t = now();
+    if (connection->lastAckAt_ >= 0 && t - connection->lastAckAt_ < kAckInterval) return;
+    connection->lastAckAt_ = t;
+    const std::uint32_t count = connection->stream_->receivedCount();
+    connection->stream_->ackSentAt(count);
+    NetWriter w;
+    w.writeUInt(count);
+    queue(connection, static_cast<std::uint16_t>(NetMessageType::Ack), bytesOf(w));
+}
+
+void Session::loseLink(const NetConnectionRef& connection) {
+    if (!connection || !connection->connected_) return;
+    if (connection->isToServer()) {
+        if (!client_ || connection != toServer_) return;
+        client_->abandon(connection->peer_);
+        clientConnectionEnded(clientReady_);
+        return;
+    }
+    if (!server_ || connection->isLocal()) return;
+    server_->abandon(connection->peer_);
+    serverPeerGone(connection, true);
+}
+
+bool Session::delivered(const NetConnectionRef& connection) const {
+    if (!connection || !connection->connected_ || !connection->outgoing_.empty() || connection->isLocal()) return false;
+    const NetTransport* transport = connection->isToServer() ? client_.get() : server_.get();
+    return transport && transport->allDelivered(connection->peer_);
+}
+
+void Session::acknowledgeNow(const NetConnectionRef& connection) {
+    if (!connection || !connection->stream_ || !connection->connected_) return;
+    connection->lastAckAt_ = -1;
+    queueAcks(connection);
+    NetTransport* transport = connection->isToServer() ? client_.get() : server_.get();
+    if (!transport) return;
+    sendQueued(connection, *transport);
+    transport->flush();
+}
+
+bool Session::takeAck(const NetConnectionRef& connection, std::span<const std::uint8_t> payload) {
+    NetReader r(payload);
+    const std::uint32_t count = r.readUInt();
+    if (!r.ok() || !r.atEnd()) {
+        refuse(connection, "malformed acknowledgement");
+        return false;
+    }
+    if (!connection->stream_ || !connection->stream_->acknowledged(count)) {
+        refuse(connection, "acknowledgement of " + std::to_string(count) + " messages, more than were sent");
+        return false;
+    }
+    return true;
 }
 
 void Session::sendQueued(const NetConnectionRef& connection, NetTransport& transport) {
@@ -351,15 +466,14 @@ void Session::sendRpc(NetworkBehaviour& behaviour, std::uint32_t id, const NetWr
     // seen here. Remote devices before the local run: a call made inside
     // this call's body must go out after this one.
     queueDirtyUpdates();
-    for (const auto& [peer, c] : peers_)
-        if (c->ready_) queue(c, static_cast<std::uint16_t>(NetMessageType::Rpc), bytesOf(w));
+    for (const NetConnectionRef& c : receivers()) queue(c, static_cast<std::uint16_t>(NetMessageType::Rpc), bytesOf(w));
     if (clientLocal_) handleRpc(localToClient_, bytesOf(w));
 }
 
 void Session::sendTargetRpc(const NetConnectionRef& connection, NetworkBehaviour& behaviour, std::uint32_t id,
                             const NetWriter& args) {
     if (!server_) return;
-    if (!connection || !connection->connected_) {
+    if (!connection || (!connection->connected_ && !connection->held_)) {
         Log::warning("network: targeted call " + hex(id) + " not sent: its connection has ended");
         return;
     }
@@ -388,14 +502,15 @@ void Session::queueDirtyUpdates() {
         for (NetworkBehaviour* b : behaviours) changed = b->OnSerialize(w, false) || changed;
         for (NetworkBehaviour* b : behaviours) b->clearSyncVarDirtyBits();
         if (!changed) continue;
-        for (const auto& [peer, c] : peers_)
-            if (c->ready_) queue(c, static_cast<std::uint16_t>(NetMessageType::SyncUpdate), bytesOf(w));
+        for (const NetConnectionRef& c : receivers())
+            queue(c, static_cast<std::uint16_t>(NetMessageType::SyncUpdate), bytesOf(w));
     }
 }
 
 void Session::flush() {
     if (server_) {
         queueDirtyUpdates();
+        for (auto& [peer, c] : peers_) queueAcks(c);
         for (auto& [peer, c] : peers_) sendQueued(c, *server_);
         server_->flush();
     } else {
@@ -405,6 +520,7 @@ void Session::flush() {
                 for (NetworkBehaviour* b : identity->behaviours()) b->clearSyncVarDirtyBits();
     }
     if (client_ && toServer_) {
+        if (clientReady_) queueAcks(toServer_);
         sendQueued(toServer_, *client_);
         client_->flush();
     }
@@ -437,7 +553,8 @@ void Session::dropPeer(const NetConnectionRef& connection) {
     }
     if (!server_ || connection->isLocal()) return;
     server_->disconnectNow(connection->peer_);
-    serverPeerGone(connection);
+    // Dropped on purpose: no seat is kept for it.
+    serverPeerGone(connection, false);
 }
 
 void Session::dismiss(const NetConnectionRef& connection, const std::string& reason) {
@@ -508,7 +625,25 @@ bool Session::waitForInput(std::chrono::microseconds timeout) {
 
 void Session::receive() {
     if (server_) receiveOnServer();
+    if (resuming_ && !client_ && now() >= nextAttemptAt_) reconnect();
     if (client_) receiveOnClient();
+}
+
+void Session::reconnect() {
+    nextAttemptAt_ = now() + kReconnectInterval;
+    std::string error;
+    std::uint32_t peer = 0;
+    client_ = NetTransport::connect(hostAddress_, hostPort_, error, peer);
+    if (!client_) {
+        Log::info("network: can't connect to the host again yet: " + error);
+        return;
+    }
+    toServer_->peer_ = peer;
+    toServer_->connected_ = true;
+    toServer_->outgoing_.clear();
+    toServer_->rateWindowStart_ = -1;
+    clientConnected_ = false;
+    Log::info("network: connecting to " + toServer_->address() + " again");
 }
 
 bool Session::admitPacket(const NetConnectionRef& from, std::span<const std::uint8_t> packet,
@@ -562,7 +697,8 @@ void Session::receiveOnServer() {
         }
         case NetTransport::Event::Kind::Disconnected: {
             auto it = peers_.find(event.peer);
-            if (it != peers_.end()) serverPeerGone(it->second);
+            // A device that said goodbye left on purpose: no seat is kept.
+            if (it != peers_.end()) serverPeerGone(it->second, !event.goodbye);
             break;
         }
         case NetTransport::Event::Kind::Received: {
@@ -583,12 +719,33 @@ void Session::receiveOnServer() {
     if (server_) dropIdlePeers();
 }
 
-void Session::serverPeerGone(NetConnectionRef connection) {
+void Session::serverPeerGone(NetConnectionRef connection, bool mayHold) {
     if (!connection->connected_) return;
     connection->connected_ = false;
     peers_.erase(connection->peer_);
     Log::info("network: " + connection->address() + " disconnected");
     if (!connection->ready_) return;
+    if (mayHold && connection->stream_ && connection->askedForPlayer_ && hooks_.serverHold &&
+        hooks_.serverHold(connection)) {
+        connection->held_ = true;
+        connection->outgoing_.clear();
+        held_.push_back(connection);
+        Log::info("network: the seat of " + connection->address() + " is kept for its return");
+        return;
+    }
+    endSeat(connection);
+}
+
+void Session::releaseSeat(const NetConnectionRef& connection) {
+    auto it = std::find(held_.begin(), held_.end(), connection);
+    if (it == held_.end()) return;
+    held_.erase(it);
+    connection->held_ = false;
+    Log::info("network: the seat of " + connection->address() + " is given up");
+    endSeat(connection);
+}
+
+void Session::endSeat(const NetConnectionRef& connection) {
     if (hooks_.serverDisconnect) hooks_.serverDisconnect(connection);
     std::vector<GameObject*> owned;
     for (auto& [netId, ptr] : objects_)
@@ -606,6 +763,15 @@ void Session::handleServerMessage(const NetConnectionRef& from, std::uint16_t ty
         }
         const std::uint32_t version = r.readUInt();
         const std::uint32_t hash = r.readUInt();
+        // A device coming back adds its seat's token and what it has received.
+        std::uint64_t token = 0;
+        std::uint32_t received = 0;
+        if (r.ok() && !r.atEnd()) {
+            const std::uint64_t high = r.readUInt();
+            token = (high << 32) | r.readUInt();
+            received = r.readUInt();
+            if (token == 0) r.fail("a seat token of 0");
+        }
         if (!r.ok() || !r.atEnd()) {
             refuse(from, "malformed hello");
             return;
@@ -616,6 +782,10 @@ void Session::handleServerMessage(const NetConnectionRef& from, std::uint16_t ty
         }
         from->helloDone_ = true;
         from->helloAt_ = now();
+        if (token != 0) {
+            resumeSeat(from, token, received);
+            return;
+        }
         if (hooks_.serverConnect) {
             if (auto reason = hooks_.serverConnect(from)) {
                 refuseDevice(from, *reason);
@@ -627,7 +797,11 @@ void Session::handleServerMessage(const NetConnectionRef& from, std::uint16_t ty
     }
     switch (static_cast<NetMessageType>(type)) {
     case NetMessageType::Command:
+        if (from->stream_) from->stream_->received();
         handleCommand(from, payload);
+        return;
+    case NetMessageType::Ack:
+        takeAck(from, payload);
         return;
     case NetMessageType::AddPlayer: {
         r.readUInt();
@@ -657,8 +831,55 @@ void Session::sendAllObjectsTo(const NetConnectionRef& connection) {
         writeSpawn(w, *identity, identity->owner_ == connection);
         queue(connection, static_cast<std::uint16_t>(NetMessageType::Spawn), bytesOf(w));
     }
-    queue(connection, static_cast<std::uint16_t>(NetMessageType::Ready), {});
+    connection->token_ = newToken();
+    NetWriter w;
+    w.writeUInt(static_cast<std::uint32_t>(connection->token_ >> 32));
+    w.writeUInt(static_cast<std::uint32_t>(connection->token_));
+    queue(connection, static_cast<std::uint16_t>(NetMessageType::Ready), bytesOf(w));
     connection->ready_ = true;
+    connection->stream_ = std::make_shared<NetStream>();
+}
+
+void Session::resumeSeat(const NetConnectionRef& from, std::uint64_t token, std::uint32_t received) {
+    NetConnectionRef seat;
+    for (const NetConnectionRef& c : held_)
+        if (c->token_ == token) seat = c;
+    // Back before this host noticed it had gone (a new address, say).
+    for (const auto& [peer, c] : peers_)
+        if (!seat && c != from && c->ready_ && c->token_ == token) seat = c;
+    if (!seat || !seat->stream_) {
+        Log::warning("network: " + from->address() + " asked for a seat with a token this host did not give");
+        refuseDevice(from, "This game already has two players");
+        return;
+    }
+    std::vector<std::vector<std::uint8_t>> missed;
+    if (!seat->stream_->after(received, missed)) {
+        Log::warning("network: " + from->address() + " says it has " + std::to_string(received) + " of " +
+                     std::to_string(seat->stream_->sentCount()) + " messages; its seat can't be taken back");
+        refuseDevice(from, "This game can't be picked up again");
+        return;
+    }
+    if (seat->connected_) {
+        server_->disconnectNow(seat->peer_);
+        peers_.erase(seat->peer_);
+        seat->connected_ = false;
+    }
+    held_.erase(std::remove(held_.begin(), held_.end(), seat), held_.end());
+    seat->held_ = false;
+    from->token_ = seat->token_;
+    from->stream_ = std::move(seat->stream_);
+    from->stream_->acknowledged(received);
+    from->ready_ = true;
+    from->askedForPlayer_ = true;
+    for (auto& [netId, ptr] : objects_)
+        if (NetworkIdentity* i = ptr.get(); i && i->owner_ == seat) i->owner_ = from;
+    NetWriter w;
+    w.writeUInt(from->stream_->receivedCount());
+    queue(from, static_cast<std::uint16_t>(NetMessageType::Resume), bytesOf(w));
+    for (const auto& frame : missed) from->outgoing_.insert(from->outgoing_.end(), frame.begin(), frame.end());
+    Log::info("network: " + from->address() + " took back the seat of " + seat->address() + "; " +
+              std::to_string(missed.size()) + " messages sent again");
+    if (hooks_.serverResume) hooks_.serverResume(seat, from);
 }
 
 bool Session::runCall(const NetConnectionRef& from, NetworkIdentity& identity, std::uint32_t id,
@@ -726,10 +947,16 @@ void Session::receiveOnClient() {
             NetWriter w;
             w.writeUInt(NetLimits::kProtocolVersion);
             w.writeUInt(NetRegistry::hash());
+            if (resuming_) {
+                w.writeUInt(static_cast<std::uint32_t>(toServer_->token_ >> 32));
+                w.writeUInt(static_cast<std::uint32_t>(toServer_->token_));
+                w.writeUInt(toServer_->stream_->receivedCount());
+            }
             queue(toServer_, static_cast<std::uint16_t>(NetMessageType::Hello), bytesOf(w));
             break;
         }
         case NetTransport::Event::Kind::Disconnected:
+            if (event.goodbye) hostSaidGoodbye_ = true;
             clientConnectionEnded(clientReady_);
             return;
         case NetTransport::Event::Kind::Received: {
@@ -749,6 +976,22 @@ void Session::receiveOnClient() {
 void Session::clientConnectionEnded(bool wasReady) {
     NetConnectionRef connection = toServer_;
     const bool wasConnected = clientConnected_;
+    const bool goodbye = hostSaidGoodbye_;
+    hostSaidGoodbye_ = false;
+    if (connection && connection->stream_ && !refusedByHost_ && !goodbye &&
+        (resuming_ || (wasReady && hooks_.clientHold && hooks_.clientHold(connection)))) {
+        // Keep everything and try again; the attempt that failed is let go.
+        if (!resuming_) Log::info("network: the link to " + connection->address() + " went; connecting again");
+        resuming_ = true;
+        client_.reset();
+        connection->connected_ = false;
+        clientConnected_ = false;
+        clientReady_ = false;
+        return;
+    }
+    // A seat that was being taken back ends as the connection it was.
+    wasReady = wasReady || resuming_;
+    resuming_ = false;
     if (connection) connection->connected_ = false;
     if (wasReady) {
         if (hooks_.clientDisconnect) hooks_.clientDisconnect(connection);
@@ -773,10 +1016,41 @@ void Session::handleClientMessage(std::uint16_t type, std::span<const std::uint8
         if (hooks_.clientRefused) hooks_.clientRefused(reason);
         return;
     }
-    case NetMessageType::Spawn: handleSpawn(payload); return;
-    case NetMessageType::SyncUpdate: handleSync(payload); return;
-    case NetMessageType::Destroy: handleDestroy(payload); return;
+    case NetMessageType::Spawn:
+        if (toServer_->stream_ && clientReady_) toServer_->stream_->received();
+        handleSpawn(payload);
+        return;
+    case NetMessageType::SyncUpdate:
+        if (toServer_->stream_ && clientReady_) toServer_->stream_->received();
+        handleSync(payload);
+        return;
+    case NetMessageType::Destroy:
+        if (toServer_->stream_ && clientReady_) toServer_->stream_->received();
+        handleDestroy(payload);
+        return;
+    case NetMessageType::Ack:
+        takeAck(toServer_, payload);
+        return;
+    case NetMessageType::Resume: {
+        const std::uint32_t count = r.readUInt();
+        std::vector<std::vector<std::uint8_t>> missed;
+        if (!r.ok() || !r.atEnd() || !resuming_ || !toServer_->stream_ || !toServer_->stream_->after(count, missed)) {
+            refuse(toServer_, "unexpected resume message");
+            return;
+        }
+        toServer_->stream_->acknowledged(count);
+        for (const auto& frame : missed)
+            toServer_->outgoing_.insert(toServer_->outgoing_.end(), frame.begin(), frame.end());
+        resuming_ = false;
+        clientConnected_ = true;
+        clientReady_ = true;
+        Log::info("network: back at " + toServer_->address() + "; " + std::to_string(missed.size()) +
+                  " commands sent again");
+        if (hooks_.clientResume) hooks_.clientResume(toServer_);
+        return;
+    }
     case NetMessageType::Rpc:
+        if (toServer_->stream_ && clientReady_) toServer_->stream_->received();
         if (!clientReady_) {
             refuse(toServer_, "remote call before the objects were sent");
             return;
@@ -784,10 +1058,14 @@ void Session::handleClientMessage(std::uint16_t type, std::span<const std::uint8
         handleRpc(toServer_, payload);
         return;
     case NetMessageType::Ready: {
-        if (clientReady_ || !r.atEnd()) {
+        const std::uint64_t high = r.readUInt();
+        const std::uint64_t token = (high << 32) | r.readUInt();
+        if (clientReady_ || resuming_ || !r.ok() || !r.atEnd()) {
             refuse(toServer_, "unexpected ready message");
             return;
         }
+        toServer_->token_ = token;
+        toServer_->stream_ = std::make_shared<NetStream>();
         clientReady_ = true;
         Log::info("network: connected to " + toServer_->address());
         NetConnectionRef connection = toServer_;

@@ -63,6 +63,18 @@ public:
         std::function<void(const std::string&)> clientRefused;
         // Client: the connection could not be made.
         std::function<void(const std::string&)> clientConnectFailed;
+        // Host: a device with a player went silent. True keeps its seat
+        // (objects, what is sent to it meanwhile) for its return, until
+        // releaseSeat; false ends it now (serverDisconnect).
+        std::function<bool(const NetConnectionRef&)> serverHold;
+        // Host: the device of a kept seat is back on a new connection.
+        std::function<void(const NetConnectionRef& old, const NetConnectionRef& now)> serverResume;
+        // Client: the link to the host went silent. True keeps the objects
+        // and connects again by itself until it is back or stopClient;
+        // false ends the client now (clientDisconnect).
+        std::function<bool(const NetConnectionRef&)> clientHold;
+        // Client: back at the host's table, nothing missed.
+        std::function<void(const NetConnectionRef&)> clientResume;
     };
 
     Session();
@@ -84,7 +96,9 @@ public:
     void stopClient();
 
     bool isServerActive() const { return server_ != nullptr; }
-    bool isClientActive() const { return clientLocal_ || client_ != nullptr; }
+    bool isClientActive() const { return clientLocal_ || client_ != nullptr || resuming_; }
+    // Client: the link went; connecting again to take the seat back.
+    bool isResuming() const { return resuming_; }
     bool isActive() const { return isServerActive() || isClientActive(); }
     // A joining device has been admitted and has every object.
     bool isClientReady() const { return clientReady_; }
@@ -124,6 +138,25 @@ public:
 
     void setNetLog(std::shared_ptr<NetLog> log) { netLog_ = std::move(log); }
 
+    // Host: a kept seat's time is up: it ends as a device that left.
+    void releaseSeat(const NetConnectionRef& connection);
+    // The numbered messages of a seat's link (the host's to a device, a
+    // client's to the host); null before the ready message.
+    const NetStream* streamOf(const NetConnectionRef& connection) const;
+    // Everything sent on this connection has reached the other end.
+    bool delivered(const NetConnectionRef& connection) const;
+    // Says at once how many numbered messages have come from this
+    // connection: before a handler that ends the session.
+    void acknowledgeNow(const NetConnectionRef& connection);
+    // Tests: this end loses the link without a word, as a pulled cable
+    // would (on the host, to one device; on a client, to the host).
+    void loseLink(const NetConnectionRef& connection);
+    // Tests: the next numbered message to this connection is kept for a
+    // resend but not put on the wire, as if the link had lost it.
+    void loseNextMessageTo(const NetConnectionRef& connection) {
+        if (connection) connection->loseNext_ = true;
+    }
+
     // From NetworkBehaviour's senders, after their guards.
     void sendCommand(NetworkBehaviour& behaviour, std::uint32_t id, const NetWriter& args);
     void sendRpc(NetworkBehaviour& behaviour, std::uint32_t id, const NetWriter& args);
@@ -153,6 +186,14 @@ private:
     void refuse(const NetConnectionRef& connection, std::string_view reason);
     void refuseDevice(const NetConnectionRef& connection, const std::string& reason);
     void dropPeer(const NetConnectionRef& connection);
+    // Every connection a message for all devices goes to: the ready peers
+    // and the kept seats.
+    std::vector<NetConnectionRef> receivers() const;
+    // Host: a device says hello with the token of a seat.
+    void resumeSeat(const NetConnectionRef& from, std::uint64_t token, std::uint32_t received);
+    void queueAcks(const NetConnectionRef& connection);
+    bool takeAck(const NetConnectionRef& connection, std::span<const std::uint8_t> payload);
+    void reconnect();
     // Host: drops the devices that never said hello or never asked for a
     // player in time.
     void dropIdlePeers();
@@ -177,7 +218,8 @@ private:
     void handleSync(std::span<const std::uint8_t> payload);
     void handleDestroy(std::span<const std::uint8_t> payload);
     // By value: the peer table entry it erases may be the caller's reference.
-    void serverPeerGone(NetConnectionRef connection);
+    void serverPeerGone(NetConnectionRef connection, bool mayHold = true);
+    void endSeat(const NetConnectionRef& connection);
     void clientConnectionEnded(bool wasReady);
 
     void writeSpawn(NetWriter& w, NetworkIdentity& identity, bool forOwner) const;
@@ -201,6 +243,13 @@ private:
     bool clientConnected_ = false;
     bool clientReady_ = false;
     bool refusedByHost_ = false;
+    std::vector<NetConnectionRef> held_;
+    // Client: where the host is, for connecting again.
+    std::string hostAddress_;
+    std::uint16_t hostPort_ = 0;
+    bool resuming_ = false;
+    bool hostSaidGoodbye_ = false;
+    double nextAttemptAt_ = 0;
 
     std::map<std::uint32_t, Ptr<NetworkIdentity>> objects_;
     std::uint32_t nextNetId_;

@@ -167,7 +167,8 @@ void MultiplayerGameScene::build(Scene& scene) {
         return gc ? gc->leaveQuestion() : std::string(WindowManager::kQuestion);
     };
     quit->onLeave = [] {
-        if (auto* gc = MultiPlayerGameController::instance.get()) gc->leaveOnPurpose();
+        auto* gc = MultiPlayerGameController::instance.get();
+        return gc && gc->leaveOnPurpose();
     };
     // Between games the Menu button leaves at once; during one it asks first.
     UiParts::button(*canvas, "BackButton", {-520, 300, 0}, {200, 64}, "Menu", 30, [menu, quit] {

@@ -35,7 +35,10 @@ void WindowManager::DoConfirmQuitNo() {
 }
 
 void WindowManager::DoConfirmQuitYes() {
-    if (onLeave) onLeave();
+    if (onLeave && onLeave()) {
+        DoConfirmQuitNo();
+        return;
+    }
     Engine& engine = Engine::current();
     engine.time().setTimeScale(1);
     stoppedClock_ = false;

@@ -26,8 +26,9 @@ public:
     // When set, the question as it stands at the moment of asking (it
     // replaces the two above).
     std::function<std::string()> questionNow;
-    // Called on "yes", before the menu is loaded.
-    std::function<void()> onLeave;
+    // Called on "yes", before the menu is loaded; true when the leave goes on
+    // by itself and loads the menu when it is done (the dialog just closes).
+    std::function<bool()> onLeave;
     // A table another machine plays on keeps its clock running while the
     // dialog is open.
     bool keepsClock = false;

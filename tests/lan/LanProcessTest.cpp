@@ -128,6 +128,9 @@ public:
     }
     std::string out() const { return slurp(out_); }
     std::string err() const { return slurp(err_); }
+    void signal(int sig) const {
+        if (started_ && !code_) ::kill(pid_, sig);
+    }
 
 private:
     pid_t pid_ = 0;
@@ -415,7 +418,67 @@ TEST_F(LanProcessTest, WholeGamesAgreeOnBothMachinesAndTheCoinsAddUp) {
     }
 }
 
-TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingElse) {
+// A machine that stands still longer than the link's timeout (stopped, as a
+// laptop's lid or a lost link would) is waited for: the other says so, the
+// joining machine connects again by itself, and the games go on from where
+// they were, both records agreeing to the last card.
+TEST_F(LanProcessTest, AMachineStoppedMidGameIsWaitedForAndTheGamesGoOnFromWhereTheyWere) {
+    for (const bool stopHost : {true, false}) {
+        SCOPED_TRACE(stopHost ? "the host stopped" : "the joining machine stopped");
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "host");
+        fs::create_directories(root_ / "join");
+        const int games = 3;
+        const std::string port = std::to_string(freePort());
+        const std::string discovery = std::to_string(freePort());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        Process host({"--lan", "host", "--games", std::to_string(games), "--seed", "5", "--data-dir",
+                      (root_ / "host").string(), "--record", (root_ / "host-records").string(), "--port", port,
+                      "--discovery-port", discovery, "--broadcast", "127.255.255.255", "--timeout", "40", "--grace",
+                      "30"},
+                     root_ / "host.out", root_ / "host.err");
+        Process join({"--lan", "join", "--games", std::to_string(games), "--data-dir", (root_ / "join").string(),
+                      "--record", (root_ / "join-records").string(), "--port", port, "--address", "127.0.0.1",
+                      "--discovery-port", discovery, "--timeout", "40", "--grace", "30"},
+                     root_ / "join.out", root_ / "join.err");
+        const fs::path first = root_ / (stopHost ? "host-records" : "join-records") / "game-00001.jsonl";
+        while (std::chrono::steady_clock::now() < deadline && !(fs::exists(first) && fs::file_size(first) > 2000))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(first));
+        Process& stopped = stopHost ? host : join;
+        Process& waiting = stopHost ? join : host;
+        stopped.signal(SIGSTOP);
+        // Longer than the link's own timeout: both ends see the link go.
+        std::this_thread::sleep_for(std::chrono::seconds(7));
+        stopped.signal(SIGCONT);
+        ASSERT_EQ(join.wait(deadline), std::optional<int>(0)) << join.err();
+        ASSERT_EQ(host.wait(deadline), std::optional<int>(0)) << host.err();
+        expectInOrder(waiting.err(),
+                      {"the other machine is silent; waiting 30 s", "the other machine is back; the game goes on"},
+                      "the machine that waited");
+        EXPECT_NE(join.err().find("network: back at 127.0.0.1:" + port), std::string::npos) << join.err();
+        EXPECT_EQ(waiting.err().find("is returned"), std::string::npos) << "nothing refunded";
+        const std::string prefix = "lan: " + std::to_string(games) + " games, host won ";
+        ASSERT_NE(host.out().find(prefix), std::string::npos) << host.out();
+        const std::string hostLine = host.out().substr(host.out().find(prefix));
+        EXPECT_NE(hostLine.find("; coin check ok"), std::string::npos) << host.out();
+        EXPECT_EQ(join.out().substr(join.out().find(prefix)), hostLine);
+        for (int g = 1; g <= games; ++g) {
+            char name[32];
+            std::snprintf(name, sizeof name, "game-%05d.jsonl", g);
+            SCOPED_TRACE(name);
+            const auto h = recordAsOtherSees(root_ / "host-records" / name, true);
+            EXPECT_FALSE(h.empty());
+            EXPECT_EQ(h, recordAsOtherSees(root_ / "join-records" / name, false));
+        }
+        EXPECT_EQ(storedInt(root_ / "host", "match"), games);
+        EXPECT_EQ(storedInt(root_ / "join", "match"), games);
+    }
+}
+
+// A killed peer never comes back: the survivor waits out its (short) grace
+// period, saying so, and only then gets its bet back.
+TEST_F(LanProcessTest, APeerKilledMidGameIsWaitedForThenLeavesTheOtherWithItsBetBackAndNothingElse) {
     for (const bool killHost : {false, true}) {
         SCOPED_TRACE(killHost ? "host killed" : "joining machine killed");
         const std::string who = killHost ? "join" : "host";
@@ -432,12 +495,12 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
             std::vector<std::string>{"--lan", "host", "--games", "100", "--seed", "4", "--data-dir",
                                      (root_ / "host").string(), "--record", (root_ / "host-records").string(),
                                      "--port", port, "--discovery-port", discovery, "--broadcast",
-                                     "127.255.255.255", "--timeout", "80"},
+                                     "127.255.255.255", "--timeout", "80", "--grace", "2"},
             root_ / "host.out", root_ / "host.err");
         auto join = std::make_unique<Process>(
             std::vector<std::string>{"--lan", "join", "--games", "100", "--data-dir", (root_ / "join").string(),
                                      "--record", (root_ / "join-records").string(), "--port", port,
-                                     "--discovery-port", discovery, "--timeout", "80"},
+                                     "--discovery-port", discovery, "--timeout", "80", "--grace", "2"},
             root_ / "join.out", root_ / "join.err");
         // Mid-game: the second game's record has begun on the survivor.
         const fs::path second = root_ / (who + "-records") / "game-00002.jsonl";
@@ -448,6 +511,12 @@ TEST_F(LanProcessTest, APeerKilledMidGameLeavesTheOtherWithItsBetBackAndNothingE
         Process& survivor = killHost ? *join : *host;
         EXPECT_EQ(survivor.wait(deadline), std::optional<int>(1)) << survivor.err();
         EXPECT_NE(survivor.err().find("the bet of 500 is returned"), std::string::npos) << survivor.err();
+        const std::size_t waited = survivor.err().find("the other machine is silent; waiting 2 s");
+        const std::size_t gaveUp = survivor.err().find("did not come back in time");
+        EXPECT_NE(waited, std::string::npos) << survivor.err();
+        EXPECT_NE(gaveUp, std::string::npos) << survivor.err();
+        EXPECT_LT(waited, gaveUp);
+        EXPECT_LT(gaveUp, survivor.err().find("the bet of 500 is returned"));
         // It says why, as the toast said it, and is back at the menu.
         const std::string told = killHost ? "The connection to the host was lost" : "The other player has left";
         EXPECT_NE(survivor.err().find("lan: the match ended before its games did: \"" + told + "\"; back at the menu"),

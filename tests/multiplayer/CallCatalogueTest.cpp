@@ -70,6 +70,7 @@ TEST(CallCatalogueTest, EveryCallIsRegisteredOnceOnItsClassWithItsArguments) {
         {"MultiPlayerGameController", 0xAE4B9444, "RpcGameOver", R, {A::Int}},
         {"MultiPlayerGameController", 0x5C0FA11E, "RpcShortOfCoins", R, {A::Int}},
         {"MultiPlayerGameController", 0x1EAF0A11, "RpcForfeit", R, {A::Int}},
+        {"MultiPlayerGameController", 0x5E5A7AB1, "RpcResumeState", R, {A::Text}},
         {"MPScoreCardManager", 0xA93F81F5, "RpcAddScore", R, {A::Int, A::Int}},
         {"MPSelectTrumpCaller", 0x7D4650CB, "RpcShowChosen", R, {A::Int}},
         {"MPSelectTrumpCaller", 0x8CC19BF8, "RpcStartGame", R, {}},

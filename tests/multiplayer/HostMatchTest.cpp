@@ -511,6 +511,69 @@ TEST_F(HostMatchTest, ALostConnectionReturnsTheBetOfAnUnfinishedGameOnly) {
     EXPECT_EQ(UserProfileManager::Coins(), 10000);
 }
 
+// The other machine goes silent in the middle of play: the table stands still
+// and counts down whom it waits for; the return lets play go on where it
+// stood, and a wait that runs out refunds the bet as a lost connection.
+TEST_F(HostMatchTest, ASilentPeerIsWaitedForWithTheTableFrozenThenRefundedOnlyWhenTheWaitRunsOut) {
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "it comes back" : "it never comes back");
+        if (!comesBack) {
+            TearDown();
+            SetUp();
+        }
+        int gaveUp = 0;
+        gc_->onPeerGaveUp = [&] {
+            ++gaveUp;
+            gc_->connectionLost();
+        };
+        startMatch();
+        chooseTrump(1);
+        ASSERT_TRUE(runUntilPhase(rules::TablePhase::Play));
+        ASSERT_TRUE(runUntilTurnOf(1));
+        EXPECT_EQ(UserProfileManager::Coins(), 9500);
+        const std::string before = gc_->gameOverText->text;
+        const bool shownBefore = gc_->gameOverText->visible();
+
+        gc_->peerSilent(60);
+        d().step(2);
+        EXPECT_EQ(gc_->gameOverText->text, "Waiting for Joining to come back\u2026 (60)");
+        EXPECT_TRUE(gc_->gameOverText->visible());
+        clock_ += 20.5;
+        d().step(2);
+        EXPECT_EQ(gc_->gameOverText->text, "Waiting for Joining to come back\u2026 (40)");
+        // Frozen: the host's card, a nudge and the next game wait.
+        const int cardsBefore = table().cardsLeft(1);
+        gc_->OnPlayerClickCard(legal(1).front());
+        d().step(30);
+        EXPECT_EQ(table().cardsLeft(1), cardsBefore);
+        EXPECT_EQ(table().whoseTurn(), 1);
+        EXPECT_TRUE(gc_->waitingForPeer());
+
+        if (comesBack) {
+            gc_->peerBack();
+            EXPECT_FALSE(gc_->waitingForPeer());
+            EXPECT_EQ(gc_->gameOverText->text, before);
+            EXPECT_EQ(gc_->gameOverText->visible(), shownBefore);
+            clock_ += 60;
+            d().step(2);
+            EXPECT_EQ(gaveUp, 0);
+            gc_->OnPlayerClickCard(legal(1).front());
+            ASSERT_TRUE(d().runUntil([&] { return table().cardsLeft(1) == cardsBefore - 1; }, 10));
+            EXPECT_EQ(UserProfileManager::Coins(), 9500) << "nothing refunded for a peer that came back";
+        } else {
+            clock_ += 39;
+            d().step(2);
+            EXPECT_EQ(gaveUp, 0) << "a second is left";
+            EXPECT_EQ(UserProfileManager::Coins(), 9500);
+            clock_ += 1;
+            d().step(2);
+            EXPECT_EQ(gaveUp, 1);
+            EXPECT_EQ(UserProfileManager::Coins(), 10000) << "the bet taken comes back";
+            EXPECT_FALSE(gc_->gameInProgress());
+        }
+    }
+}
+
 TEST_F(HostMatchTest, PlayAgainWithTooFewCoinsLeavesForTheMenu) {
     std::mt19937 rng(3);
     startMatch();

@@ -24,6 +24,7 @@
 #include "profile/AchievementRecord.h"
 #include "match/TableTexts.h"
 #include "multiplayer/Player.h"
+#include "multiplayer/TableSnapshot.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
 #include "profile/UserProfileManager.h"
@@ -683,6 +684,10 @@ TEST_F(JoiningMachineTest, ALeaveOnPurposeGivesThePotToTheOneWhoStays) {
             gc_->RpcForfeit(1);
         else
             gc_->leaveOnPurpose();
+        // A leave of this machine's counts once the host has it (here at
+        // once: the test's seat sends nothing), at the table's next frame.
+        deliver();
+        driver_->step(1);
         EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
         EXPECT_EQ(two_->leaves, c.leavesSent);
         EXPECT_EQ(gc_->endNotice(), c.notice);
@@ -696,13 +701,47 @@ TEST_F(JoiningMachineTest, ALeaveOnPurposeGivesThePotToTheOneWhoStays) {
             EXPECT_EQ(events.back()["result"], c.hostLeaves ? 1 : 2) << "1: this machine's player won";
             EXPECT_EQ(events.back()["coinsAfter"], c.coinsAfter);
         }
+        // The one who stays ends once its answer has reached the leaver.
+        deliver();
         driver_->step(1);
-        EXPECT_EQ(leftWith, c.hostLeaves ? c.notice : "(stayed)") << "the one who stays ends the match";
+        EXPECT_EQ(leftWith, c.inGame ? c.notice : "(stayed)") << "both end the match once it is settled";
         // The other machine goes: nothing more moves.
         gc_->connectionLost();
         gc_->RpcForfeit(1);
         EXPECT_EQ(UserProfileManager::Coins(), c.coinsAfter);
         GameRecord::setListener({});
+    }
+}
+
+// After a return the host's table is checked against the copy: one that
+// agrees is said in the log, a damaged, oversized or different one refused
+// with its reason, and nothing on the table changes either way.
+TEST_F(JoiningMachineTest, TheHostsTableAfterAReturnIsCheckedAgainstTheCopy) {
+    startGame(500, 1);
+    deal();
+    chooseTrump(2);
+    playTricks(2);
+    ASSERT_NE(gc_->table(), nullptr);
+    const rules::TableState before = *gc_->table();
+    const std::string agreeing = TableSnapshot::write(before, 2, gc_->gamesOver(), 500);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the same table", agreeing, "the host's table agrees with this one"},
+        {"damaged", "V1 g0 b500", "RpcResumeState from the host ignored: a damaged table"},
+        {"oversized", agreeing + std::string(250, '-'), "RpcResumeState from the host ignored: a table of"},
+        {"another bet", TableSnapshot::write(before, 2, gc_->gamesOver(), 1000),
+         "RpcResumeState from the host ignored: it differs: a bet of 1000 there, 500 here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc_->RpcResumeState(c.text);
+        EXPECT_TRUE(logged(c.logged));
+        EXPECT_EQ(gc_->table()->tricksPlayed(), before.tricksPlayed());
+        EXPECT_EQ(gc_->table()->whoseTurn(), before.whoseTurn());
     }
 }
 
