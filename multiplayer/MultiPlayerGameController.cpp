@@ -836,8 +836,6 @@ void Self::peerSilent(double graceSeconds) {
     if (waitingForPeer_) return;
     waitingForPeer_ = true;
     peerDeadline_ = (clock ? clock() : 0.0) + graceSeconds;
-    textBeforeWait_ = gameOverText ? gameOverText->text : std::string();
-    textShownBeforeWait_ = gameOverText && gameOverText->visible();
     Log::info("MultiPlayerGameController: the other machine is silent; waiting " +
               std::to_string(static_cast<int>(graceSeconds)) + " s for it");
     showPeerWait();
@@ -852,16 +850,15 @@ std::string Self::peerWaitText() const {
 }
 
 void Self::showPeerWait() {
-    setText(gameOverText, peerWaitText());
-    setVisible(gameOverText, true);
+    setText(peerWaitLabel, peerWaitText());
+    if (peerWaitPanel) peerWaitPanel->setActive(true);
 }
 
 void Self::peerBack() {
     if (!waitingForPeer_) return;
     waitingForPeer_ = false;
     Log::info("MultiPlayerGameController: the other machine is back; the game goes on");
-    setText(gameOverText, textBeforeWait_);
-    setVisible(gameOverText, textShownBeforeWait_);
+    if (peerWaitPanel) peerWaitPanel->setActive(false);
     // The trump wait's text is shown again if it still applies.
     waitingForTrump_ = false;
     showTrumpWait();

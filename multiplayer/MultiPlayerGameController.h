@@ -85,6 +85,10 @@ public:
     // Under "Illegal Move": why the card was refused.
     Ptr<Text> illegalReasonText;
     Ptr<Image> illegalMoveBox;  // the backing of "Illegal Move" and its reason
+    // "Waiting for Name to come back…": its own panel above the cards, so the
+    // trick on the table cannot cover it.
+    Ptr<GameObject> peerWaitPanel;
+    Ptr<Text> peerWaitLabel;
     Ptr<Image> PlayerOneImage;
     Ptr<Image> PlayerTwoImage;
     Ptr<Text> PlayerOneName;
@@ -380,8 +384,6 @@ private:
     bool waitingForTrump_ = false;
     bool waitingForPeer_ = false;
     double peerDeadline_ = 0;
-    std::string textBeforeWait_;
-    bool textShownBeforeWait_ = false;
     void showPeerWait();
     friend class MatchExit;
     MatchExit exit_{*this};

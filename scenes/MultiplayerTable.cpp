@@ -204,11 +204,29 @@ void MultiplayerTable::build(Scene& scene) {
     setup->TrumpCaller = selectorObject.get();
     setup->GameController = table.get();
 
+    // A silent other machine: the wait and its countdown on a dark panel
+    // over the middle of the table, above the cards of the trick.
+    auto peerWait = GameObject::create("PeerWaitPanel");
+    peerWait->setSortingOrder(10);
+    peerWait->transform().localPosition = {640, 360, 0};
+    peerWait->transform().size = {720, 150};
+    auto* peerWaitBox = peerWait->addComponent<Image>();
+    peerWaitBox->sprite = SpriteRegistry::get("ui/rounded_panel");
+    peerWaitBox->type = ImageType::Sliced;
+    peerWaitBox->color = Color(0.1f, 0.1f, 0.12f, 0.92f);
+    peerWaitBox->raycastTarget = false;
+    Text* peerWaitLabel = TableLayout::addText(*peerWait, "PeerWaitText", {0, 0, 0}, {680, 130}, 40);
+    peerWaitLabel->bold = true;
+    gc->peerWaitPanel = peerWait.get();
+    gc->peerWaitLabel = peerWaitLabel;
+    peerWait->setActive(false);
+
     scoreBoard->setActive(false);
     scene.add(std::move(board));
     scene.add(std::move(table));
     scene.add(std::move(hud));
     scene.add(std::move(panel));
+    scene.add(std::move(peerWait));
     scene.add(std::move(selectorObject));
     scene.add(std::move(scoreObject));
     scene.add(std::move(setupObject));

@@ -536,11 +536,13 @@ TEST_F(HostMatchTest, ASilentPeerIsWaitedForWithTheTableFrozenThenRefundedOnlyWh
 
         gc_->peerSilent(60);
         d().step(2);
-        EXPECT_EQ(gc_->gameOverText->text, "Waiting for Joining to come back\u2026 (60)");
-        EXPECT_TRUE(gc_->gameOverText->visible());
+        EXPECT_EQ(gc_->peerWaitLabel->text, "Waiting for Joining to come back\u2026 (60)");
+        EXPECT_TRUE(gc_->peerWaitPanel->activeInHierarchy());
+        // The wait is on its own panel: what the table said stays untouched.
+        EXPECT_EQ(gc_->gameOverText->text, before);
         clock_ += 20.5;
         d().step(2);
-        EXPECT_EQ(gc_->gameOverText->text, "Waiting for Joining to come back\u2026 (40)");
+        EXPECT_EQ(gc_->peerWaitLabel->text, "Waiting for Joining to come back\u2026 (40)");
         // Frozen: the host's card, a nudge and the next game wait.
         const int cardsBefore = table().cardsLeft(1);
         gc_->OnPlayerClickCard(legal(1).front());
@@ -552,6 +554,7 @@ TEST_F(HostMatchTest, ASilentPeerIsWaitedForWithTheTableFrozenThenRefundedOnlyWh
         if (comesBack) {
             gc_->peerBack();
             EXPECT_FALSE(gc_->waitingForPeer());
+            EXPECT_FALSE(gc_->peerWaitPanel->activeInHierarchy());
             EXPECT_EQ(gc_->gameOverText->text, before);
             EXPECT_EQ(gc_->gameOverText->visible(), shownBefore);
             clock_ += 60;
