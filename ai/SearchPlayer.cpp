@@ -97,7 +97,29 @@ double automaticValue(const std::array<int, 5>& openRow, const std::array<double
     return sum / pairs;
 }
 
+// The clock's deadline for a search by time; none with a fixed sample count,
+// which must give the same answer on any machine.
+void setDeadline(DoubleDummySolver& solver, const SearchOptions& options) {
+    if (options.samples != 0) return;
+    solver.setDeadline(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(options.limitSeconds)));
+}
+
 }  // namespace
+
+SearchOptions SearchOptions::byTime(double budgetSeconds) {
+    SearchOptions o;
+    o.budgetSeconds = budgetSeconds;
+    o.limitSeconds = std::max(o.limitSeconds, 1.25 * budgetSeconds);
+    return o;
+}
+
+SearchOptions SearchOptions::forTrump() const {
+    SearchOptions o = *this;
+    o.budgetSeconds = 10 * budgetSeconds;
+    o.limitSeconds = std::max(limitSeconds, 1.25 * o.budgetSeconds);
+    return o;
+}
 
 double SearchPlayer::outcomeValue(const InformationSet& view, int seatTricks) {
     const int seatOne = view.seat() == 1;
@@ -139,10 +161,7 @@ CardChoice SearchPlayer::chooseCard(const InformationSet& view, const SearchOpti
     thresholds(view, winAt, drawAt);
     DoubleDummySolver solver;
     solver.setStopFlag(options.stop);
-    if (options.samples == 0)
-        solver.setDeadline(std::chrono::steady_clock::now() +
-                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                               std::chrono::duration<double>(options.limitSeconds)));
+    setDeadline(solver, options);
     std::mt19937_64 random = streamFor(view, options.seed);
     const SampleCounter counter(options);
     while (counter.more(choice.samples)) {
@@ -188,6 +207,7 @@ TrumpChoice SearchPlayer::chooseTrump(const InformationSet& view, const SearchOp
     thresholds(view, winAt, drawAt);
     DoubleDummySolver solver;
     solver.setStopFlag(options.stop);
+    setDeadline(solver, options);
     std::mt19937_64 random = streamFor(view, options.seed);
     const SampleCounter counter(options);
     std::array<double, 5> sums{};

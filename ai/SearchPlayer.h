@@ -24,6 +24,13 @@ struct SearchOptions {
     std::uint64_t seed = 1;
     // Set from another thread to stop early; the answer is then the best so far.
     const std::atomic<bool>* stop = nullptr;
+
+    // By time with this budget a decision; the limit grows with a budget
+    // near or above it, so a long thinking time is honoured, not cut short.
+    static SearchOptions byTime(double budgetSeconds);
+    // The trump choice from a card decision's options: once a round, so worth
+    // ten cards' budget, and held to a deadline like a card.
+    SearchOptions forTrump() const;
 };
 
 struct CardChoice {

@@ -186,15 +186,18 @@ Routine ComputerBot::searchTurn(bool second) {
 Routine ComputerBot::searchTrump() {
     std::optional<ai::InformationSet> view = host_ ? host_->seatView() : std::nullopt;
     if (!view) co_return;
-    ai::SearchOptions options = ComputerLevel::searchOptions(searchSeed());
-    // Once a round, and worth more thought than a card.
-    options.budgetSeconds *= 10;
+    const ai::SearchOptions options = ComputerLevel::searchOptions(searchSeed()).forTrump();
     search_ = std::make_unique<ai::SearchTask>(ai::SearchTask::Kind::Trump, *view, options);
     co_await WaitUntil([this] { return search_->ready(); });
     const ai::TrumpChoice choice = search_->trump();
     search_.reset();
     Log::info("Searched " + std::to_string(choice.samples) + " deals for the trump: " + std::to_string(choice.suite));
     if (!host_) co_return;
+    // Out of time before one deal was solved: Normal's rule, not a blind "Auto".
+    if (choice.samples == 0) {
+        chooseTrumpByHand();
+        co_return;
+    }
     host_->setTrumpSuite(choice.suite);
     host_->checkSelectedTrump();
 }
@@ -305,6 +308,10 @@ void ComputerBot::chooseTrumpSuite() {
         if (!search_) startRoutine(searchTrump());
         return;
     }
+    chooseTrumpByHand();
+}
+
+void ComputerBot::chooseTrumpByHand() {
     for (int s = 1; s <= 4; ++s)
         for (const auto& [rank, number] : myCards[at(s)])
             if (rules::isHandCard(number)) suiteValues[at(s)] += rank + 1;  // hand cards only

@@ -41,7 +41,8 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
     if (callerSide.random) {
         trump = pick(random, 5);
     } else {
-        trump = LevelPlayer::chooseTrump(callerSide.level, ai::informationSetOf(t, caller), hard);
+        // The game's own trump budget, not a card's.
+        trump = LevelPlayer::chooseTrump(callerSide.level, ai::informationSetOf(t, caller), hard.forTrump());
     }
     if (trump < 1 || trump > 4) {
         t.chooseTrump(caller, 0);
@@ -150,9 +151,8 @@ Arena::Report Arena::run(const Options& options) {
             std::copy(fresh.begin(), fresh.end(), deck.begin());
             std::shuffle(deck.begin(), deck.end(), random);
             const int caller = 1 + deal % 2;
-            ai::SearchOptions hard;
+            ai::SearchOptions hard = ai::SearchOptions::byTime(options.thinkMs / 1000.0);
             hard.samples = options.samples;
-            hard.budgetSeconds = options.thinkMs / 1000.0;
             hard.seed = random();
             MersenneRandomSource slips(static_cast<std::uint32_t>(random()));
             // A in the computer's seat, then in the person's.

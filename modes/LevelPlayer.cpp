@@ -66,7 +66,11 @@ int LevelPlayer::chooseCard(ComputerLevel::Value level, const ai::InformationSet
 
 int LevelPlayer::chooseTrump(ComputerLevel::Value level, const ai::InformationSet& view,
                              const ai::SearchOptions& hard) {
-    if (level == ComputerLevel::Hard) return ai::SearchPlayer::chooseTrump(view, hard).suite;
+    if (level == ComputerLevel::Hard) {
+        const ai::TrumpChoice choice = ai::SearchPlayer::chooseTrump(view, hard);
+        // With no deal solved in time, Normal's rule below.
+        if (choice.samples > 0) return choice.suite;
+    }
     ComputerBot bot;
     Answer answer(0);
     bot.setHost(&answer);

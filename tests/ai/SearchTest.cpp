@@ -363,6 +363,42 @@ TEST(SearchPlayer, TheSameViewAndSeedGiveTheSameAnswer) {
     EXPECT_EQ(a.samples, 10);
 }
 
+// A thinking time is honoured up to the longest the command line takes (5 s):
+// the limit on one decision never cuts it short, for a card or the trump.
+TEST(SearchOptions, ALongThinkingTimeIsNeverCutShort) {
+    const SearchOptions usual;
+    for (double budget : {0.001, 0.03, 0.2, 0.5, 5.0}) {
+        const SearchOptions card = SearchOptions::byTime(budget);
+        EXPECT_EQ(card.samples, 0);
+        EXPECT_DOUBLE_EQ(card.budgetSeconds, budget);
+        EXPECT_GE(card.limitSeconds, budget) << budget;
+        EXPECT_GE(card.limitSeconds, usual.limitSeconds) << budget;
+        const SearchOptions trump = card.forTrump();
+        EXPECT_DOUBLE_EQ(trump.budgetSeconds, 10 * budget);
+        EXPECT_GE(trump.limitSeconds, trump.budgetSeconds) << budget;
+    }
+    // A fixed count stays a fixed count for the trump.
+    SearchOptions fixed;
+    fixed.samples = 7;
+    EXPECT_EQ(fixed.forTrump().samples, 7);
+}
+
+// By time, the limit holds inside a deal too: at a limit already passed, no
+// deal of the trump choice finishes (each takes far more than the solver's
+// check interval) and nothing is claimed.
+TEST(SearchPlayer, TrumpChoiceKeepsItsDeadline) {
+    std::mt19937_64 random(5);
+    const TableState t = atTrumpChoice(shuffled(random), 1);
+    SearchOptions o = SearchOptions::byTime(100.0).forTrump();
+    o.limitSeconds = 0;
+    const TrumpChoice c = SearchPlayer::chooseTrump(view(t, 1), o);
+    EXPECT_EQ(c.samples, 0);
+    EXPECT_EQ(c.scores, (std::array<double, 5>{}));
+    // With a fixed count the same limit is ignored: the same answer anywhere.
+    o.samples = 1;
+    EXPECT_EQ(SearchPlayer::chooseTrump(view(t, 1), o).samples, 1);
+}
+
 // ---- no peeking --------------------------------------------------------------
 
 // Replays the moves on a table dealt from deck; nothing when one is refused.

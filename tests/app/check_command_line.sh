@@ -33,6 +33,8 @@ cases=(
   "--arena|--arena hard,expert --deals 2"
   "--deals|--arena hard,normal --deals 0"
   "--samples|--samples 1001 --simulate 1"
+  "--think-ms|--think-ms 0 --simulate 1"
+  "--think-ms|--arena hard,normal --think-ms 5001"
   "--jobs|--jobs=65 --simulate 1"
   "--lan|--lan maybe"
   "--port|--lan host --port 70000"
