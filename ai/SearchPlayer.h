@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ai/Deal.h"
 #include "ai/InformationSet.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vantor::ai {
@@ -58,6 +60,16 @@ public:
     // the automatic choice (two of the first four open cards, the higher
     // one's suit), over the same samples.
     static TrumpChoice chooseTrump(const InformationSet& view, const SearchOptions& options);
+
+    // The same decisions on the actual deal, every card known: a measuring
+    // opponent for the arena that no fair player can be, never a level.
+    static CardChoice chooseCardSeeing(const InformationSet& view, const Deal& actual);
+    static TrumpChoice chooseTrumpSeeing(const InformationSet& view, const Deal& actual);
+
+    // The card decision over the deals nextDeal hands out, each with the
+    // weight of its evidence (false: no more deals).
+    static CardChoice chooseCardOver(const InformationSet& view, const SearchOptions& options,
+                                     const std::function<bool(Deal&, double&)>& nextDeal);
 
     // The value of the round ending with the seat at seatTricks tricks.
     static double outcomeValue(const InformationSet& view, int seatTricks);

@@ -70,7 +70,7 @@ void BM_HardFirstLeadFixedSamples(benchmark::State& state) {
         benchmark::DoNotOptimize(SearchPlayer::chooseCard(informationSetOf(t, 1), options));
     }
 }
-BENCHMARK(BM_HardFirstLeadFixedSamples)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HardFirstLeadFixedSamples)->Arg(1)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantor::ai

@@ -40,6 +40,8 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
     int trump = 0;
     if (callerSide.random) {
         trump = pick(random, 5);
+    } else if (callerSide.allSeeing) {
+        trump = ai::SearchPlayer::chooseTrumpSeeing(ai::informationSetOf(t, caller), ai::solverInputOf(t).deal).suite;
     } else {
         // The game's own trump budget, not a card's.
         trump = LevelPlayer::chooseTrump(callerSide.level, ai::informationSetOf(t, caller), hard.forTrump());
@@ -62,6 +64,8 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
         int card = 0;
         if (side.random) {
             card = legal[static_cast<std::size_t>(pick(random, static_cast<int>(legal.size())))];
+        } else if (side.allSeeing) {
+            card = ai::SearchPlayer::chooseCardSeeing(ai::informationSetOf(t, seat), ai::solverInputOf(t).deal).cardNumber;
         } else {
             ai::SearchOptions o = hard;
             o.seed = hard.seed * 131 + static_cast<std::uint64_t>(++decision);
@@ -93,6 +97,7 @@ std::optional<Arena::Contestant> Arena::contestant(std::string_view name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "random") return Contestant{"random", true, ComputerLevel::Normal};
+    if (lower == "allseeing") return Contestant{"allseeing", false, ComputerLevel::Hard, true};
     if (auto level = ComputerLevel::parse(lower)) return Contestant{lower, false, *level};
     return std::nullopt;
 }

@@ -17,9 +17,12 @@ namespace vantor {
 class Arena {
 public:
     struct Contestant {
-        std::string name;  // "easy", "normal", "hard", "random"
+        std::string name;  // "easy", "normal", "hard", "random", "allseeing"
         bool random = false;  // any legal card, a random suit or the automatic choice
         ComputerLevel::Value level = ComputerLevel::Normal;
+        // Sees every card and solves the actual deal: the ceiling a fair
+        // player is measured against, here only, never a level to play.
+        bool allSeeing = false;
     };
 
     struct Options {
@@ -49,7 +52,7 @@ public:
         int illegal = 0;  // choices the rules refused (a fault if ever above 0)
     };
 
-    // "easy", "normal", "hard" or "random", in any case.
+    // "easy", "normal", "hard", "random" or "allseeing", in any case.
     static std::optional<Contestant> contestant(std::string_view name);
     // "A,B" with two known names.
     static std::optional<std::pair<Contestant, Contestant>> parsePair(std::string_view text);

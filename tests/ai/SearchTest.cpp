@@ -116,6 +116,44 @@ TEST(DoubleDummySolver, AgreesWithTryingEveryCardNearTheEnd) {
     }
 }
 
+// Deeper than trying every card can reach: the shortcuts must not change a
+// single answer of the plain search, for the whole count, each card and bounds.
+TEST(DoubleDummySolver, ShortcutsGiveThePlainSearchsAnswers) {
+    std::mt19937_64 random(17);
+    DoubleDummySolver fast(14);
+    DoubleDummySolver plain(14);
+    plain.setShortcuts(false);
+    int differentNodes = 0;
+    for (int game = 0; game < 120; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        // 6 to 9 tricks left, sometimes with a card already led; every
+        // third table played hands first, so closed cards are face up.
+        const int played = 12 + game % 7;
+        if (game % 3 == 0)
+            playHandsFirst(t, played, random);
+        else
+            playRandomly(t, played, random);
+        const SolverInput in = solverInputOf(t);
+        const CardMask rem = remainingOf(t);
+        fast.setDeal(in.deal);
+        plain.setDeal(in.deal);
+        const std::uint64_t fastBefore = fast.nodes();
+        const std::uint64_t plainBefore = plain.nodes();
+        const int expected = plain.solve(rem, in.toMove, in.lead);
+        ASSERT_EQ(fast.solve(rem, in.toMove, in.lead), expected) << "game " << game;
+        if (fast.nodes() - fastBefore != plain.nodes() - plainBefore) ++differentNodes;
+        for (int k : {expected - 1, expected, expected + 1})
+            EXPECT_EQ(fast.atLeast(rem, in.toMove, in.lead, k), expected >= k) << "game " << game << " k " << k;
+        CardMask candidates = 0;
+        for (int n : t.legalCards(t.whoseTurn())) candidates |= CardMask{1} << cardBit(cardAt(t, t.whoseTurn(), n));
+        EXPECT_EQ(fast.solveEach(rem, in.toMove, in.lead, candidates),
+                  plain.solveEach(rem, in.toMove, in.lead, candidates))
+            << "game " << game;
+    }
+    // The shortcuts are taken, not only harmless.
+    EXPECT_GT(differentNodes, 60);
+}
+
 TEST(DoubleDummySolver, ClosedCardsOnlyBecomePlayableOnceUncovered) {
     // Player one: open (1,14) on closed (1,13); its hand holds nothing of
     // suit 1. The closed card is not playable until the open one is gone.
@@ -397,6 +435,68 @@ TEST(SearchPlayer, TrumpChoiceKeepsItsDeadline) {
     // With a fixed count the same limit is ignored: the same answer anywhere.
     o.samples = 1;
     EXPECT_EQ(SearchPlayer::chooseTrump(view(t, 1), o).samples, 1);
+}
+
+// Whatever it is asked, a tie among the best cards goes by rank, then row
+// (open, hand, closed), never by card number alone, and the chosen card
+// scores best.
+TEST(SearchPlayer, TiesAmongTheBestCardsGoToTheLowestRankThenTheOpenRow) {
+    std::mt19937_64 random(61);
+    auto row = [](int n) { return rules::isOpenCard(n) ? 0 : rules::isHandCard(n) ? 1 : 2; };
+    int ties = 0;
+    int notLowestNumber = 0;
+    for (int game = 0; game < 30; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        playRandomly(t, 2 * (game % 12) + game % 2, random);
+        if (finished(t)) continue;
+        const InformationSet v = view(t, t.whoseTurn());
+        const CardChoice c = SearchPlayer::chooseCard(v, fixedSamples(3, 8));
+        if (c.candidates.size() < 2) continue;
+        const auto at = std::find(c.candidates.begin(), c.candidates.end(), c.cardNumber) - c.candidates.begin();
+        const double best = c.scores[static_cast<std::size_t>(at)];
+        const CardValue chosen = v.ownSlot(c.cardNumber).card();
+        int lowestNumber = c.cardNumber;
+        for (std::size_t i = 0; i < c.candidates.size(); ++i) {
+            EXPECT_LE(c.scores[i], best + 1e-9) << "game " << game;
+            const int n = c.candidates[i];
+            if (n == c.cardNumber || c.scores[i] < best - 1e-9) continue;
+            ++ties;
+            lowestNumber = std::min(lowestNumber, n);
+            const CardValue other = v.ownSlot(n).card();
+            EXPECT_LE(chosen.rank, other.rank) << "game " << game;
+            if (chosen.rank == other.rank) {
+                EXPECT_LE(row(c.cardNumber), row(n)) << "game " << game;
+            }
+        }
+        if (lowestNumber != c.cardNumber) ++notLowestNumber;
+    }
+    EXPECT_GT(ties, 5);
+    EXPECT_GT(notLowestNumber, 0);
+}
+
+// Seeing every card, the measuring opponent keeps at least the outcome the
+// actual deal is worth with best play on both sides, whoever it plays.
+TEST(SearchPlayer, TheAllSeeingPlayerKeepsTheDealsValue) {
+    std::mt19937_64 random(71);
+    DoubleDummySolver solver;
+    for (int game = 0; game < 6; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        const int seat = 1 + (game / 2) % 2;
+        const SolverInput in = solverInputOf(t);
+        solver.setDeal(in.deal);
+        const int oneTricks = solver.solve(in.deal.cards(), in.toMove, in.lead);
+        const InformationSet start = view(t, seat);
+        const double value = std::floor(2 * SearchPlayer::outcomeValue(start, seat == 1 ? oneTricks : 15 - oneTricks)) / 2;
+        while (!finished(t)) {
+            const int mover = t.whoseTurn();
+            const int n = mover == seat ? SearchPlayer::chooseCardSeeing(view(t, seat), solverInputOf(t).deal).cardNumber
+                                        : randomLegal(t, random);
+            ASSERT_TRUE(t.mayPlay(mover, n));
+            t.play(mover, n);
+        }
+        const double got = std::floor(2 * SearchPlayer::outcomeValue(start, t.tricksWon(seat))) / 2;
+        EXPECT_GE(got, value) << "game " << game;
+    }
 }
 
 // ---- no peeking --------------------------------------------------------------

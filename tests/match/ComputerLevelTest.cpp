@@ -218,6 +218,14 @@ TEST(Arena, ReadsLevelPairsAndRefusesMalformedOnes) {
     EXPECT_TRUE(Arena::parsePair("Easy,random"));
     for (const char* bad : {"hard", "hard,", ",normal", "hard,normal,easy", "hard,expert", ""})
         EXPECT_FALSE(Arena::parsePair(bad)) << bad;
+    // The all-seeing measure is the arena's alone: no level a player can
+    // choose, store or name on the command line.
+    const auto seeing = Arena::contestant("AllSeeing");
+    ASSERT_TRUE(seeing);
+    EXPECT_TRUE(seeing->allSeeing);
+    EXPECT_TRUE(Arena::parsePair("allseeing,hard"));
+    EXPECT_FALSE(ComputerLevel::parse("allseeing"));
+    EXPECT_FALSE(Arena::contestant("hard")->allSeeing);
     const auto [lo, hi] = Arena::interval(60, 100);
     EXPECT_NEAR(lo, 0.502, 0.002);
     EXPECT_NEAR(hi, 0.691, 0.002);
