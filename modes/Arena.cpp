@@ -24,6 +24,8 @@ namespace {
 struct RoundOutcome {
     int winner = 0;  // seat 1 or 2, 0 drawn
     std::array<std::vector<double>, 2> ms;  // per seat
+    std::array<std::array<std::vector<double>, 15>, 2> msByTrick;
+    std::array<std::vector<double>, 2> trumpMs;
     int illegal = 0;
 };
 
@@ -38,14 +40,18 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
     t.openTrumpChoice();
     const Arena::Contestant& callerSide = seats[static_cast<std::size_t>(caller - 1)];
     int trump = 0;
+    const auto trumpBegan = std::chrono::steady_clock::now();
     if (callerSide.random) {
         trump = pick(random, 5);
     } else if (callerSide.allSeeing) {
         trump = ai::SearchPlayer::chooseTrumpSeeing(ai::informationSetOf(t, caller), ai::solverInputOf(t).deal).suite;
     } else {
         // The game's own trump budget, not a card's.
-        trump = LevelPlayer::chooseTrump(callerSide.level, ai::informationSetOf(t, caller), hard.forTrump());
+        trump = LevelPlayer::chooseTrump(callerSide.trumpByHand ? ComputerLevel::Normal : callerSide.level,
+                                         ai::informationSetOf(t, caller), hard.forTrump());
     }
+    out.trumpMs[static_cast<std::size_t>(caller - 1)].push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - trumpBegan).count());
     if (trump < 1 || trump > 4) {
         t.chooseTrump(caller, 0);
         const auto [c1, c2] = AutomaticTrump::drawTwo(slips);
@@ -71,8 +77,10 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
             o.seed = hard.seed * 131 + static_cast<std::uint64_t>(++decision);
             card = LevelPlayer::chooseCard(side.level, ai::informationSetOf(t, seat), slips, o);
         }
-        out.ms[static_cast<std::size_t>(seat - 1)].push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        out.ms[static_cast<std::size_t>(seat - 1)].push_back(ms);
+        const std::size_t trick = std::min<std::size_t>(t.completedTricks().size(), 14);
+        out.msByTrick[static_cast<std::size_t>(seat - 1)][trick].push_back(ms);
         if (!t.mayPlay(seat, card)) {
             ++out.illegal;
             card = legal.front();
@@ -97,7 +105,8 @@ std::optional<Arena::Contestant> Arena::contestant(std::string_view name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "random") return Contestant{"random", true, ComputerLevel::Normal};
-    if (lower == "allseeing") return Contestant{"allseeing", false, ComputerLevel::Hard, true};
+    if (lower == "allseeing") return Contestant{"allseeing", false, ComputerLevel::Hard, true, false};
+    if (lower == "hard+normaltrump") return Contestant{lower, false, ComputerLevel::Hard, false, true};
     if (auto level = ComputerLevel::parse(lower)) return Contestant{lower, false, *level};
     return std::nullopt;
 }
@@ -133,6 +142,19 @@ std::string Arena::Side::line() const {
                   name.c_str(), won, drawn, lost, rounds, rate, 100 * lo, 100 * hi, percentile(decisionMs, 0.5),
                   percentile(decisionMs, 0.99));
     return buffer;
+}
+
+std::string Arena::Side::timesLine() const {
+    char buffer[64];
+    std::string out = name + " times (median/p99 ms):";
+    std::snprintf(buffer, sizeof buffer, " trump %.1f/%.1f", percentile(trumpMs, 0.5), percentile(trumpMs, 0.99));
+    out += buffer;
+    for (std::size_t k = 0; k < msByTrick.size(); ++k) {
+        std::snprintf(buffer, sizeof buffer, "; trick %zu %.1f/%.1f", k + 1, percentile(msByTrick[k], 0.5),
+                      percentile(msByTrick[k], 0.99));
+        out += buffer;
+    }
+    return out;
 }
 
 Arena::Report Arena::run(const Options& options) {
@@ -183,6 +205,16 @@ Arena::Report Arena::run(const Options& options) {
             add(report.b.decisionMs, first.ms[1]);
             add(report.b.decisionMs, second.ms[0]);
             add(report.a.decisionMs, second.ms[1]);
+            for (std::size_t k = 0; k < 15; ++k) {
+                add(report.a.msByTrick[k], first.msByTrick[0][k]);
+                add(report.b.msByTrick[k], first.msByTrick[1][k]);
+                add(report.b.msByTrick[k], second.msByTrick[0][k]);
+                add(report.a.msByTrick[k], second.msByTrick[1][k]);
+            }
+            add(report.a.trumpMs, first.trumpMs[0]);
+            add(report.b.trumpMs, first.trumpMs[1]);
+            add(report.b.trumpMs, second.trumpMs[0]);
+            add(report.a.trumpMs, second.trumpMs[1]);
             report.illegal += first.illegal + second.illegal;
         }
     };

@@ -2,6 +2,7 @@
 
 #include "match/ComputerLevel.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ public:
         // Sees every card and solves the actual deal: the ceiling a fair
         // player is measured against, here only, never a level to play.
         bool allSeeing = false;
+        // Hard's cards with Normal's trump rule ("hard+normaltrump"): the
+        // trump choice measured alone.
+        bool trumpByHand = false;
     };
 
     struct Options {
@@ -41,9 +45,13 @@ public:
         int drawn = 0;
         int lost = 0;
         std::vector<double> decisionMs;  // every card decision
+        std::array<std::vector<double>, 15> msByTrick;  // the same by trick number
+        std::vector<double> trumpMs;  // every trump decision
         // "hard: won W, drawn D, lost L of N rounds; win rate X% of decided
         // rounds (95% interval A%-B%); decision median M ms, p99 P ms"
         std::string line() const;
+        // "hard times (median/p99 ms): trump M/P; trick 1 M/P; ...; trick 15 M/P"
+        std::string timesLine() const;
     };
 
     struct Report {
@@ -52,7 +60,7 @@ public:
         int illegal = 0;  // choices the rules refused (a fault if ever above 0)
     };
 
-    // "easy", "normal", "hard", "random" or "allseeing", in any case.
+    // "easy", "normal", "hard", "random", "allseeing" or "hard+normaltrump", in any case.
     static std::optional<Contestant> contestant(std::string_view name);
     // "A,B" with two known names.
     static std::optional<std::pair<Contestant, Contestant>> parsePair(std::string_view text);

@@ -24,6 +24,8 @@ fi
 cases=(
   "--person|--person bogus --simulate 1"
   "--person|--person=bogus --simulate 1"
+  "--person|--person allseeing --simulate 1"
+  "--level|--level allseeing --simulate 1"
   "--level|--level bogus --simulate 1"
   "--seed|--seed -4 --simulate 1"
   "--seed|--seed 4294967296 --simulate 1"

@@ -226,6 +226,12 @@ TEST(Arena, ReadsLevelPairsAndRefusesMalformedOnes) {
     EXPECT_TRUE(Arena::parsePair("allseeing,hard"));
     EXPECT_FALSE(ComputerLevel::parse("allseeing"));
     EXPECT_FALSE(Arena::contestant("hard")->allSeeing);
+    // Hard's cards with Normal's trump rule, to measure the trump choice alone.
+    const auto byHand = Arena::contestant("Hard+NormalTrump");
+    ASSERT_TRUE(byHand);
+    EXPECT_TRUE(byHand->trumpByHand);
+    EXPECT_EQ(byHand->level, ComputerLevel::Hard);
+    EXPECT_FALSE(Arena::contestant("hard")->trumpByHand);
     const auto [lo, hi] = Arena::interval(60, 100);
     EXPECT_NEAR(lo, 0.502, 0.002);
     EXPECT_NEAR(hi, 0.691, 0.002);
