@@ -225,7 +225,7 @@ CardChoice SearchPlayer::chooseCard(const InformationSet& view, const SearchOpti
     return chooseCardOver(view, options, [&](Deal& deal, double& weight) {
         if (!sampler.ok()) return false;
         deal = sampler.sample(random);
-        weight = 1.0;
+        weight = options.opponent ? OpponentReading::likelihood(view, deal, options.opponent) : 1.0;
         return true;
     });
 }

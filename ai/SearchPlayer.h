@@ -2,6 +2,7 @@
 
 #include "ai/Deal.h"
 #include "ai/InformationSet.h"
+#include "ai/OpponentReading.h"
 
 #include <array>
 #include <atomic>
@@ -26,6 +27,9 @@ struct SearchOptions {
     std::uint64_t seed = 1;
     // Set from another thread to stop early; the answer is then the best so far.
     const std::atomic<bool>* stop = nullptr;
+    // How the other player chooses its cards, when known: each sampled deal
+    // then counts as much as it explains the other's plays so far.
+    PlayModel opponent;
 
     // By time with this budget a decision; the limit grows with a budget
     // near or above it, so a long thinking time is honoured, not cut short.

@@ -75,6 +75,9 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
         } else {
             ai::SearchOptions o = hard;
             o.seed = hard.seed * 131 + static_cast<std::uint64_t>(++decision);
+            const Arena::Contestant& opponent = seats[static_cast<std::size_t>(2 - seat)];
+            if (side.level == ComputerLevel::Hard && side.readsOpponent && !opponent.random && !opponent.allSeeing)
+                o.opponent = LevelPlayer::playModel(opponent.level);
             card = LevelPlayer::chooseCard(side.level, ai::informationSetOf(t, seat), slips, o);
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
@@ -105,8 +108,22 @@ std::optional<Arena::Contestant> Arena::contestant(std::string_view name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "random") return Contestant{"random", true, ComputerLevel::Normal};
-    if (lower == "allseeing") return Contestant{"allseeing", false, ComputerLevel::Hard, true, false};
-    if (lower == "hard+normaltrump") return Contestant{lower, false, ComputerLevel::Hard, false, true};
+    if (lower == "allseeing") return Contestant{"allseeing", false, ComputerLevel::Hard, true};
+    if (lower.rfind("hard+", 0) == 0) {
+        Contestant hard{lower, false, ComputerLevel::Hard};
+        for (std::size_t at = 4; at < lower.size();) {
+            const std::size_t end = std::min(lower.find('+', at + 1), lower.size());
+            const std::string_view part = std::string_view(lower).substr(at + 1, end - at - 1);
+            if (part == "normaltrump")
+                hard.trumpByHand = true;
+            else if (part == "noreading")
+                hard.readsOpponent = false;
+            else
+                return std::nullopt;
+            at = end;
+        }
+        return hard;
+    }
     if (auto level = ComputerLevel::parse(lower)) return Contestant{lower, false, *level};
     return std::nullopt;
 }

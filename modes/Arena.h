@@ -27,6 +27,9 @@ public:
         // Hard's cards with Normal's trump rule ("hard+normaltrump"): the
         // trump choice measured alone.
         bool trumpByHand = false;
+        // Hard weighs its samples by the other's plays when the other is a
+        // rule it knows (Easy, Normal); "hard+noreading" does not.
+        bool readsOpponent = true;
     };
 
     struct Options {
@@ -60,7 +63,8 @@ public:
         int illegal = 0;  // choices the rules refused (a fault if ever above 0)
     };
 
-    // "easy", "normal", "hard", "random", "allseeing" or "hard+normaltrump", in any case.
+    // "easy", "normal", "hard", "random" or "allseeing", in any case; Hard
+    // also with "+normaltrump" and "+noreading".
     static std::optional<Contestant> contestant(std::string_view name);
     // "A,B" with two known names.
     static std::optional<std::pair<Contestant, Contestant>> parsePair(std::string_view text);

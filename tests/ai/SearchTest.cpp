@@ -1,6 +1,7 @@
 #include "ai/DealSampler.h"
 #include "ai/DoubleDummySolver.h"
 #include "ai/InformationSet.h"
+#include "ai/OpponentReading.h"
 #include "ai/SearchPlayer.h"
 #include "ai/TableCut.h"
 #include "rules/CardNumbers.h"
@@ -550,7 +551,20 @@ bool sameTable(const TableState& a, const TableState& b) {
     return true;
 }
 
-void expectNoPeeking(int seat, std::uint64_t seed) {
+// A known rule for the other player: its lowest-ranked legal card (the
+// lowest number among equals).
+int lowestRankCard(const TableState& t, int player) {
+    int best = 0;
+    for (int n : t.legalCards(player))
+        if (best == 0 || t.slot(player, n).card.rank < t.slot(player, best).card.rank) best = n;
+    return best;
+}
+double lowestRankRule(const TableState& before, int player, CardValue played) {
+    const int n = lowestRankCard(before, player);
+    return n != 0 && before.slot(player, n).card == played ? 1.0 : 0.0;
+}
+
+void expectNoPeeking(int seat, std::uint64_t seed, PlayModel model = {}) {
     std::mt19937_64 random(seed);
     int compared = 0;
     for (int game = 0; game < 40; ++game) {
@@ -571,8 +585,10 @@ void expectNoPeeking(int seat, std::uint64_t seed) {
         const std::optional<TableState> twin = twinWithSwappedHidden(deck, caller, trump, moves, seat, random);
         if (!twin) continue;
         ASSERT_FALSE(sameTable(*twin, t));
-        const CardChoice a = SearchPlayer::chooseCard(view(t, seat), fixedSamples(8, 77));
-        const CardChoice b = SearchPlayer::chooseCard(view(*twin, seat), fixedSamples(8, 77));
+        SearchOptions o = fixedSamples(8, 77);
+        o.opponent = model;
+        const CardChoice a = SearchPlayer::chooseCard(view(t, seat), o);
+        const CardChoice b = SearchPlayer::chooseCard(view(*twin, seat), o);
         EXPECT_EQ(a.cardNumber, b.cardNumber) << "game " << game;
         EXPECT_EQ(a.scores, b.scores) << "game " << game;
         ++compared;
@@ -583,6 +599,40 @@ void expectNoPeeking(int seat, std::uint64_t seed) {
 TEST(SearchPlayer, TheComputersSeatDecidesTheSameWhateverItCannotSee) { expectNoPeeking(1, 101); }
 
 TEST(SearchPlayer, ThePersonsHintIsTheSameWhateverThePersonCannotSee) { expectNoPeeking(2, 202); }
+
+TEST(SearchPlayer, ReadingTheOthersPlaysSeesNoMoreThanTheSeat) { expectNoPeeking(1, 303, lowestRankRule); }
+
+// The other plays by a known rule: the actual deal explains every play, and
+// many sampled deals do not (they are weighed down, not dropped).
+TEST(OpponentReading, TheActualDealExplainsThePlaysAndWrongSamplesAreWeighedDown) {
+    std::mt19937_64 random(505);
+    int weighedDown = 0;
+    int samples = 0;
+    for (int game = 0; game < 24; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        const int stop = 4 + game % 16;
+        for (int i = 0; i < stop && !finished(t); ++i) {
+            const int p = t.whoseTurn();
+            t.play(p, p == 2 ? lowestRankCard(t, p) : randomLegal(t, random));
+        }
+        if (finished(t) || t.whoseTurn() != 1) continue;
+        const InformationSet v = view(t, 1);
+        EXPECT_DOUBLE_EQ(OpponentReading::likelihood(v, fullDeal(t), lowestRankRule), 1.0) << "game " << game;
+        // No model, no reading.
+        EXPECT_DOUBLE_EQ(OpponentReading::likelihood(v, fullDeal(t), {}), 1.0);
+        const DealSampler sampler(v);
+        ASSERT_TRUE(sampler.ok());
+        for (int s = 0; s < 10; ++s) {
+            const double w = OpponentReading::likelihood(v, sampler.sample(random), lowestRankRule);
+            EXPECT_GT(w, 0.0);
+            ++samples;
+            if (w < 1e-3) ++weighedDown;
+        }
+    }
+    EXPECT_GT(samples, 60);
+    EXPECT_GT(weighedDown, samples / 10);
+    EXPECT_LT(weighedDown, samples);
+}
 
 // The open rows are face down at the trump choice: the caller's choice must
 // not change with what lies in them, its own row included.
