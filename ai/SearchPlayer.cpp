@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 
 namespace vantor::ai {
@@ -213,6 +214,20 @@ bool preferredOnTie(const InformationSet& view, int a, int b) {
     return a < b;
 }
 
+// A deal as a key: late in a round few deals are left to sample, so the
+// same one comes up again and again and is worked out once.
+using DealKey = std::array<int, 22>;
+DealKey keyOf(const Deal& deal) {
+    DealKey k{};
+    std::size_t i = 0;
+    for (const Deal::Rows& r : deal.rows) {
+        k[i++] = static_cast<int>(r.hand);
+        for (int c : r.closed) k[i++] = c;
+        for (int c : r.open) k[i++] = c;
+    }
+    return k;
+}
+
 // How much longer than a card's budget a decision of this trick may think:
 // the first tricks decide most and are the dearest to solve.
 double budgetFactor(int trick) { return trick <= 3 ? 6.0 : trick <= 5 ? 2.0 : 1.0; }
@@ -222,10 +237,16 @@ double budgetFactor(int trick) { return trick <= 3 ? 6.0 : trick <= 5 ? 2.0 : 1.
 CardChoice SearchPlayer::chooseCard(const InformationSet& view, const SearchOptions& options) {
     const DealSampler sampler(view);
     std::mt19937_64 random = streamFor(view, options.seed);
+    std::map<DealKey, double> weighed;
     return chooseCardOver(view, options, [&](Deal& deal, double& weight) {
         if (!sampler.ok()) return false;
         deal = sampler.sample(random);
-        weight = options.opponent ? OpponentReading::likelihood(view, deal, options.opponent) : 1.0;
+        weight = 1.0;
+        if (options.opponent) {
+            const auto [at, fresh] = weighed.try_emplace(keyOf(deal), 0.0);
+            if (fresh) at->second = OpponentReading::likelihood(view, deal, options.opponent);
+            weight = at->second;
+        }
         return true;
     });
 }
@@ -291,9 +312,16 @@ CardChoice SearchPlayer::chooseCardOver(const InformationSet& view, const Search
     double weights = 0;
     Deal deal;
     double weight = 1.0;
+    // Values of deals already solved, with whether margins were asked.
+    std::map<DealKey, std::pair<bool, std::vector<double>>> solved;
     while (counter.more(choice.samples) && nextDeal(deal, weight)) {
-        solver.setDeal(deal);
-        const std::vector<double> values = cardValues(solver, q, choice.samples < kMarginDeals);
+        const bool margins = choice.samples < kMarginDeals;
+        auto [at, fresh] = solved.try_emplace(keyOf(deal));
+        if (fresh || at->second.first != margins) {
+            solver.setDeal(deal);
+            at->second = {margins, cardValues(solver, q, margins)};
+        }
+        const std::vector<double>& values = at->second.second;
         if (solver.aborted() || values.size() != slotOfValue.size()) break;  // stopped
         for (std::size_t i = 0; i < values.size(); ++i) choice.scores[slotOfValue[i]] += weight * values[i];
         weights += weight;

@@ -23,7 +23,7 @@ struct SearchOptions {
     double limitSeconds = 0.2;
     int fallbackCard = 0;
     int minSamples = 1;  // even when the budget is spent, unless the limit is reached
-    int maxSamples = 400;
+    int maxSamples = 100;
     std::uint64_t seed = 1;
     // Set from another thread to stop early; the answer is then the best so far.
     const std::atomic<bool>* stop = nullptr;
