@@ -46,6 +46,14 @@ DoubleDummySolver::DoubleDummySolver(int tableBits)
 
 void DoubleDummySolver::setDeal(const Deal& deal) {
     deal_ = deal;
+    for (std::size_t p = 0; p < 2; ++p) {
+        const Deal::Rows& r = deal.rows[p];
+        owned_[p] = r.hand;
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (r.closed[k] >= 0) owned_[p] |= bit(r.closed[k]);
+            if (r.open[k] >= 0) owned_[p] |= bit(r.open[k]);
+        }
+    }
     // Who takes each pair of cards, asked of the rules once per deal.
     for (int lead = 0; lead < rules::kDeckSize; ++lead) {
         CardMask m = 0;
@@ -101,6 +109,29 @@ CardMask DoubleDummySolver::distinct(int player, CardMask moves, CardMask presen
     return out;
 }
 
+int DoubleDummySolver::sureTricks(int leader, CardMask remaining) const {
+    const CardMask mine = playable(leader, remaining);
+    const CardMask theirs = owned_[static_cast<std::size_t>(1 - leader)] & remaining;
+    const int trump = deal_.trump;
+    const CardMask theirTrumps = theirs & suitMask(trump);
+    int sure = 0;
+    for (int s = 1; s <= 4; ++s) {
+        if (s != trump && theirTrumps) continue;
+        const CardMask theirSuit = theirs & suitMask(s);
+        // Above the other's highest card of the suit (bits rise with rank).
+        const CardMask above = theirSuit ? ~((bit(31 - std::countl_zero(theirSuit)) << 1) - 1) : ~CardMask{0};
+        sure += countCards(mine & suitMask(s) & above);
+    }
+    return sure;
+}
+
+int DoubleDummySolver::lastTrick(CardMask remaining, int leader) const {
+    const CardMask led = owned_[static_cast<std::size_t>(leader)] & remaining;
+    const CardMask other = remaining & ~led;
+    const int winner = (beatenBy_[static_cast<std::size_t>(lowestBit(led))] & other) ? 1 - leader : leader;
+    return winner == 0 ? 1 : 0;
+}
+
 DoubleDummySolver::Entry& DoubleDummySolver::entry(CardMask remaining, int tag) {
     const std::uint64_t h = (static_cast<std::uint64_t>(remaining) * 64 + static_cast<std::uint64_t>(tag)) *
                             0x9E3779B97F4A7C15ull;
@@ -120,6 +151,7 @@ int DoubleDummySolver::search(CardMask remaining, int leader, int alpha, int bet
     if (!remaining) return 0;
     if (stopNow()) return 0;
     const int left = countCards(remaining) / 2;
+    if (shortcuts_ && left == 1) return lastTrick(remaining, leader);
     Entry& e = entry(remaining, leader);
     const bool hit = e.generation == generation_ && e.remaining == remaining && e.leader == leader;
     int lower = 0;
@@ -129,6 +161,13 @@ int DoubleDummySolver::search(CardMask remaining, int leader, int alpha, int bet
         lower = e.lower;
         upper = e.upper;
         hint = e.best;
+    }
+    if (shortcuts_) {
+        const int sure = sureTricks(leader, remaining);
+        if (leader == 0)
+            lower = std::max(lower, sure);
+        else
+            upper = std::min(upper, left - sure);
     }
     // The bounds known without searching (0 and the tricks left, or what the
     // table holds) may already settle it; a window they close must not be
@@ -142,10 +181,17 @@ int DoubleDummySolver::search(CardMask remaining, int leader, int alpha, int bet
     const int beta0 = beta;
 
     const CardMask moves = distinct(leader, playable(leader, remaining), remaining, remaining);
+    // The table's move first; then the cards the other cannot beat now, the
+    // cheapest first; then the rest, low before high and trumps last.
+    const CardMask theirs = playable(1 - leader, remaining);
     std::array<int, 15> order{};
     const int n = ordered(moves, order, [&](int c) {
         if (c == hint) return 1000;
-        return rankOfBit(c) + (suitOfBit(c) == deal_.trump ? 10 : 0);
+        const int s = suitOfBit(c);
+        const CardMask beat = beatenBy_[static_cast<std::size_t>(c)] & theirs;
+        const bool mustFollow = (theirs & suitMask(s)) != 0;
+        const bool wins = mustFollow ? (beat & suitMask(s)) == 0 : beat == 0;
+        return (wins ? 100 : 0) - rankOfBit(c) - (s == deal_.trump ? 20 : 0);
     });
     const bool maximise = leader == 0;
     int best = maximise ? -1 : left + 1;
@@ -235,6 +281,19 @@ void DoubleDummySolver::store(CardMask remaining, int tag, int left, int best, i
     else
         slot.lower = slot.upper = static_cast<std::int8_t>(best);
     if (bestMove >= 0) slot.best = static_cast<std::int8_t>(bestMove);
+}
+
+std::vector<int> DoubleDummySolver::representatives(int player, CardMask moves, CardMask remaining, int lead) const {
+    const CardMask present = lead >= 0 ? remaining | bit(lead) : remaining;
+    const CardMask kept = distinct(player, moves, present, remaining);
+    std::vector<int> out;
+    for (CardMask m = moves; m; m &= m - 1) {
+        int c = lowestBit(m);
+        // Up the run of touching cards to the one kept.
+        while (!(kept & bit(c))) c = lowestBit(present & suitMask(suitOfBit(c)) & ~((bit(c) << 1) - 1));
+        out.push_back(c);
+    }
+    return out;
 }
 
 int DoubleDummySolver::solve(CardMask remaining, int toMove, int lead) {

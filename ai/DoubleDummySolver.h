@@ -46,6 +46,10 @@ public:
     // cards no longer covered. legal() adds the duty to follow ledSuite (0:
     // leading).
     CardMask playable(int player, CardMask remaining) const;
+    // For each card of moves (in bit order), the card whose play it is
+    // worth the same as: itself, or the top of the run of touching cards it
+    // belongs to, so only one of a run need be solved. lead as for solve().
+    std::vector<int> representatives(int player, CardMask moves, CardMask remaining, int lead) const;
     CardMask legal(int player, CardMask remaining, int ledSuite) const;
 
     // Checked now and then; once it reads true, the solve gives up and its
@@ -54,6 +58,10 @@ public:
     // The same once the clock passes deadline; none by default.
     void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
     bool aborted() const { return aborted_; }
+    // The shortcuts that settle a position without searching it (sure
+    // tricks, the last trick); on by default. Off, the plain search: the
+    // same answers, more nodes.
+    void setShortcuts(bool on) { shortcuts_ = on; }
     std::uint64_t nodes() const { return nodes_; }
 
 private:
@@ -78,6 +86,12 @@ private:
     Entry& entry(CardMask remaining, int tag);
     void store(CardMask remaining, int tag, int left, int best, int alpha0, int beta0, int bestMove);
     bool stopNow();
+    // Tricks the leader takes for sure by leading, one after another, cards
+    // the other cannot beat: trumps above every trump of the other's, and,
+    // when the other has no trump left, cards above all of its cards of their suit.
+    int sureTricks(int leader, CardMask remaining) const;
+    // Player one's tricks when each side holds one card, the leader's led.
+    int lastTrick(CardMask remaining, int leader) const;
 
     Deal deal_;
     std::array<CardMask, rules::kDeckSize> beatenBy_{};  // [lead]: the cards that take it
@@ -87,7 +101,9 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     bool aborted_ = false;
+    bool shortcuts_ = true;
     std::uint64_t nodes_ = 0;
+    std::array<CardMask, 2> owned_{};  // every card of each player, wherever it lies
 };
 
 }  // namespace vantor::ai

@@ -20,8 +20,9 @@ void InformationSet::setOtherSlot(int cardNumber, SlotView view) { other_[slot(c
 SlotView InformationSet::ownSlot(int cardNumber) const { return own_[slot(cardNumber)]; }
 SlotView InformationSet::otherSlot(int cardNumber) const { return other_[slot(cardNumber)]; }
 
-void InformationSet::addTrick(int leader, CardValue lead, CardValue follow) {
+void InformationSet::addTrick(int leader, CardValue lead, CardValue follow, int leadNumber, int followNumber) {
     const int follower = 3 - leader;
+    history_.push_back({leader, lead, follow, leadNumber, followNumber});
     const int leadBit = cardBit(lead);
     const int followBit = cardBit(follow);
     if (leadBit >= 0) played_ |= CardMask{1} << leadBit;

@@ -39,16 +39,31 @@ public:
     // A completed trick. The trump must be set first: it decides the winner.
     // A follower who did not follow suit has shown that its hand holds none of
     // the suit led (its face-down closed cards could still).
-    void addTrick(int leader, CardValue lead, CardValue follow);
+    // With the slots the two cards came from (0: not known), the other's
+    // plays can be weighed against what it would have played.
+    void addTrick(int leader, CardValue lead, CardValue follow, int leadNumber = 0, int followNumber = 0);
     // The card already in the current trick and who led it; (0, 0) when the
     // trick has not begun.
-    void setTrickCard(CardValue card, int leader) {
+    void setTrickCard(CardValue card, int leader, int number = 0) {
         trickCard_ = card;
         trickLeader_ = leader;
+        trickNumber_ = number;
     }
+    int trickNumber() const { return trickNumber_; }
+    int trickLeader() const { return trickLeader_; }
     CardValue trickCard() const { return trickCard_; }
     // The card the seat must answer: the other's lead, else (0, 0).
     CardValue cardToFollow() const { return trickLeader_ == other() ? trickCard_ : CardValue{}; }
+
+    // The completed tricks in order, as played.
+    struct PlayedTrick {
+        int leader = 0;
+        CardValue lead;
+        CardValue follow;
+        int leadNumber = 0;
+        int followNumber = 0;
+    };
+    const std::vector<PlayedTrick>& history() const { return history_; }
 
     // Player one's running score carried into this round (player two's is
     // its negation).
@@ -90,6 +105,8 @@ private:
     std::array<SlotView, 15> other_{};
     CardValue trickCard_;
     int trickLeader_ = 0;
+    int trickNumber_ = 0;
+    std::vector<PlayedTrick> history_;
     CardMask played_ = 0;
     std::array<unsigned, 2> voids_{0, 0};
     std::array<int, 2> tricks_{0, 0};

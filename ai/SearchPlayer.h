@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ai/Deal.h"
 #include "ai/InformationSet.h"
+#include "ai/OpponentReading.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vantor::ai {
@@ -20,10 +23,20 @@ struct SearchOptions {
     double limitSeconds = 0.2;
     int fallbackCard = 0;
     int minSamples = 1;  // even when the budget is spent, unless the limit is reached
-    int maxSamples = 400;
+    int maxSamples = 100;
     std::uint64_t seed = 1;
     // Set from another thread to stop early; the answer is then the best so far.
     const std::atomic<bool>* stop = nullptr;
+    // How the other player chooses its cards, when known: each sampled deal
+    // then counts as much as it explains the other's plays so far.
+    PlayModel opponent;
+
+    // By time with this budget a decision; the limit grows with a budget
+    // near or above it, so a long thinking time is honoured, not cut short.
+    static SearchOptions byTime(double budgetSeconds);
+    // The trump choice from a card decision's options: once a round, so worth
+    // ten cards' budget, and held to a deadline like a card.
+    SearchOptions forTrump() const;
 };
 
 struct CardChoice {
@@ -51,6 +64,16 @@ public:
     // the automatic choice (two of the first four open cards, the higher
     // one's suit), over the same samples.
     static TrumpChoice chooseTrump(const InformationSet& view, const SearchOptions& options);
+
+    // The same decisions on the actual deal, every card known: a measuring
+    // opponent for the arena that no fair player can be, never a level.
+    static CardChoice chooseCardSeeing(const InformationSet& view, const Deal& actual);
+    static TrumpChoice chooseTrumpSeeing(const InformationSet& view, const Deal& actual);
+
+    // The card decision over the deals nextDeal hands out, each with the
+    // weight of its evidence (false: no more deals).
+    static CardChoice chooseCardOver(const InformationSet& view, const SearchOptions& options,
+                                     const std::function<bool(Deal&, double&)>& nextDeal);
 
     // The value of the round ending with the seat at seatTricks tricks.
     static double outcomeValue(const InformationSet& view, int seatTricks);

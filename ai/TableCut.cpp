@@ -18,8 +18,9 @@ InformationSet informationSetOf(const rules::TableState& table, int seat) {
                              : theirs.faceUp && !rules::isHandCard(n) ? SlotView::shown(theirs.card)
                                                                           : SlotView::hidden());
     }
-    for (const rules::CompletedTrick& t : table.completedTricks()) view.addTrick(t.leader, t.lead, t.follow);
-    if (!table.leading()) view.setTrickCard(table.ledCard(), table.leader());
+    for (const rules::CompletedTrick& t : table.completedTricks())
+        view.addTrick(t.leader, t.lead, t.follow, t.leadNumber, t.followNumber);
+    if (!table.leading()) view.setTrickCard(table.ledCard(), table.leader(), table.ledNumber());
     view.setCarriedScore(table.carriedScore());
     return view;
 }

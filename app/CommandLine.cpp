@@ -109,7 +109,7 @@ std::optional<std::string> CommandLine::take(std::string_view arg, std::string_v
         computerLevel = std::string(v);
     } else if (arg == "--arena") {
         arena = Arena::parsePair(v);
-        if (!arena) return "--arena needs two levels A,B, each easy, normal, hard or random";
+        if (!arena) return "--arena needs two levels A,B, each easy, normal, hard, random or allseeing";
     } else if (arg == "--deals") {
         if (!parseNumber(v, deals) || deals < 1) return "--deals needs a number of deals (1 or more)";
     } else if (arg == "--samples") {

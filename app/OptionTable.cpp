@@ -165,7 +165,8 @@ constexpr std::array kOptions = {
     OptionTable::Option{
         "--arena", nullptr, "A,B", "", false,
         "play levels A and B (easy, normal, hard, random)\nagainst each other headless: each of --deals N\ndeals twice "
-        "with the seats swapped; one line per\nlevel with its results and decision times",
+        "with the seats swapped; one line per\nlevel with its results and decision times;\nallseeing, which sees every "
+        "card, is the ceiling",
         "Play levels\n"
         ".I A\n"
         "and\n"
@@ -173,7 +174,10 @@ constexpr std::array kOptions = {
         "(easy, normal, hard, random) against each other without a window: every deal\n"
         "twice with the seats swapped, one-round games, and print one line per level\n"
         "with its wins, draws, losses, win rate with a 95% interval and the median and\n"
-        "99th percentile of its decision times.\n"},
+        "99th percentile of its decision times.\n"
+        ".B allseeing\n"
+        "sees every card and solves the actual deal: a ceiling to measure against, never\n"
+        "a level to play.\n"},
     OptionTable::Option{"--deals", nullptr, "N", nullptr, false, "deals of an arena run (default 100)",
                         "Deals of an arena run (default 100).\n"},
     OptionTable::Option{"--samples", nullptr, "N", nullptr, false,

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         o.jobs = line.jobs;
         const vantor::Arena::Report r = vantor::Arena::run(o);
         if (r.illegal > 0) std::cout << r.illegal << " choices were not legal and were replaced\n";
-        std::cout << r.a.line() << "\n" << r.b.line() << "\n";
+        std::cout << r.a.line() << "\n" << r.b.line() << "\n" << r.a.timesLine() << "\n" << r.b.timesLine() << "\n";
         return r.illegal > 0 ? 1 : 0;
     }
     if (line.lan) {

@@ -1,7 +1,8 @@
 // How long a Hard decision takes, from the first lead to the last trick, on
 // one core: Hard plays both seats of random deals with its default thinking
 // time, and every card decision is timed. The median and the 99th
-// percentile are printed as counters (goal: at most 50 ms and 250 ms).
+// percentile are printed as counters (goal: at most 10 ms and under 250 ms),
+// with the sampled deals a first-trick decision weighs.
 
 #include "ai/SearchPlayer.h"
 #include "ai/TableCut.h"
@@ -30,6 +31,7 @@ double percentile(std::vector<double> v, double p) {
 void BM_HardDecisionByTime(benchmark::State& state) {
     std::mt19937_64 random(42);
     std::vector<double> ms;
+    std::vector<double> firstTrickSamples;
     for (auto _ : state) {
         const auto fresh = rules::freshDeckOrder();
         std::array<CardValue, 30> deck;
@@ -44,6 +46,7 @@ void BM_HardDecisionByTime(benchmark::State& state) {
             const auto began = std::chrono::steady_clock::now();
             const CardChoice c = SearchPlayer::chooseCard(informationSetOf(t, seat), options);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+            if (t.completedTricks().empty() && c.candidates.size() > 1) firstTrickSamples.push_back(c.samples);
             t.play(seat, c.cardNumber);
         }
     }
@@ -51,6 +54,9 @@ void BM_HardDecisionByTime(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
     state.counters["decisions"] = static_cast<double>(ms.size());
+    // Sampled deals a first-trick decision with a choice weighs in its time.
+    state.counters["trick1_samples_median"] = percentile(firstTrickSamples, 0.5);
+    state.counters["trick1_samples_p10"] = percentile(firstTrickSamples, 0.1);
 }
 BENCHMARK(BM_HardDecisionByTime)->Iterations(40)->Unit(benchmark::kMillisecond);
 
@@ -70,7 +76,7 @@ void BM_HardFirstLeadFixedSamples(benchmark::State& state) {
         benchmark::DoNotOptimize(SearchPlayer::chooseCard(informationSetOf(t, 1), options));
     }
 }
-BENCHMARK(BM_HardFirstLeadFixedSamples)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HardFirstLeadFixedSamples)->Arg(1)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantor::ai

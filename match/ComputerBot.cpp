@@ -193,6 +193,11 @@ Routine ComputerBot::searchTrump() {
     search_.reset();
     Log::info("Searched " + std::to_string(choice.samples) + " deals for the trump: " + std::to_string(choice.suite));
     if (!host_) co_return;
+    // Out of time before one deal was solved: Normal's rule, not a blind "Auto".
+    if (choice.samples == 0) {
+        chooseTrumpByHand();
+        co_return;
+    }
     host_->setTrumpSuite(choice.suite);
     host_->checkSelectedTrump();
 }
@@ -303,6 +308,10 @@ void ComputerBot::chooseTrumpSuite() {
         if (!search_) startRoutine(searchTrump());
         return;
     }
+    chooseTrumpByHand();
+}
+
+void ComputerBot::chooseTrumpByHand() {
     for (int s = 1; s <= 4; ++s)
         for (const auto& [rank, number] : myCards[at(s)])
             if (rules::isHandCard(number)) suiteValues[at(s)] += rank + 1;  // hand cards only

@@ -77,6 +77,8 @@ public:
     int chooseLowCard2();
     int findMinimumRank(int suite);  // a rank, 15 when none is held
     void chooseTrumpSuite();
+    // Normal's rule: the suit whose hand cards score most, if they score enough.
+    void chooseTrumpByHand();
 
     void setHost(BotHost* host) { host_ = host; }
     // Whether a Hard decision is being searched right now.

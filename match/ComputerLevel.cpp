@@ -69,17 +69,14 @@ void ComputerLevel::setSamplesWhenUnset(int samples) {
 }
 
 ai::SearchOptions ComputerLevel::searchOptions(std::uint64_t seed) {
-    ai::SearchOptions options;
+    ai::SearchOptions options = ai::SearchOptions::byTime(thinkMs() / 1000.0);
     options.samples = samples();
-    options.budgetSeconds = thinkMs() / 1000.0;
     options.seed = seed;
     return options;
 }
 
 ai::SearchOptions ComputerLevel::trumpSearchOptions(std::uint64_t seed) {
-    ai::SearchOptions options = searchOptions(seed);
-    options.budgetSeconds *= 10;
-    return options;
+    return searchOptions(seed).forTrump();
 }
 
 }  // namespace vantor

@@ -1,10 +1,14 @@
 #include "match/LevelPlayer.h"
 
 #include "ai/CardSet.h"
+#include "ai/TableCut.h"
 #include "match/BotHost.h"
 #include "match/ComputerBot.h"
 #include "rules/CardNumbers.h"
 #include "rules/Deck.h"
+#include "rules/TableState.h"
+
+#include <algorithm>
 
 namespace vantor {
 
@@ -64,9 +68,29 @@ int LevelPlayer::chooseCard(ComputerLevel::Value level, const ai::InformationSet
     return level == ComputerLevel::Easy ? bot.chooseEasyCard(second, random) : bot.chooseCard(second);
 }
 
+ai::PlayModel LevelPlayer::playModel(ComputerLevel::Value level) {
+    if (level == ComputerLevel::Hard) return {};
+    return [level](const rules::TableState& before, int player, CardValue played) {
+        const ai::InformationSet view = ai::informationSetOf(before, player);
+        ComputerBot bot;
+        Answer answer(view.trump());
+        bot.setHost(&answer);
+        tell(bot, view);
+        const int n = bot.chooseCard(view.cardToFollow() != CardValue{});
+        const double same = rules::isCardNumber(n) && before.slot(player, n).card == played ? 1.0 : 0.0;
+        if (level == ComputerLevel::Normal) return same;
+        const double legal = static_cast<double>(std::max<std::size_t>(before.legalCards(player).size(), 1));
+        return (1 - ComputerBot::kEasySlip) * same + ComputerBot::kEasySlip / legal;
+    };
+}
+
 int LevelPlayer::chooseTrump(ComputerLevel::Value level, const ai::InformationSet& view,
                              const ai::SearchOptions& hard) {
-    if (level == ComputerLevel::Hard) return ai::SearchPlayer::chooseTrump(view, hard).suite;
+    if (level == ComputerLevel::Hard) {
+        const ai::TrumpChoice choice = ai::SearchPlayer::chooseTrump(view, hard);
+        // With no deal solved in time, Normal's rule below.
+        if (choice.samples > 0) return choice.suite;
+    }
     ComputerBot bot;
     Answer answer(0);
     bot.setHost(&answer);

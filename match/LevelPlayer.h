@@ -23,6 +23,11 @@ public:
     static int chooseTrump(ComputerLevel::Value level, const ai::InformationSet& view,
                            const ai::SearchOptions& hard);
 
+    // How likely the level was to play `played` at the table `before`,
+    // exactly by its own rule: Normal's card or nothing; Easy's, Normal's
+    // card or a slip to any legal card. Empty for Hard, which is no rule.
+    static ai::PlayModel playModel(ComputerLevel::Value level);
+
     LevelPlayer() = delete;
 };
 

@@ -24,6 +24,8 @@ namespace {
 struct RoundOutcome {
     int winner = 0;  // seat 1 or 2, 0 drawn
     std::array<std::vector<double>, 2> ms;  // per seat
+    std::array<std::array<std::vector<double>, 15>, 2> msByTrick;
+    std::array<std::vector<double>, 2> trumpMs;
     int illegal = 0;
 };
 
@@ -38,11 +40,18 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
     t.openTrumpChoice();
     const Arena::Contestant& callerSide = seats[static_cast<std::size_t>(caller - 1)];
     int trump = 0;
+    const auto trumpBegan = std::chrono::steady_clock::now();
     if (callerSide.random) {
         trump = pick(random, 5);
+    } else if (callerSide.allSeeing) {
+        trump = ai::SearchPlayer::chooseTrumpSeeing(ai::informationSetOf(t, caller), ai::solverInputOf(t).deal).suite;
     } else {
-        trump = LevelPlayer::chooseTrump(callerSide.level, ai::informationSetOf(t, caller), hard);
+        // The game's own trump budget, not a card's.
+        trump = LevelPlayer::chooseTrump(callerSide.trumpByHand ? ComputerLevel::Normal : callerSide.level,
+                                         ai::informationSetOf(t, caller), hard.forTrump());
     }
+    out.trumpMs[static_cast<std::size_t>(caller - 1)].push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - trumpBegan).count());
     if (trump < 1 || trump > 4) {
         t.chooseTrump(caller, 0);
         const auto [c1, c2] = AutomaticTrump::drawTwo(slips);
@@ -61,13 +70,20 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
         int card = 0;
         if (side.random) {
             card = legal[static_cast<std::size_t>(pick(random, static_cast<int>(legal.size())))];
+        } else if (side.allSeeing) {
+            card = ai::SearchPlayer::chooseCardSeeing(ai::informationSetOf(t, seat), ai::solverInputOf(t).deal).cardNumber;
         } else {
             ai::SearchOptions o = hard;
             o.seed = hard.seed * 131 + static_cast<std::uint64_t>(++decision);
+            const Arena::Contestant& opponent = seats[static_cast<std::size_t>(2 - seat)];
+            if (side.level == ComputerLevel::Hard && side.readsOpponent && !opponent.random && !opponent.allSeeing)
+                o.opponent = LevelPlayer::playModel(opponent.level);
             card = LevelPlayer::chooseCard(side.level, ai::informationSetOf(t, seat), slips, o);
         }
-        out.ms[static_cast<std::size_t>(seat - 1)].push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+        out.ms[static_cast<std::size_t>(seat - 1)].push_back(ms);
+        const std::size_t trick = std::min<std::size_t>(t.completedTricks().size(), 14);
+        out.msByTrick[static_cast<std::size_t>(seat - 1)][trick].push_back(ms);
         if (!t.mayPlay(seat, card)) {
             ++out.illegal;
             card = legal.front();
@@ -92,6 +108,22 @@ std::optional<Arena::Contestant> Arena::contestant(std::string_view name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "random") return Contestant{"random", true, ComputerLevel::Normal};
+    if (lower == "allseeing") return Contestant{"allseeing", false, ComputerLevel::Hard, true};
+    if (lower.rfind("hard+", 0) == 0) {
+        Contestant hard{lower, false, ComputerLevel::Hard};
+        for (std::size_t at = 4; at < lower.size();) {
+            const std::size_t end = std::min(lower.find('+', at + 1), lower.size());
+            const std::string_view part = std::string_view(lower).substr(at + 1, end - at - 1);
+            if (part == "normaltrump")
+                hard.trumpByHand = true;
+            else if (part == "noreading")
+                hard.readsOpponent = false;
+            else
+                return std::nullopt;
+            at = end;
+        }
+        return hard;
+    }
     if (auto level = ComputerLevel::parse(lower)) return Contestant{lower, false, *level};
     return std::nullopt;
 }
@@ -129,6 +161,19 @@ std::string Arena::Side::line() const {
     return buffer;
 }
 
+std::string Arena::Side::timesLine() const {
+    char buffer[64];
+    std::string out = name + " times (median/p99 ms):";
+    std::snprintf(buffer, sizeof buffer, " trump %.1f/%.1f", percentile(trumpMs, 0.5), percentile(trumpMs, 0.99));
+    out += buffer;
+    for (std::size_t k = 0; k < msByTrick.size(); ++k) {
+        std::snprintf(buffer, sizeof buffer, "; trick %zu %.1f/%.1f", k + 1, percentile(msByTrick[k], 0.5),
+                      percentile(msByTrick[k], 0.99));
+        out += buffer;
+    }
+    return out;
+}
+
 Arena::Report Arena::run(const Options& options) {
     Report report;
     report.a.name = options.a.name;
@@ -150,9 +195,8 @@ Arena::Report Arena::run(const Options& options) {
             std::copy(fresh.begin(), fresh.end(), deck.begin());
             std::shuffle(deck.begin(), deck.end(), random);
             const int caller = 1 + deal % 2;
-            ai::SearchOptions hard;
+            ai::SearchOptions hard = ai::SearchOptions::byTime(options.thinkMs / 1000.0);
             hard.samples = options.samples;
-            hard.budgetSeconds = options.thinkMs / 1000.0;
             hard.seed = random();
             MersenneRandomSource slips(static_cast<std::uint32_t>(random()));
             // A in the computer's seat, then in the person's.
@@ -178,6 +222,16 @@ Arena::Report Arena::run(const Options& options) {
             add(report.b.decisionMs, first.ms[1]);
             add(report.b.decisionMs, second.ms[0]);
             add(report.a.decisionMs, second.ms[1]);
+            for (std::size_t k = 0; k < 15; ++k) {
+                add(report.a.msByTrick[k], first.msByTrick[0][k]);
+                add(report.b.msByTrick[k], first.msByTrick[1][k]);
+                add(report.b.msByTrick[k], second.msByTrick[0][k]);
+                add(report.a.msByTrick[k], second.msByTrick[1][k]);
+            }
+            add(report.a.trumpMs, first.trumpMs[0]);
+            add(report.b.trumpMs, first.trumpMs[1]);
+            add(report.b.trumpMs, second.trumpMs[0]);
+            add(report.a.trumpMs, second.trumpMs[1]);
             report.illegal += first.illegal + second.illegal;
         }
     };

@@ -2,6 +2,7 @@
 
 #include "match/ComputerLevel.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,9 +18,18 @@ namespace vantor {
 class Arena {
 public:
     struct Contestant {
-        std::string name;  // "easy", "normal", "hard", "random"
+        std::string name;  // "easy", "normal", "hard", "random", "allseeing"
         bool random = false;  // any legal card, a random suit or the automatic choice
         ComputerLevel::Value level = ComputerLevel::Normal;
+        // Sees every card and solves the actual deal: the ceiling a fair
+        // player is measured against, here only, never a level to play.
+        bool allSeeing = false;
+        // Hard's cards with Normal's trump rule ("hard+normaltrump"): the
+        // trump choice measured alone.
+        bool trumpByHand = false;
+        // Hard weighs its samples by the other's plays when the other is a
+        // rule it knows (Easy, Normal); "hard+noreading" does not.
+        bool readsOpponent = true;
     };
 
     struct Options {
@@ -38,9 +48,13 @@ public:
         int drawn = 0;
         int lost = 0;
         std::vector<double> decisionMs;  // every card decision
+        std::array<std::vector<double>, 15> msByTrick;  // the same by trick number
+        std::vector<double> trumpMs;  // every trump decision
         // "hard: won W, drawn D, lost L of N rounds; win rate X% of decided
         // rounds (95% interval A%-B%); decision median M ms, p99 P ms"
         std::string line() const;
+        // "hard times (median/p99 ms): trump M/P; trick 1 M/P; ...; trick 15 M/P"
+        std::string timesLine() const;
     };
 
     struct Report {
@@ -49,7 +63,8 @@ public:
         int illegal = 0;  // choices the rules refused (a fault if ever above 0)
     };
 
-    // "easy", "normal", "hard" or "random", in any case.
+    // "easy", "normal", "hard", "random" or "allseeing", in any case; Hard
+    // also with "+normaltrump" and "+noreading".
     static std::optional<Contestant> contestant(std::string_view name);
     // "A,B" with two known names.
     static std::optional<std::pair<Contestant, Contestant>> parsePair(std::string_view text);

@@ -159,8 +159,9 @@ Simulator::Report Simulator::run(const Options& options) {
             if (trump->isPlayerTrumpSelector) {
                 std::size_t choice = 0;
                 if (personLevel) {
-                    const int suite = LevelPlayer::chooseTrump(*personLevel, gc->informationSet(2),
-                                                               ComputerLevel::searchOptions(static_cast<std::uint64_t>(++decisions)));
+                    const int suite = LevelPlayer::chooseTrump(
+                        *personLevel, gc->informationSet(2),
+                        ComputerLevel::searchOptions(static_cast<std::uint64_t>(++decisions)).forTrump());
                     choice = suite >= 1 && suite <= 4 ? static_cast<std::size_t>(suite - 1) : 4;
                 } else {
                     choice = static_cast<std::size_t>(Random::Range(0, 5));

@@ -177,6 +177,7 @@ PlayOutcome TableState::play(int player, int cardNumber) {
     chosen = TableSlot{};
     if (leading()) {
         ledCard_ = card;
+        ledNumber_ = cardNumber;
         leader_ = player;
         whoseTurn_ = 3 - player;
         return out;
@@ -185,8 +186,9 @@ PlayOutcome TableState::play(int player, int cardNumber) {
     const int winner = side == TrickSide::Leader ? leader_ : player;
     ++tricks_[static_cast<std::size_t>(winner - 1)];
     ++tricksPlayed_;
-    completed_.push_back({leader_, ledCard_, card, winner});
+    completed_.push_back({leader_, ledCard_, card, winner, ledNumber_, cardNumber});
     ledCard_ = CardValue{};
+    ledNumber_ = 0;
     leader_ = winner;
     out.trickComplete = true;
     out.trickWinner = winner;

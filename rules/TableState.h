@@ -50,6 +50,9 @@ struct CompletedTrick {
     CardValue lead;
     CardValue follow;
     int winner = 0;
+    // The slots they were played from, as both players saw.
+    int leadNumber = 0;
+    int followNumber = 0;
 };
 
 class TableState {
@@ -77,6 +80,8 @@ public:
     // The card already in the trick, or (0, 0) when the next card leads.
     CardValue ledCard() const { return ledCard_; }
     bool leading() const { return ledCard_ == CardValue{}; }
+    // The slot the card in the trick was played from; 0 when none is.
+    int ledNumber() const { return ledNumber_; }
     int tricksWon(int player) const;
     int tricksPlayed() const { return tricksPlayed_; }
     // player 1-2, cardNumber 1-15; throws std::out_of_range otherwise.
@@ -138,6 +143,7 @@ private:
     int whoseTurn_ = -1;
     int leader_ = -1;
     CardValue ledCard_{};
+    int ledNumber_ = 0;
     std::array<int, 2> tricks_{0, 0};
     int tricksPlayed_ = 0;
     int carriedScore_ = 0;

@@ -1,6 +1,7 @@
 #include "ai/DealSampler.h"
 #include "ai/DoubleDummySolver.h"
 #include "ai/InformationSet.h"
+#include "ai/OpponentReading.h"
 #include "ai/SearchPlayer.h"
 #include "ai/TableCut.h"
 #include "rules/CardNumbers.h"
@@ -114,6 +115,44 @@ TEST(DoubleDummySolver, AgreesWithTryingEveryCardNearTheEnd) {
             EXPECT_EQ(solver.atLeastAfter(rem, in.toMove, in.lead, lowestBit(m), v + 1), false);
         }
     }
+}
+
+// Deeper than trying every card can reach: the shortcuts must not change a
+// single answer of the plain search, for the whole count, each card and bounds.
+TEST(DoubleDummySolver, ShortcutsGiveThePlainSearchsAnswers) {
+    std::mt19937_64 random(17);
+    DoubleDummySolver fast(14);
+    DoubleDummySolver plain(14);
+    plain.setShortcuts(false);
+    int differentNodes = 0;
+    for (int game = 0; game < 120; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        // 6 to 9 tricks left, sometimes with a card already led; every
+        // third table played hands first, so closed cards are face up.
+        const int played = 12 + game % 7;
+        if (game % 3 == 0)
+            playHandsFirst(t, played, random);
+        else
+            playRandomly(t, played, random);
+        const SolverInput in = solverInputOf(t);
+        const CardMask rem = remainingOf(t);
+        fast.setDeal(in.deal);
+        plain.setDeal(in.deal);
+        const std::uint64_t fastBefore = fast.nodes();
+        const std::uint64_t plainBefore = plain.nodes();
+        const int expected = plain.solve(rem, in.toMove, in.lead);
+        ASSERT_EQ(fast.solve(rem, in.toMove, in.lead), expected) << "game " << game;
+        if (fast.nodes() - fastBefore != plain.nodes() - plainBefore) ++differentNodes;
+        for (int k : {expected - 1, expected, expected + 1})
+            EXPECT_EQ(fast.atLeast(rem, in.toMove, in.lead, k), expected >= k) << "game " << game << " k " << k;
+        CardMask candidates = 0;
+        for (int n : t.legalCards(t.whoseTurn())) candidates |= CardMask{1} << cardBit(cardAt(t, t.whoseTurn(), n));
+        EXPECT_EQ(fast.solveEach(rem, in.toMove, in.lead, candidates),
+                  plain.solveEach(rem, in.toMove, in.lead, candidates))
+            << "game " << game;
+    }
+    // The shortcuts are taken, not only harmless.
+    EXPECT_GT(differentNodes, 60);
 }
 
 TEST(DoubleDummySolver, ClosedCardsOnlyBecomePlayableOnceUncovered) {
@@ -363,6 +402,104 @@ TEST(SearchPlayer, TheSameViewAndSeedGiveTheSameAnswer) {
     EXPECT_EQ(a.samples, 10);
 }
 
+// A thinking time is honoured up to the longest the command line takes (5 s):
+// the limit on one decision never cuts it short, for a card or the trump.
+TEST(SearchOptions, ALongThinkingTimeIsNeverCutShort) {
+    const SearchOptions usual;
+    for (double budget : {0.001, 0.03, 0.2, 0.5, 5.0}) {
+        const SearchOptions card = SearchOptions::byTime(budget);
+        EXPECT_EQ(card.samples, 0);
+        EXPECT_DOUBLE_EQ(card.budgetSeconds, budget);
+        EXPECT_GE(card.limitSeconds, budget) << budget;
+        EXPECT_GE(card.limitSeconds, usual.limitSeconds) << budget;
+        const SearchOptions trump = card.forTrump();
+        EXPECT_DOUBLE_EQ(trump.budgetSeconds, 10 * budget);
+        EXPECT_GE(trump.limitSeconds, trump.budgetSeconds) << budget;
+    }
+    // A fixed count stays a fixed count for the trump.
+    SearchOptions fixed;
+    fixed.samples = 7;
+    EXPECT_EQ(fixed.forTrump().samples, 7);
+}
+
+// By time, the limit holds inside a deal too: at a limit already passed, no
+// deal of the trump choice finishes (each takes far more than the solver's
+// check interval) and nothing is claimed.
+TEST(SearchPlayer, TrumpChoiceKeepsItsDeadline) {
+    std::mt19937_64 random(5);
+    const TableState t = atTrumpChoice(shuffled(random), 1);
+    SearchOptions o = SearchOptions::byTime(100.0).forTrump();
+    o.limitSeconds = 0;
+    const TrumpChoice c = SearchPlayer::chooseTrump(view(t, 1), o);
+    EXPECT_EQ(c.samples, 0);
+    EXPECT_EQ(c.scores, (std::array<double, 5>{}));
+    // With a fixed count the same limit is ignored: the same answer anywhere.
+    o.samples = 1;
+    EXPECT_EQ(SearchPlayer::chooseTrump(view(t, 1), o).samples, 1);
+}
+
+// Whatever it is asked, a tie among the best cards goes by rank, then row
+// (open, hand, closed), never by card number alone, and the chosen card
+// scores best.
+TEST(SearchPlayer, TiesAmongTheBestCardsGoToTheLowestRankThenTheOpenRow) {
+    std::mt19937_64 random(61);
+    auto row = [](int n) { return rules::isOpenCard(n) ? 0 : rules::isHandCard(n) ? 1 : 2; };
+    int ties = 0;
+    int notLowestNumber = 0;
+    for (int game = 0; game < 30; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        playRandomly(t, 2 * (game % 12) + game % 2, random);
+        if (finished(t)) continue;
+        const InformationSet v = view(t, t.whoseTurn());
+        const CardChoice c = SearchPlayer::chooseCard(v, fixedSamples(3, 8));
+        if (c.candidates.size() < 2) continue;
+        const auto at = std::find(c.candidates.begin(), c.candidates.end(), c.cardNumber) - c.candidates.begin();
+        const double best = c.scores[static_cast<std::size_t>(at)];
+        const CardValue chosen = v.ownSlot(c.cardNumber).card();
+        int lowestNumber = c.cardNumber;
+        for (std::size_t i = 0; i < c.candidates.size(); ++i) {
+            EXPECT_LE(c.scores[i], best + 1e-9) << "game " << game;
+            const int n = c.candidates[i];
+            if (n == c.cardNumber || c.scores[i] < best - 1e-9) continue;
+            ++ties;
+            lowestNumber = std::min(lowestNumber, n);
+            const CardValue other = v.ownSlot(n).card();
+            EXPECT_LE(chosen.rank, other.rank) << "game " << game;
+            if (chosen.rank == other.rank) {
+                EXPECT_LE(row(c.cardNumber), row(n)) << "game " << game;
+            }
+        }
+        if (lowestNumber != c.cardNumber) ++notLowestNumber;
+    }
+    EXPECT_GT(ties, 5);
+    EXPECT_GT(notLowestNumber, 0);
+}
+
+// Seeing every card, the measuring opponent keeps at least the outcome the
+// actual deal is worth with best play on both sides, whoever it plays.
+TEST(SearchPlayer, TheAllSeeingPlayerKeepsTheDealsValue) {
+    std::mt19937_64 random(71);
+    DoubleDummySolver solver;
+    for (int game = 0; game < 6; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        const int seat = 1 + (game / 2) % 2;
+        const SolverInput in = solverInputOf(t);
+        solver.setDeal(in.deal);
+        const int oneTricks = solver.solve(in.deal.cards(), in.toMove, in.lead);
+        const InformationSet start = view(t, seat);
+        const double value = std::floor(2 * SearchPlayer::outcomeValue(start, seat == 1 ? oneTricks : 15 - oneTricks)) / 2;
+        while (!finished(t)) {
+            const int mover = t.whoseTurn();
+            const int n = mover == seat ? SearchPlayer::chooseCardSeeing(view(t, seat), solverInputOf(t).deal).cardNumber
+                                        : randomLegal(t, random);
+            ASSERT_TRUE(t.mayPlay(mover, n));
+            t.play(mover, n);
+        }
+        const double got = std::floor(2 * SearchPlayer::outcomeValue(start, t.tricksWon(seat))) / 2;
+        EXPECT_GE(got, value) << "game " << game;
+    }
+}
+
 // ---- no peeking --------------------------------------------------------------
 
 // Replays the moves on a table dealt from deck; nothing when one is refused.
@@ -414,7 +551,20 @@ bool sameTable(const TableState& a, const TableState& b) {
     return true;
 }
 
-void expectNoPeeking(int seat, std::uint64_t seed) {
+// A known rule for the other player: its lowest-ranked legal card (the
+// lowest number among equals).
+int lowestRankCard(const TableState& t, int player) {
+    int best = 0;
+    for (int n : t.legalCards(player))
+        if (best == 0 || t.slot(player, n).card.rank < t.slot(player, best).card.rank) best = n;
+    return best;
+}
+double lowestRankRule(const TableState& before, int player, CardValue played) {
+    const int n = lowestRankCard(before, player);
+    return n != 0 && before.slot(player, n).card == played ? 1.0 : 0.0;
+}
+
+void expectNoPeeking(int seat, std::uint64_t seed, PlayModel model = {}) {
     std::mt19937_64 random(seed);
     int compared = 0;
     for (int game = 0; game < 40; ++game) {
@@ -435,8 +585,10 @@ void expectNoPeeking(int seat, std::uint64_t seed) {
         const std::optional<TableState> twin = twinWithSwappedHidden(deck, caller, trump, moves, seat, random);
         if (!twin) continue;
         ASSERT_FALSE(sameTable(*twin, t));
-        const CardChoice a = SearchPlayer::chooseCard(view(t, seat), fixedSamples(8, 77));
-        const CardChoice b = SearchPlayer::chooseCard(view(*twin, seat), fixedSamples(8, 77));
+        SearchOptions o = fixedSamples(8, 77);
+        o.opponent = model;
+        const CardChoice a = SearchPlayer::chooseCard(view(t, seat), o);
+        const CardChoice b = SearchPlayer::chooseCard(view(*twin, seat), o);
         EXPECT_EQ(a.cardNumber, b.cardNumber) << "game " << game;
         EXPECT_EQ(a.scores, b.scores) << "game " << game;
         ++compared;
@@ -447,6 +599,40 @@ void expectNoPeeking(int seat, std::uint64_t seed) {
 TEST(SearchPlayer, TheComputersSeatDecidesTheSameWhateverItCannotSee) { expectNoPeeking(1, 101); }
 
 TEST(SearchPlayer, ThePersonsHintIsTheSameWhateverThePersonCannotSee) { expectNoPeeking(2, 202); }
+
+TEST(SearchPlayer, ReadingTheOthersPlaysSeesNoMoreThanTheSeat) { expectNoPeeking(1, 303, lowestRankRule); }
+
+// The other plays by a known rule: the actual deal explains every play, and
+// many sampled deals do not (they are weighed down, not dropped).
+TEST(OpponentReading, TheActualDealExplainsThePlaysAndWrongSamplesAreWeighedDown) {
+    std::mt19937_64 random(505);
+    int weighedDown = 0;
+    int samples = 0;
+    for (int game = 0; game < 24; ++game) {
+        TableState t = TableState::inPlay(shuffled(random), 1 + game % 2, 1 + game % 4);
+        const int stop = 4 + game % 16;
+        for (int i = 0; i < stop && !finished(t); ++i) {
+            const int p = t.whoseTurn();
+            t.play(p, p == 2 ? lowestRankCard(t, p) : randomLegal(t, random));
+        }
+        if (finished(t) || t.whoseTurn() != 1) continue;
+        const InformationSet v = view(t, 1);
+        EXPECT_DOUBLE_EQ(OpponentReading::likelihood(v, fullDeal(t), lowestRankRule), 1.0) << "game " << game;
+        // No model, no reading.
+        EXPECT_DOUBLE_EQ(OpponentReading::likelihood(v, fullDeal(t), {}), 1.0);
+        const DealSampler sampler(v);
+        ASSERT_TRUE(sampler.ok());
+        for (int s = 0; s < 10; ++s) {
+            const double w = OpponentReading::likelihood(v, sampler.sample(random), lowestRankRule);
+            EXPECT_GT(w, 0.0);
+            ++samples;
+            if (w < 1e-3) ++weighedDown;
+        }
+    }
+    EXPECT_GT(samples, 60);
+    EXPECT_GT(weighedDown, samples / 10);
+    EXPECT_LT(weighedDown, samples);
+}
 
 // The open rows are face down at the trump choice: the caller's choice must
 // not change with what lies in them, its own row included.

@@ -24,6 +24,8 @@ fi
 cases=(
   "--person|--person bogus --simulate 1"
   "--person|--person=bogus --simulate 1"
+  "--person|--person allseeing --simulate 1"
+  "--level|--level allseeing --simulate 1"
   "--level|--level bogus --simulate 1"
   "--seed|--seed -4 --simulate 1"
   "--seed|--seed 4294967296 --simulate 1"
@@ -33,6 +35,8 @@ cases=(
   "--arena|--arena hard,expert --deals 2"
   "--deals|--arena hard,normal --deals 0"
   "--samples|--samples 1001 --simulate 1"
+  "--think-ms|--think-ms 0 --simulate 1"
+  "--think-ms|--arena hard,normal --think-ms 5001"
   "--jobs|--jobs=65 --simulate 1"
   "--lan|--lan maybe"
   "--port|--lan host --port 70000"

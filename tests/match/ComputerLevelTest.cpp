@@ -2,7 +2,13 @@
 #include "match/ComputerLevel.h"
 #include "match/HintManager.h"
 #include "match/ScoreCardManager.h"
+#include "ai/OpponentReading.h"
+#include "ai/TableCut.h"
+#include "engine/MersenneRandomSource.h"
 #include "modes/Arena.h"
+#include "match/LevelPlayer.h"
+#include "rules/Deck.h"
+#include "rules/TableState.h"
 
 #include "MatchFixture.h"
 
@@ -213,11 +219,59 @@ TEST(Arena, ResultsAddUpAndRepeatForTheSameSeedWhateverTheJobs) {
     EXPECT_NE(one.a.line().find(" of 6 rounds; win rate "), std::string::npos);
 }
 
+// Against Normal, Hard's reading is exact: Normal's own plays on the actual
+// deal are all just what its rule says.
+TEST(Arena, NormalsPlaysAreExactlyItsRule) {
+    std::mt19937_64 random(9);
+    MersenneRandomSource slips(3);
+    for (int game = 0; game < 12; ++game) {
+        const auto fresh = rules::freshDeckOrder();
+        std::array<CardValue, 30> deck;
+        std::copy(fresh.begin(), fresh.end(), deck.begin());
+        std::shuffle(deck.begin(), deck.end(), random);
+        rules::TableState t = rules::TableState::inPlay(deck, 1 + game % 2, 1 + game % 4);
+        const ComputerLevel::Value level = ComputerLevel::Normal;
+        const int stop = 6 + game;
+        for (int i = 0; i < stop && t.phase() != rules::TablePhase::Over; ++i) {
+            const int p = t.whoseTurn();
+            const std::vector<int> legal = t.legalCards(p);
+            t.play(p, p == 2 ? LevelPlayer::chooseCard(level, ai::informationSetOf(t, 2), slips, {})
+                             : legal[random() % legal.size()]);
+        }
+        if (t.phase() == rules::TablePhase::Over || t.whoseTurn() != 1) continue;
+        const double w = ai::OpponentReading::likelihood(ai::informationSetOf(t, 1), ai::solverInputOf(t).deal,
+                                                         LevelPlayer::playModel(level));
+        EXPECT_DOUBLE_EQ(w, 1.0) << "game " << game;
+    }
+    EXPECT_FALSE(LevelPlayer::playModel(ComputerLevel::Hard));
+}
+
 TEST(Arena, ReadsLevelPairsAndRefusesMalformedOnes) {
     EXPECT_TRUE(Arena::parsePair("hard,normal"));
     EXPECT_TRUE(Arena::parsePair("Easy,random"));
     for (const char* bad : {"hard", "hard,", ",normal", "hard,normal,easy", "hard,expert", ""})
         EXPECT_FALSE(Arena::parsePair(bad)) << bad;
+    // The all-seeing measure is the arena's alone: no level a player can
+    // choose, store or name on the command line.
+    const auto seeing = Arena::contestant("AllSeeing");
+    ASSERT_TRUE(seeing);
+    EXPECT_TRUE(seeing->allSeeing);
+    EXPECT_TRUE(Arena::parsePair("allseeing,hard"));
+    EXPECT_FALSE(ComputerLevel::parse("allseeing"));
+    EXPECT_FALSE(Arena::contestant("hard")->allSeeing);
+    // Hard's cards with Normal's trump rule, to measure the trump choice alone.
+    const auto byHand = Arena::contestant("Hard+NormalTrump");
+    ASSERT_TRUE(byHand);
+    EXPECT_TRUE(byHand->trumpByHand);
+    EXPECT_EQ(byHand->level, ComputerLevel::Hard);
+    EXPECT_FALSE(Arena::contestant("hard")->trumpByHand);
+    EXPECT_TRUE(Arena::contestant("hard")->readsOpponent);
+    const auto both = Arena::contestant("hard+noreading+normaltrump");
+    ASSERT_TRUE(both);
+    EXPECT_FALSE(both->readsOpponent);
+    EXPECT_TRUE(both->trumpByHand);
+    EXPECT_FALSE(Arena::contestant("hard+peeking"));
+    EXPECT_FALSE(Arena::contestant("normal+noreading"));
     const auto [lo, hi] = Arena::interval(60, 100);
     EXPECT_NEAR(lo, 0.502, 0.002);
     EXPECT_NEAR(hi, 0.691, 0.002);
