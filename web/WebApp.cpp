@@ -70,10 +70,10 @@ public:
     void wake();
     void flush() { vantor_page_flush(); }
     bool nextClick(float& x, float& y);
+    const std::string& scene() const { return engine_->activeSceneName(); }
     void timerFired(unsigned timer) {
         if (timer == wakeTimer_) wake();
     }
-    void firstGesture();
 
 private:
     void sleepFor(std::optional<double> allowance);
@@ -94,62 +94,14 @@ private:
     double slept_ = 0;
     unsigned wakeTimer_ = 0;  // the timer still wanted; older ones do nothing
     bool soundsMade_ = false;
-    bool gestured_ = false;
 };
 
 WebApp* g_app = nullptr;
 
+// Any input starts the paused loop again; touch needs nothing more, the
+// InputRouter takes fingers as it takes the mouse.
 int watchEvents(void*, SDL_Event* event) {
     if (!g_app) return 1;
-    // Touch goes the mouse's way: the first finger is the pointer.
-    static SDL_FingerID finger = 0;
-    static bool fingerDown = false;
-    const bool fingerEvent =
-        event->type == SDL_FINGERDOWN || event->type == SDL_FINGERUP || event->type == SDL_FINGERMOTION;
-    if (fingerEvent) {
-        SDL_Window* window = SDL_GetMouseFocus();
-        if (!window) window = SDL_GetWindowFromID(1);
-        int w = 0;
-        int h = 0;
-        if (window) SDL_GetWindowSize(window, &w, &h);
-        const int x = static_cast<int>(std::lround(event->tfinger.x * static_cast<float>(w)));
-        const int y = static_cast<int>(std::lround(event->tfinger.y * static_cast<float>(h)));
-        SDL_Event mouse{};
-        if (event->type == SDL_FINGERDOWN && !fingerDown) {
-            fingerDown = true;
-            finger = event->tfinger.fingerId;
-            // Where the finger lands first, then the press.
-            mouse.type = SDL_MOUSEMOTION;
-            mouse.motion.windowID = window ? SDL_GetWindowID(window) : 0;
-            mouse.motion.x = x;
-            mouse.motion.y = y;
-            SDL_PushEvent(&mouse);
-            mouse = {};
-            mouse.type = SDL_MOUSEBUTTONDOWN;
-        } else if (event->type == SDL_FINGERUP && fingerDown && event->tfinger.fingerId == finger) {
-            fingerDown = false;
-            mouse.type = SDL_MOUSEBUTTONUP;
-        } else if (event->type == SDL_FINGERMOTION && fingerDown && event->tfinger.fingerId == finger) {
-            mouse.type = SDL_MOUSEMOTION;
-        }
-        if (mouse.type == SDL_MOUSEMOTION) {
-            mouse.motion.windowID = window ? SDL_GetWindowID(window) : 0;
-            mouse.motion.state = SDL_BUTTON_LMASK;
-            mouse.motion.x = x;
-            mouse.motion.y = y;
-            SDL_PushEvent(&mouse);
-        } else if (mouse.type != 0) {
-            mouse.button.windowID = window ? SDL_GetWindowID(window) : 0;
-            mouse.button.button = SDL_BUTTON_LEFT;
-            mouse.button.state = mouse.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            mouse.button.clicks = 1;
-            mouse.button.x = x;
-            mouse.button.y = y;
-            SDL_PushEvent(&mouse);
-        }
-    }
-    if (event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_FINGERDOWN || event->type == SDL_KEYDOWN)
-        g_app->firstGesture();
     g_app->wake();
     return 1;
 }
@@ -202,6 +154,9 @@ bool WebApp::start(bool probe) {
     SceneCatalog::openAtStart(*engine_, SceneCatalog::homeScene());
 
     WindowOptions windowOptions;
+    // WebGL: SDL's software frame in a page is drawn at one pixel a point,
+    // blurred on a phone's screen; the GPU renderer draws every pixel.
+    windowOptions.gpu = true;
     window_ = Window::open(windowOptions, error);
     if (!window_) {
         std::cerr << "vantor: " << error << "\n";
@@ -226,18 +181,6 @@ bool WebApp::start(bool probe) {
     return true;
 }
 
-void WebApp::firstGesture() {
-    // Browsers start sound only from a tap or a key: the device is opened
-    // inside the first one.
-    if (std::exchange(gestured_, true)) return;
-    if (!std::exchange(soundsMade_, true)) SoundSynth::generateAll();
-    if (!audio_->isOpen()) audio_->open();
-    EM_ASM({
-        if (typeof SDL2 !== 'undefined' && SDL2.audioContext && SDL2.audioContext.state === 'suspended')
-            SDL2.audioContext.resume();
-    });
-}
-
 void WebApp::tick() {
     InputRouter::Outcome outcome;
     const bool on = loop_->frame(options_, stats_, outcome, slept_);
@@ -249,9 +192,13 @@ void WebApp::tick() {
     }
     if (data_.changed()) flush();
     const std::optional<double> allowance = on ? loop_->allowance() : std::optional<double>(0.0);
-    // The sounds are made in the first pause after the first frame, before
-    // the first tap needs them.
-    if (allowance && stats_.presents > 0 && !std::exchange(soundsMade_, true)) SoundSynth::generateAll();
+    // As on the desktop, the sounds are made and the device opened once the
+    // first frame is up (in its first pause). The browser holds the sound
+    // back until the first tap or key, which the page uses to let it start.
+    if (allowance && stats_.presents > 0 && !std::exchange(soundsMade_, true)) {
+        SoundSynth::generateAll();
+        audio_->open();
+    }
     sleepFor(allowance);
 }
 
@@ -301,6 +248,13 @@ EMSCRIPTEN_KEEPALIVE void vantor_web_wake() {
 
 EMSCRIPTEN_KEEPALIVE void vantor_web_flush() {
     if (vantor::g_app) vantor::g_app->flush();
+}
+
+// The scene on screen ("Menu", "Game", "Scorecard"...).
+EMSCRIPTEN_KEEPALIVE const char* vantor_web_scene() {
+    static std::string name;
+    name = vantor::g_app ? vantor::g_app->scene() : std::string();
+    return name.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int vantor_web_coins() { return vantor::UserProfileManager::Coins(); }

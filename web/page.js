@@ -1,6 +1,8 @@
 // What the game asks of the page: links in a new tab, the clipboard, the
 // phone's vibration, and the data folder's copy in IndexedDB.
 mergeInto(LibraryManager.library, {
+  // What SDL's own browser code calls in the page's runtime (its sound).
+  vantor_page_open__deps: ['$autoResumeAudioContext', '$dynCall'],
   vantor_page_open__sig: 'ii',
   vantor_page_open: function (address) {
     var url = UTF8ToString(address);
