@@ -4,6 +4,8 @@
 #   ./scripts/web.sh              install what is missing, build the libraries once
 #                                 (build/web-deps) and the game into build/web/
 #   ./scripts/web.sh serve [PORT] serve build/web on 127.0.0.1 (default port 8080)
+#   ./scripts/web.sh test         the browser test on build/web (headless Chromium
+#                                 through puppeteer-core, installed into build/web-deps/node)
 #
 # Everything comes from Debian: emscripten, and the libraries' source packages
 # (SDL2, SDL2_ttf, SDL2_mixer, freetype, sqlite3, libpng, zlib, enet) built
@@ -22,6 +24,26 @@ if [[ "${1:-}" == "serve" ]]; then
   PORT=${2:-8080}
   [[ -f "$OUT/index.html" ]] || { echo "web: build/web is not built yet; run ./scripts/web.sh first" >&2; exit 1; }
   exec python3 "$ROOT/web/serve.py" --root "$OUT" --port "$PORT"
+fi
+
+if [[ "${1:-}" == "test" ]]; then
+  [[ -f "$OUT/index.html" ]] || { echo "web: build/web is not built yet; run ./scripts/web.sh first" >&2; exit 1; }
+  if ! command -v chromium >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    if [[ $(id -u) -eq 0 ]] || (command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null); then
+      sudo_=(); [[ $(id -u) -eq 0 ]] || sudo_=(sudo -n)
+      "${sudo_[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium nodejs npm
+    else
+      echo "web: the browser test needs chromium, node and npm" >&2
+      exit 1
+    fi
+  fi
+  NODE_DIR="$DEPS/node"
+  if [[ ! -d "$NODE_DIR/node_modules/puppeteer-core" ]]; then
+    mkdir -p "$NODE_DIR"
+    (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent puppeteer-core@22)
+  fi
+  VANTOR_WEB_NODE_MODULES="$NODE_DIR/node_modules" VANTOR_CHROMIUM=$(command -v chromium) \
+    exec node "$ROOT/tests/web/browser_test.js" "$OUT"
 fi
 
 as_root() {

@@ -259,6 +259,9 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_web_scene() {
 
 EMSCRIPTEN_KEEPALIVE int vantor_web_coins() { return vantor::UserProfileManager::Coins(); }
 
+// 1 when this start found no saved player (a fresh data folder).
+EMSCRIPTEN_KEEPALIVE int vantor_web_first_start() { return vantor::UserProfileManager::isFirstStart() ? 1 : 0; }
+
 // Where, in the page's pixels within the canvas, a player would tap next
 // (written to out[0], out[1]); 0 when there is nothing to tap (or no probe).
 EMSCRIPTEN_KEEPALIVE int vantor_web_next_click(float* out) {

@@ -52,6 +52,7 @@ async function firstFrame(page) {
 
 const scene = page => page.evaluate(() => UTF8ToString(Module._vantor_web_scene()));
 const coins = page => page.evaluate(() => Module._vantor_web_coins());
+const firstStart = page => page.evaluate(() => Module._vantor_web_first_start() === 1);
 
 // Where a player would tap now, in the page's pixels; null when nothing is to be tapped.
 function nextTap(page) {
@@ -87,6 +88,7 @@ async function main() {
     await page.goto(url + '?probe', {waitUntil: 'load'});
     console.log('browser test: first frame ' + Math.round(await firstFrame(page)) + ' ms after navigation');
     const before = await coins(page);
+    if (!await firstStart(page)) return fail('a fresh browser profile did not start as a new player');
 
     // Taps where a player would: the day's reward, "Play vs Computer", the
     // trump, a playable card each turn, until the score card is up.
@@ -112,9 +114,11 @@ async function main() {
     await firstFrame(page);
     const kept = await coins(page);
     if (kept !== after) return fail('coins after the reload ' + kept + ', before it ' + after);
+    // Even where the game was drawn and the coins did not move: the player was kept.
+    if (await firstStart(page)) return fail('the reload started a new player: nothing was kept');
     if (await scene(page) !== 'Menu') return fail('the reload did not open the menu');
     if (errors.length) return fail('errors in the page: ' + errors.join('; '));
-    console.log('browser test: coins kept over the reload (' + kept + ')');
+    console.log('browser test: the player and the coins kept over the reload (' + kept + ')');
   } finally {
     clearTimeout(bound);
     await browser.close();
