@@ -19,6 +19,7 @@
 #include "frontend/Window.h"
 #include "frontend/audio/SdlAudioOutput.h"
 #include "frontend/audio/SoundSynth.h"
+#include "match/ComputerLevel.h"
 #include "modes/AutoPlayer.h"
 #include "platform/Clipboard.h"
 #include "platform/LocalNetwork.h"
@@ -71,6 +72,11 @@ public:
     void flush() { vantor_page_flush(); }
     bool nextClick(float& x, float& y);
     const std::string& scene() const { return engine_->activeSceneName(); }
+    double frames() const { return static_cast<double>(stats_.frames); }
+    bool shown(const char* name) const {
+        const GameObject* o = engine_->find(name);
+        return o && o->activeInHierarchy();
+    }
     void timerFired(unsigned timer) {
         if (timer == wakeTimer_) wake();
     }
@@ -258,6 +264,22 @@ EMSCRIPTEN_KEEPALIVE const char* vantor_web_scene() {
 }
 
 EMSCRIPTEN_KEEPALIVE int vantor_web_coins() { return vantor::UserProfileManager::Coins(); }
+
+// 1 when an object of that name is on screen (an advert's root, a panel).
+EMSCRIPTEN_KEEPALIVE int vantor_web_shown(const char* name) {
+    return vantor::g_app && name && vantor::g_app->shown(name) ? 1 : 0;
+}
+
+// Engine frames run so far: unchanged while the page is still.
+EMSCRIPTEN_KEEPALIVE double vantor_web_frames() { return vantor::g_app ? vantor::g_app->frames() : 0; }
+
+// The computer's level for the next game ("Easy", "Normal", "Hard"); 0 for a name it does not know.
+EMSCRIPTEN_KEEPALIVE int vantor_web_set_level(const char* name) {
+    const auto level = vantor::ComputerLevel::parse(name ? name : "");
+    if (!level) return 0;
+    vantor::ComputerLevel::store(*level);
+    return 1;
+}
 
 // 1 when this start found no saved player (a fresh data folder).
 EMSCRIPTEN_KEEPALIVE int vantor_web_first_start() { return vantor::UserProfileManager::isFirstStart() ? 1 : 0; }
