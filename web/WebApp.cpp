@@ -142,9 +142,7 @@ bool WebApp::start(bool probe) {
         if (vantor_page_copy(text.c_str()) == 0) Log::warning("This browser gives the page no clipboard");
     });
     Vibrator::install(std::make_shared<PageVibrator>());
-    LocalNetwork::setUnavailable(
-        "Play on Two Devices needs the local network, which a web browser does not let a page use. "
-        "Install the game on two computers to play each other.");
+    LocalNetwork::setUnavailable("Play on Two Devices needs the local network, which browsers do not allow");
     SceneCatalog::registerAll(*engine_);
     if (probe) {
         // The browser test asks where a player would click next; nothing clicks by itself.
