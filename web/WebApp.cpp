@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SqliteSettingsStore.h"
+#include "engine/Text.h"
 #include "engine/DataFolder.h"
 #include "frontend/ArtOnDemand.h"
 #include "frontend/FontLibrary.h"
@@ -73,6 +74,16 @@ public:
     bool nextClick(float& x, float& y);
     const std::string& scene() const { return engine_->activeSceneName(); }
     double frames() const { return static_cast<double>(stats_.frames); }
+    std::string text(const char* name) const {
+        const GameObject* o = engine_->find(name);
+        const Text* t = o ? o->getComponent<Text>() : nullptr;
+        return t ? t->text : std::string();
+    }
+    void canvasToPage(float& x, float& y) const {
+        const SDL_Point p = window_->canvasToWindow(Vector2{x, y});
+        x = static_cast<float>(p.x);
+        y = static_cast<float>(p.y);
+    }
     bool shown(const char* name) const {
         const GameObject* o = engine_->find(name);
         return o && o->activeInHierarchy();
@@ -104,11 +115,29 @@ private:
 
 WebApp* g_app = nullptr;
 
-// Any input starts the paused loop again; touch needs nothing more, the
-// InputRouter takes fingers as it takes the mouse.
-int watchEvents(void*, SDL_Event* event) {
-    if (!g_app) return 1;
-    g_app->wake();
+// A touch goes the mouse's way: SDL makes a mouse event of every touch,
+// which the page passes on as the mouse's (the first finger is the pointer)
+// in place of the finger's own, so a tap, a drag of the score list or of
+// the bet slider is exactly a click or a drag.
+int touchAsMouse(void*, SDL_Event* e) {
+    switch (e->type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return 0;
+        case SDL_MOUSEMOTION:
+            if (e->motion.which == SDL_TOUCH_MOUSEID) e->motion.which = 0;
+            return 1;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e->button.which == SDL_TOUCH_MOUSEID) e->button.which = 0;
+            return 1;
+        default: return 1;
+    }
+}
+
+// Any input starts the paused loop again.
+int watchEvents(void*, SDL_Event*) {
+    if (g_app) g_app->wake();
     return 1;
 }
 
@@ -181,6 +210,7 @@ bool WebApp::start(bool probe) {
             if (typeof Module.vantorFirstFrame === 'function') Module.vantorFirstFrame();
         });
     };
+    SDL_SetEventFilter(touchAsMouse, nullptr);
     SDL_AddEventWatch(watchEvents, nullptr);
     return true;
 }
@@ -266,6 +296,18 @@ EMSCRIPTEN_KEEPALIVE int vantor_web_coins() { return vantor::UserProfileManager:
 // 1 when an object of that name is on screen (an advert's root, a panel).
 EMSCRIPTEN_KEEPALIVE int vantor_web_shown(const char* name) {
     return vantor::g_app && name && vantor::g_app->shown(name) ? 1 : 0;
+}
+
+// The text an object of that name shows ("" for none).
+EMSCRIPTEN_KEEPALIVE const char* vantor_web_text(const char* name) {
+    static std::string text;
+    text = vantor::g_app && name ? vantor::g_app->text(name) : std::string();
+    return text.c_str();
+}
+
+// A point of the 1280 x 720 table (xy[0], xy[1]) in the page's pixels, in place.
+EMSCRIPTEN_KEEPALIVE void vantor_web_canvas_to_page(float* xy) {
+    if (vantor::g_app) vantor::g_app->canvasToPage(xy[0], xy[1]);
 }
 
 // Engine frames run so far: unchanged while the page is still.

@@ -61,7 +61,7 @@ target_link_options(vantor PRIVATE
   -fexceptions -mtail-call
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vantor_web_next_click,_vantor_web_coins,_vantor_web_first_start,_vantor_web_frames,_vantor_web_shown,_vantor_web_set_level,_vantor_web_flush,_vantor_web_wake,_vantor_web_timer,_vantor_web_scene
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_vantor_web_next_click,_vantor_web_coins,_vantor_web_first_start,_vantor_web_frames,_vantor_web_shown,_vantor_web_text,_vantor_web_canvas_to_page,_vantor_web_set_level,_vantor_web_flush,_vantor_web_wake,_vantor_web_timer,_vantor_web_scene
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString,stringToUTF8
   -sMODULARIZE=0 -sEXIT_RUNTIME=0
   --preload-file ${WEB_FONTS_DIR}@/fonts

@@ -54,6 +54,30 @@ const scene = page => page.evaluate(() => UTF8ToString(Module._vantor_web_scene(
 const coins = page => page.evaluate(() => Module._vantor_web_coins());
 const firstStart = page => page.evaluate(() => Module._vantor_web_first_start() === 1);
 
+function withString(page, f, text) {
+  return page.evaluate((f, text) => {
+    const n = Module._malloc(64);
+    stringToUTF8(text, n, 64);
+    const r = Module[f](n);
+    Module._free(n);
+    return typeof r === 'number' && f === '_vantor_web_text' ? UTF8ToString(r) : r;
+  }, f, text);
+}
+const textOf = (page, name) => withString(page, '_vantor_web_text', name);
+
+// A point of the 1280 x 720 table in the page's pixels.
+function onPage(page, x, y) {
+  return page.evaluate((x, y) => {
+    const p = Module._malloc(8);
+    HEAPF32[p >> 2] = x;
+    HEAPF32[(p >> 2) + 1] = y;
+    Module._vantor_web_canvas_to_page(p);
+    const r = {x: HEAPF32[p >> 2], y: HEAPF32[(p >> 2) + 1]};
+    Module._free(p);
+    return r;
+  }, x, y);
+}
+
 // Where a player would tap now, in the page's pixels; null when nothing is to be tapped.
 function nextTap(page) {
   return page.evaluate(() => {
@@ -117,8 +141,31 @@ async function main() {
     // Even where the game was drawn and the coins did not move: the player was kept.
     if (await firstStart(page)) return fail('the reload started a new player: nothing was kept');
     if (await scene(page) !== 'Menu') return fail('the reload did not open the menu');
-    if (errors.length) return fail('errors in the page: ' + errors.join('; '));
     console.log('browser test: the player and the coins kept over the reload (' + kept + ')');
+
+    // A finger drags the bet slider on the table choice: from its left end a
+    // tenth of the way along (a bet the balance covers), the bet follows.
+    // On a landscape touch screen the size of the table.
+    await page.setViewport({width: 1280, height: 720, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
+    await sleep(300);
+    const tableButton = await onPage(page, 640, 460);
+    await page.touchscreen.tap(tableButton.x, tableButton.y);
+    await page.waitForFunction(() => UTF8ToString(Module._vantor_web_scene()) === 'CustomeTable', {timeout: 10000});
+    await sleep(500);
+    const betBefore = Number(await textOf(page, 'CoinText'));
+    const from = await onPage(page, 290, 410);
+    const to = await onPage(page, 360, 410);
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 10; ++i) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 10, from.y);
+      await sleep(30);
+    }
+    await page.touchscreen.touchEnd();
+    await sleep(300);
+    const betAfter = Number(await textOf(page, 'CoinText'));
+    console.log('browser test: the bet slider dragged by a finger: ' + betBefore + ' -> ' + betAfter);
+    if (!(betAfter > betBefore)) return fail('dragging the bet slider left the bet at ' + betAfter);
+    if (errors.length) return fail('errors in the page: ' + errors.join('; '));
   } finally {
     clearTimeout(bound);
     await browser.close();
