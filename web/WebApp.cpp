@@ -115,27 +115,8 @@ private:
 
 WebApp* g_app = nullptr;
 
-// A touch goes the mouse's way: SDL makes a mouse event of every touch,
-// which the page passes on as the mouse's (the first finger is the pointer)
-// in place of the finger's own, so a tap, a drag of the score list or of
-// the bet slider is exactly a click or a drag.
-int touchAsMouse(void*, SDL_Event* e) {
-    switch (e->type) {
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return 0;
-        case SDL_MOUSEMOTION:
-            if (e->motion.which == SDL_TOUCH_MOUSEID) e->motion.which = 0;
-            return 1;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e->button.which == SDL_TOUCH_MOUSEID) e->button.which = 0;
-            return 1;
-        default: return 1;
-    }
-}
-
-// Any input starts the paused loop again.
+// Any input starts the paused loop again; touches need nothing more (the
+// InputRouter takes the first finger as the pointer).
 int watchEvents(void*, SDL_Event*) {
     if (g_app) g_app->wake();
     return 1;
@@ -210,7 +191,6 @@ bool WebApp::start(bool probe) {
             if (typeof Module.vantorFirstFrame === 'function') Module.vantorFirstFrame();
         });
     };
-    SDL_SetEventFilter(touchAsMouse, nullptr);
     SDL_AddEventWatch(watchEvents, nullptr);
     return true;
 }

@@ -145,16 +145,13 @@ async function main() {
 
     // A finger drags the bet slider on the table choice: from its left end a
     // tenth of the way along (a bet the balance covers), the bet follows.
-    // On a landscape touch screen the size of the table.
-    await page.setViewport({width: 1280, height: 720, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
-    await sleep(300);
     const tableButton = await onPage(page, 640, 460);
     await page.touchscreen.tap(tableButton.x, tableButton.y);
     await page.waitForFunction(() => UTF8ToString(Module._vantor_web_scene()) === 'CustomeTable', {timeout: 10000});
     await sleep(500);
     const betBefore = Number(await textOf(page, 'CoinText'));
-    const from = await onPage(page, 290, 410);
-    const to = await onPage(page, 360, 410);
+    const from = await onPage(page, 300, 410);
+    const to = await onPage(page, 370, 410);
     await page.touchscreen.touchStart(from.x, from.y);
     for (let i = 1; i <= 10; ++i) {
       await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 10, from.y);
