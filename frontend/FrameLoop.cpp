@@ -155,7 +155,8 @@ bool FrameLoop::frame(const Options& options, Stats& stats, InputRouter::Outcome
             // drawn and scaled into the window.
             const std::optional<SDL_Rect> changed = damage_.advance(list_);
             window_.beginFrame();
-            const std::optional<SDL_Rect> area = changed ? window_.partialArea(*changed) : std::nullopt;
+            const std::optional<SDL_Rect> area =
+                changed && !options.wholeFrames ? window_.partialArea(*changed) : std::nullopt;
             renderer_.draw(list_, area ? &*area : nullptr);
             window_.finishFrame(area ? &*area : nullptr);
             partShown_ = area.has_value();

@@ -37,6 +37,10 @@ public:
         // another thread, see drawPicture): shown as it is, instead of drawn.
         SDL_Surface* firstPicture = nullptr;
         std::uint64_t firstPictureSignature = 0;  // of the list it shows
+        // Every frame drawn whole, never only what changed: for a window
+        // that keeps nothing of the frame shown before (a page's WebGL
+        // canvas is cleared once the browser has shown it).
+        bool wholeFrames = false;
     };
     struct Stats {
         std::uint64_t frames = 0;    // engine frames

@@ -186,6 +186,8 @@ bool WebApp::start(bool probe) {
     });
     input_ = std::make_unique<InputRouter>(*engine_);
     loop_ = std::make_unique<FrameLoop>(*engine_, *window_, *renderer_, *input_, nullptr);
+    // The browser clears a WebGL canvas once it has shown it.
+    options_.wholeFrames = true;
     options_.onFirstPresent = [] {
         EM_ASM({
             if (typeof Module.vantorFirstFrame === 'function') Module.vantorFirstFrame();
