@@ -114,6 +114,8 @@ public:
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Where the program cannot end itself (a page in a browser), the request is dropped.
+    void cancelQuit() { quitRequested_ = false; }
 
 private:
     friend class GameObject;

@@ -58,24 +58,15 @@ DrawList FrameLoop::runFirstFrame(Engine& engine) {
 
 FrameLoop::Stats FrameLoop::run(const Options& options) {
     Stats stats;
-    const Clock::time_point began = Clock::now();
     const double interval = window_.frameInterval();
-    Clock::time_point lastFrame = began;
-    std::optional<double> allowance;  // set: the loop may sleep this long
-    double slept = 0;                 // the allowance of the sleep before this frame
-    bool redraw = true;
-    bool sharpen = false;  // the frame shown is coarser than the window's
-    bool partShown = false;  // the last frame shown was drawn in part
-    bool ranOn = false;      // the frame before did not let the loop sleep
-    std::uint64_t shownSignature = 0;
-
     for (;;) {
         InputRouter::Outcome outcome;
         SDL_Event event;
-        if (allowance) {
-            std::optional<double> wait = *allowance;
+        double slept = 0;
+        if (allowance_) {
+            std::optional<double> wait = *allowance_;
             if (vibrator_) wait = earliest(wait, vibrator_->settle());
-            if (options.quitAfter) wait = earliest(wait, std::max(0.0, *options.quitAfter - secondsSince(began)));
+            if (options.quitAfter) wait = earliest(wait, std::max(0.0, *options.quitAfter - secondsSince(began_)));
             ++stats.sleeps;
             // A message wakes the loop as an event would.
             const std::vector<int> descriptors = engine_.frameHookDescriptors();
@@ -83,83 +74,9 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
                 EventWait::untilInput(window_.sdlWindow(), *wait, descriptors);
             else if (SDL_WaitEventTimeout(&event, timeoutMs(*wait)) == 1)
                 input_.handle(event, outcome);
-            slept = *allowance;
+            slept = *allowance_;
         }
-        while (SDL_PollEvent(&event)) input_.handle(event, outcome);
-        if (outcome.quit) break;
-        if (outcome.toggleFullscreen) window_.toggleFullscreen();
-        if (outcome.texturesLost) {
-            renderer_.forgetTextures();
-            window_.canvasLost();
-        }
-        // The window's picture may be gone (shown again, resized): all of it is drawn.
-        if (outcome.redraw) damage_.forget();
-        redraw = redraw || outcome.redraw;
-
-        const Clock::time_point frameStart = Clock::now();
-        const double elapsed = std::chrono::duration<double>(frameStart - lastFrame).count();
-        lastFrame = frameStart;
-        if (ranOn) stats.busySeconds += elapsed;
-        if (stats.frames > 0 || !options.firstFrameRun) engine_.frame(IdlePolicy::frameTime(elapsed, slept));
-        const bool first = stats.presents == 0;
-        if (first) StartTrace::mark("engine frame run");
-        slept = 0;
-        ++stats.frames;
-        if (engine_.quitRequested()) break;
-        input_.syncTextInput();
-        if (vibrator_) vibrator_->settle();
-        // Objects may have moved under a still pointer.
-        EventSystem::refreshHover(engine_);
-
-        list_.build(engine_);
-        if (first) StartTrace::mark("draw list built");
-        // Once things stand still after frames drawn in part, one whole
-        // frame: a scaled part's edges are filtered without their
-        // neighbours, a few levels off, and should not stay on screen.
-        const bool settle = partShown && list_.signature() == shownSignature;
-        if (settle) damage_.forget();
-        const bool drew = redraw || settle || list_.signature() != shownSignature;
-        if (drew) {
-            if (first && options.firstPicture) {
-                // What the first frame showed; if the list has changed
-                // since (the pointer over a button), the next frame redraws.
-                window_.showPicture(options.firstPicture);
-                shownSignature = options.firstPictureSignature;
-                damage_.forget();
-                partShown = false;
-                // Drawn at the canvas's size, it is coarser than the frames
-                // of a larger window: the next frame is drawn whole.
-                sharpen = window_.finerThanCanvas();
-            } else {
-                // While cards fly over a still table only what they cross is
-                // drawn and scaled into the window.
-                const std::optional<SDL_Rect> changed = damage_.advance(list_);
-                window_.beginFrame();
-                const std::optional<SDL_Rect> area = changed ? window_.partialArea(*changed) : std::nullopt;
-                renderer_.draw(list_, area ? &*area : nullptr);
-                window_.finishFrame(area ? &*area : nullptr);
-                partShown = area.has_value();
-                shownSignature = list_.signature();
-            }
-            if (first) StartTrace::mark("frame drawn");
-            window_.present();
-            redraw = sharpen;
-            sharpen = false;
-            if (++stats.presents == 1) {
-                if (options.onFirstPresent) options.onFirstPresent();
-                if (options.stopAtFirstPresent) break;
-            }
-        }
-        if (options.quitAfter && secondsSince(began) >= *options.quitAfter) break;
-
-        IdlePolicy::State state;
-        state.drew = drew;
-        state.frameWaiters = engine_.routines().hasFrameWaiters();
-        state.loadPending = engine_.sceneLoadPending();
-        state.networkActive = engine_.frameHooksKeepAwake();
-        state.nextDeadline = engine_.routines().secondsToNextDeadline();
-        allowance = IdlePolicy::sleepAllowance(state);
-        ranOn = !allowance;
+        if (!frame(options, stats, outcome, slept)) break;
 
         // Busy frames keep to the display's rate. A present that waited for
         // the display has spent the interval already; one that did not (SDL's
@@ -167,8 +84,8 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
         // of it to this wait. Input that comes meanwhile is read as the next
         // frame starts, one interval after this one: no frame later.
         // A message from the other machine starts the next frame at once.
-        if (!allowance) {
-            const double left = interval - secondsSince(frameStart);
+        if (!allowance_) {
+            const double left = interval - secondsSince(frameStart_);
             if (left > kShortestWait) {
                 const std::vector<int> descriptors = engine_.frameHookDescriptors();
                 if (!descriptors.empty())
@@ -178,8 +95,93 @@ FrameLoop::Stats FrameLoop::run(const Options& options) {
             }
         }
     }
-    stats.seconds = secondsSince(began);
+    stats.seconds = secondsSince(began_);
     return stats;
+}
+
+bool FrameLoop::frame(const Options& options, Stats& stats, InputRouter::Outcome& outcome, double slept) {
+    if (!started_) {
+        started_ = true;
+        began_ = Clock::now();
+        lastFrame_ = began_;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input_.handle(event, outcome);
+    if (outcome.quit) return false;
+    if (outcome.toggleFullscreen) window_.toggleFullscreen();
+    if (outcome.texturesLost) {
+        renderer_.forgetTextures();
+        window_.canvasLost();
+    }
+    // The window's picture may be gone (shown again, resized): all of it is drawn.
+    if (outcome.redraw) damage_.forget();
+    redraw_ = redraw_ || outcome.redraw;
+
+    frameStart_ = Clock::now();
+    const double elapsed = std::chrono::duration<double>(frameStart_ - lastFrame_).count();
+    lastFrame_ = frameStart_;
+    if (ranOn_) stats.busySeconds += elapsed;
+    if (stats.frames > 0 || !options.firstFrameRun) engine_.frame(IdlePolicy::frameTime(elapsed, slept));
+    const bool first = stats.presents == 0;
+    if (first) StartTrace::mark("engine frame run");
+    ++stats.frames;
+    if (engine_.quitRequested()) return false;
+    input_.syncTextInput();
+    if (vibrator_) vibrator_->settle();
+    // Objects may have moved under a still pointer.
+    EventSystem::refreshHover(engine_);
+
+    list_.build(engine_);
+    if (first) StartTrace::mark("draw list built");
+    // Once things stand still after frames drawn in part, one whole
+    // frame: a scaled part's edges are filtered without their
+    // neighbours, a few levels off, and should not stay on screen.
+    const bool settle = partShown_ && list_.signature() == shownSignature_;
+    if (settle) damage_.forget();
+    const bool drew = redraw_ || settle || list_.signature() != shownSignature_;
+    if (drew) {
+        if (first && options.firstPicture) {
+            // What the first frame showed; if the list has changed
+            // since (the pointer over a button), the next frame redraws.
+            window_.showPicture(options.firstPicture);
+            shownSignature_ = options.firstPictureSignature;
+            damage_.forget();
+            partShown_ = false;
+            // Drawn at the canvas's size, it is coarser than the frames
+            // of a larger window: the next frame is drawn whole.
+            sharpen_ = window_.finerThanCanvas();
+        } else {
+            // While cards fly over a still table only what they cross is
+            // drawn and scaled into the window.
+            const std::optional<SDL_Rect> changed = damage_.advance(list_);
+            window_.beginFrame();
+            const std::optional<SDL_Rect> area =
+                changed && !options.wholeFrames ? window_.partialArea(*changed) : std::nullopt;
+            renderer_.draw(list_, area ? &*area : nullptr);
+            window_.finishFrame(area ? &*area : nullptr);
+            partShown_ = area.has_value();
+            shownSignature_ = list_.signature();
+        }
+        if (first) StartTrace::mark("frame drawn");
+        window_.present();
+        redraw_ = sharpen_;
+        sharpen_ = false;
+        if (++stats.presents == 1) {
+            if (options.onFirstPresent) options.onFirstPresent();
+            if (options.stopAtFirstPresent) return false;
+        }
+    }
+    if (options.quitAfter && secondsSince(began_) >= *options.quitAfter) return false;
+
+    IdlePolicy::State state;
+    state.drew = drew;
+    state.frameWaiters = engine_.routines().hasFrameWaiters();
+    state.loadPending = engine_.sceneLoadPending();
+    state.networkActive = engine_.frameHooksKeepAwake();
+    state.nextDeadline = engine_.routines().secondsToNextDeadline();
+    allowance_ = IdlePolicy::sleepAllowance(state);
+    ranOn_ = !allowance_;
+    return true;
 }
 
 }  // namespace vantor

@@ -2,7 +2,9 @@
 
 #include "frontend/DamageRegion.h"
 #include "frontend/DrawList.h"
+#include "frontend/InputRouter.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,7 +16,6 @@ namespace vantor {
 
 class DesktopVibrator;
 class Engine;
-class InputRouter;
 class SceneRenderer;
 class Window;
 
@@ -36,6 +37,10 @@ public:
         // another thread, see drawPicture): shown as it is, instead of drawn.
         SDL_Surface* firstPicture = nullptr;
         std::uint64_t firstPictureSignature = 0;  // of the list it shows
+        // Every frame drawn whole, never only what changed: for a window
+        // that keeps nothing of the frame shown before (a page's WebGL
+        // canvas is cleared once the browser has shown it).
+        bool wholeFrames = false;
     };
     struct Stats {
         std::uint64_t frames = 0;    // engine frames
@@ -50,6 +55,16 @@ public:
 
     Stats run(const Options& options);
 
+    // One pass of the loop without any waiting, for a caller that drives
+    // the frames itself (a browser's animation frames): the events queued,
+    // one engine frame, and a redraw if needed. `slept` is the allowance the
+    // caller waited on before it (0 when it did not wait). False when the
+    // loop would end here (a quit asked for, the time of quitAfter reached).
+    bool frame(const Options& options, Stats& stats, InputRouter::Outcome& outcome, double slept);
+    // After frame(): nothing, run the next frame at the display's rate;
+    // otherwise the longest the caller may wait for an event before it.
+    std::optional<double> allowance() const { return allowance_; }
+
     // The engine's first frame, run before the loop (on another thread while
     // the window opens), and what it shows.
     static DrawList runFirstFrame(Engine& engine);
@@ -62,6 +77,18 @@ private:
     DesktopVibrator* vibrator_;
     DrawList list_;
     DamageRegion damage_;
+
+    // Between frames.
+    std::chrono::steady_clock::time_point began_;
+    std::chrono::steady_clock::time_point lastFrame_;
+    std::chrono::steady_clock::time_point frameStart_;
+    std::optional<double> allowance_;  // set: the loop may sleep this long
+    bool started_ = false;
+    bool redraw_ = true;
+    bool sharpen_ = false;     // the frame shown is coarser than the window's
+    bool partShown_ = false;   // the last frame shown was drawn in part
+    bool ranOn_ = false;       // the frame before did not let the loop sleep
+    std::uint64_t shownSignature_ = 0;
 };
 
 }  // namespace vantor

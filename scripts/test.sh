@@ -26,6 +26,22 @@ for config in plain sanitize clang; do
   fi
 done
 
+# The page in a browser: only where the web build is asked for (VANTOR_WEB=1,
+# which builds it) or already made, so the desktop's run stays as it was.
+if [[ "${VANTOR_WEB:-}" == "1" ]]; then
+  echo "== web: build and browser test"
+  if ! ./scripts/web.sh; then
+    failed+=("web (build)")
+  elif ! ./scripts/web.sh test; then
+    failed+=("web (browser test)")
+  fi
+elif [[ -f build/web/index.html ]]; then
+  echo "== web: browser test"
+  ./scripts/web.sh test || failed+=("web (browser test)")
+else
+  echo "== web: skipped (no build/web; VANTOR_WEB=1 builds the page and runs its browser test)"
+fi
+
 if ((${#failed[@]} > 0)); then
   echo "FAILED: ${failed[*]}" >&2
   exit 1

@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "match/GameController.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "platform/LocalNetwork.h"
 #include "profile/CoinAmount.h"
 #include "profile/NotificationManager.h"
 #include "profile/UserProfileManager.h"
@@ -190,6 +191,10 @@ void CustomeTableManager::OnClickPlay(int i) {
     // No coin check here: the match refuses a bet above the balance when it
     // takes it, and sends the player back to the menu.
     if (i == 1) {
+        if (!LocalNetwork::available()) {
+            Toast::ShowToast(LocalNetwork::reason(), Toast::BOTTOM, Toast::LONG);
+            return;
+        }
         MultiPlayerGameController::setBetCoins(coin);
         load(SceneController::MULTIGAME);
     } else if (i == 0) {

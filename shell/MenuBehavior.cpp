@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "match/GameController.h"
 #include "multiplayer/MultiPlayerGameController.h"
+#include "platform/LocalNetwork.h"
 #include "profile/NotificationManager.h"
 #include "profile/StorageHandler.h"
 #include "services/MoreGames.h"
@@ -93,6 +94,10 @@ void MenuBehavior::onClick(int choice) {
             load(SceneController::MAINMENU);
             break;
         case 5:
+            if (!LocalNetwork::available()) {
+                Toast::ShowToast(LocalNetwork::reason(), Toast::BOTTOM, Toast::LONG);
+                break;
+            }
             if (hasCoin(MultiPlayerGameController::BetCoins())) load(SceneController::MULTIGAME);
             break;
         case 6:
