@@ -12,6 +12,7 @@
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
 #include "services/Toast.h"
+#include "profile/CoinAmount.h"
 
 #include <memory>
 #include <string>
@@ -125,7 +126,7 @@ void CustomeTableScene::build(Scene& scene) {
     GameObject& shortfall = UiParts::box(*canvas, "ShortfallRow", {0, 190, 0}, {1000, 72}, kShortfallColor)->gameObject();
     Text* shortfallText = UiParts::label(shortfall, "ShortfallText", {-203, 0, 0}, {570, 66}, "", 22,
                                          TextAlignment::MiddleLeft);
-    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56}, "Watch a video for 1000 coins", 22,
+    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56}, "Watch a video for " + CoinAmount::videoReward(), 22,
                     [table] { if (table) table->WatchVideoForCoins(); }, kVideoColor);
     shortfall.setActive(false);
 

@@ -10,6 +10,8 @@
 #include "profile/ThemeItem.h"
 #include "profile/ThemeManager.h"
 #include "scenes/UiParts.h"
+#include "cards/Constants.h"
+#include "profile/CoinAmount.h"
 
 namespace vantor {
 
@@ -58,7 +60,7 @@ void buildPopup(GameObject& screen, ThemeManager& manager) {
 
     GameObject* video = UiParts::child(box, "WatchVideo", {}, {600, 300});
     UiParts::label(*video, "VideoOffer", {0, -60, 0}, {540, 120},
-                   "Not enough coins.\nWatch a video for 1000 free coins?", 30)
+                   "Not enough coins.\nWatch a video for " + CoinAmount::format(Constants::AD_REWARD) + " free coins?", 30)
         ->bold = true;
     UiParts::button(*video, "WatchVideoButton", {-130, 80, 0}, {240, 70}, "Watch video", 30, [self] {
         if (self) self->WatchVideoAd();
