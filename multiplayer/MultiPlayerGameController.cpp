@@ -657,7 +657,8 @@ void Self::RpcGameOver(std::int32_t i) {
     if (gameOverText) setText(scoreBoardHeading, gameOverText->text);
     // As on the computer's table: a win swells, a draw says how it came about.
     ResultShow::celebrate(*this, i, myPosition, scoreBoardHeading);
-    setText(scoreBoardWords, ResultShow::drawWords(i, myPosition, TrumpCaller, PlayerTwoName ? PlayerTwoName->text : ""));
+    setText(scoreBoardWords,
+            ResultShow::drawWords(i, myPosition, TrumpCaller, PlayerTwoName ? PlayerTwoName->text : ""));
     // The game is settled: from here a lost connection returns nothing.
     ledger_.settled();
     whoseTurn = -1;

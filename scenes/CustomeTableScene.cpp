@@ -8,11 +8,11 @@
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
 #include "shell/CustomeTableManager.h"
+#include "profile/CoinAmount.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
 #include "services/Toast.h"
-#include "profile/CoinAmount.h"
 
 #include <memory>
 #include <string>
@@ -126,7 +126,8 @@ void CustomeTableScene::build(Scene& scene) {
     GameObject& shortfall = UiParts::box(*canvas, "ShortfallRow", {0, 190, 0}, {1000, 72}, kShortfallColor)->gameObject();
     Text* shortfallText = UiParts::label(shortfall, "ShortfallText", {-203, 0, 0}, {570, 66}, "", 22,
                                          TextAlignment::MiddleLeft);
-    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56}, "Watch a video for " + CoinAmount::videoReward(), 20,
+    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56},
+                    "Watch a video for " + CoinAmount::videoReward(), 20,
                     [table] { if (table) table->WatchVideoForCoins(); }, kVideoColor);
     shortfall.setActive(false);
 

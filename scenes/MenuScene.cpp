@@ -18,6 +18,7 @@
 #include "profile/AvatarItem.h"
 #include "profile/ChipsManager.h"
 #include "profile/AchievementCatalog.h"
+#include "profile/CoinAmount.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/FortuneWheelManager.h"
 #include "profile/NotificationManager.h"
@@ -46,7 +47,6 @@
 #include "shell/PreferencesPanel.h"
 #include "shell/Setting.h"
 #include "shell/StoredDataNotice.h"
-#include "profile/CoinAmount.h"
 
 #include <functional>
 #include <memory>

@@ -177,7 +177,8 @@ void MultiplayerTable::build(Scene& scene) {
     auto scoreBoard = UiParts::overlay("ScoreBoard", 30);
     scoreBoard->addComponent<ScoreManager>();
     UiParts::box(*scoreBoard, "ScoreBox", {0, 0, 0}, kScoreBoxSize);
-    gc->scoreBoardHeading = UiParts::label(*scoreBoard, "ScoreBoardHeading", kScoreHeadingAt, kScoreHeadingSize, "", 32);
+    gc->scoreBoardHeading =
+        UiParts::label(*scoreBoard, "ScoreBoardHeading", kScoreHeadingAt, kScoreHeadingSize, "", 32);
     gc->scoreBoardWords = UiParts::label(*scoreBoard, "ScoreBoardWords", kScoreWordsAt, {600, 30}, "", 20);
     UiParts::label(*scoreBoard, "ScoreTitle", kScoreTitleAt, {600, 40}, "Score Card", 30);
     // A long match has more rows than the panel: the list scrolls.

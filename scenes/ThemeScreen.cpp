@@ -1,17 +1,17 @@
 #include "scenes/ThemeScreen.h"
 
+#include "cards/Constants.h"
 #include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "profile/BuyItemManager.h"
+#include "profile/CoinAmount.h"
 #include "profile/ThemeCatalog.h"
 #include "profile/ThemeItem.h"
 #include "profile/ThemeManager.h"
 #include "scenes/UiParts.h"
-#include "cards/Constants.h"
-#include "profile/CoinAmount.h"
 
 namespace vantor {
 
