@@ -245,7 +245,7 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         EXPECT_NE(coinsLine.find(c.result == 2 ? "You won 500" : c.result == 1 ? "You lost 500" : "come back"),
                   std::string::npos)
             << coinsLine;
-        EXPECT_NE(coinsLine.find("balance " + std::to_string(c.coinsAfter)), std::string::npos) << coinsLine;
+        EXPECT_NE(coinsLine.find("balance " + CoinAmount::format(c.coinsAfter)), std::string::npos) << coinsLine;
         EXPECT_EQ(settings.getInt("3roundOff"), c.three);
         EXPECT_EQ(settings.getInt("6roundOff"), c.six);
         EXPECT_EQ(settings.getInt("9roundOff"), c.nine);
