@@ -16,6 +16,7 @@
 #include "match/ComputerBot.h"
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
+#include "match/HintManager.h"
 #include "match/ResultShow.h"
 #include "match/ScoreCardManager.h"
 #include "match/Settlement.h"
@@ -390,6 +391,7 @@ int GameController::chooseWinner() {
 
 Routine GameController::endGame() {
     presenter_.hideTurn();
+    if (auto* hints = gameObject().getComponent<HintManager>()) hints->gameOver();
     const int r = chooseWinner();
 
     // The payout with its counters and achievements in one commit.

@@ -231,8 +231,10 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         ASSERT_EQ(c.computerTricks + c.personTricks, 15);
         gc()->resumeFrom(finishedTable(c.caller, c.computerTricks));
         const int soundsBefore = soundCount(c.sound);
+        EXPECT_NE(d().find("HintButton"), nullptr);
         gc()->startRoutine(gc()->endGame());
 
+        EXPECT_EQ(d().find("HintButton"), nullptr) << "no hint left to give over the result";
         EXPECT_EQ(d().text("GameOverText"), c.message);
         EXPECT_TRUE(gc()->gameOverText->visible());
         EXPECT_EQ(soundCount(c.sound), soundsBefore + 1);
