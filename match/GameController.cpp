@@ -16,6 +16,8 @@
 #include "match/ComputerBot.h"
 #include "match/ComputerLevel.h"
 #include "match/GameRecord.h"
+#include "match/HintManager.h"
+#include "match/ResultShow.h"
 #include "match/ScoreCardManager.h"
 #include "match/Settlement.h"
 #include "match/TablePresenter.h"
@@ -50,7 +52,10 @@ const bool registered = StaticRegistry::add([] {
 // sees what it played. The deal's cards take off 35 ms apart and fly for a
 // quarter of a second each: the whole deal lies on the table within a
 // second, and the first card can be played within three of pressing Play.
-constexpr TableTimings kTimings{0.25f, 0.25f, 0.8f, 0.1f, 1.0f, 1.0f, 2.0f, 0.3f, 0.035f};
+// The automatic choice's row flies as the deal does (the stagger), so its
+// per-card pauses are 0; its two cards stay on show while the other open row
+// flies in, then automaticSettled.
+constexpr TableTimings kTimings{0.25f, 0.25f, 0, 0, 0.1f, 1.0f, 2.0f, 0.3f, 0.035f};
 
 void setText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -386,6 +391,7 @@ int GameController::chooseWinner() {
 
 Routine GameController::endGame() {
     presenter_.hideTurn();
+    if (auto* hints = gameObject().getComponent<HintManager>()) hints->gameOver();
     const int r = chooseWinner();
 
     // The payout with its counters and achievements in one commit.
@@ -398,12 +404,11 @@ Routine GameController::endGame() {
     presenter_.hideTrick();
     setVisible(gameOverText, true);
     const std::string coins = TableTexts::roundCoins(r, 2, betCoins, UserProfileManager::Coins());
-    // A draw says how it came about; a win is celebrated for a moment.
-    setText(gameOverCoinsText,
-            r == 0 && table_ ? TableTexts::drawDetail(carriedScore_, 2, table_->tricksWon(2), "the computer") + "\n" + coins
-                             : coins);
+    const std::string words =
+        table_ ? ResultShow::drawWords(r, carriedScore_, 2, table_->tricksWon(2), "the computer") : std::string();
+    setText(gameOverCoinsText, words.empty() ? coins : words + "\n" + coins);
     setVisible(gameOverCoinsText, true);
-    if (r == 2) startRoutine(TablePresenter::celebrateWin(gameOverText));
+    ResultShow::celebrate(*this, r, 2, gameOverText);
     const ComputerBot* b = bot();
     ScoreCardManager::AddScore(playerOneScore,
                                ComputerLevel::scoreCardName(b ? b->level : ComputerLevel::Normal));
@@ -454,6 +459,9 @@ Routine GameController::automaticTrumpSelector() {
     GameRecord::trump(TrumpSuite, true, {first, second});
 
     if (TrumpSelectionManager* tsm = trumpSelectionManager()) tsm->showTrumpSuite(TrumpSuite);
+    // The two cards and the trump they made stay on show while the other
+    // player's open row flies in; the caller's other three then turn in place.
+    co_await presenter_.flyOpenRow(3 - TrumpCaller);
     co_await Wait(GamePreferences::paced(kTimings.automaticSettled));
     startRoutine(showOpenCards(false));
 }

@@ -80,6 +80,10 @@ ComputerLevel::Value HintManager::level() const {
     return ComputerLevel::stored();
 }
 
+void HintManager::gameOver() {
+    if (GameObject* button = label ? label->gameObject().parent() : nullptr) button->setActive(false);
+}
+
 void HintManager::OnClickHint() {
     GameController* gc = gameObject().getComponent<GameController>();
     const TrumpSelectionManager* tsm = gameObject().getComponent<TrumpSelectionManager>();

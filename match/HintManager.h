@@ -44,6 +44,9 @@ public:
     ~HintManager() override;
 
     void OnClickHint();
+    // The game is over: nothing is left to hint at, so the button goes
+    // rather than lie on the result.
+    void gameOver();
     // The card number lit up now, 0 when none.
     int shownCard() const { return shownCard_; }
     // The suit button lit up now: 1 to 4, 0 for "Auto", -1 when none.

@@ -103,6 +103,21 @@ Routine TablePresenter::flyInTurn(std::vector<Ptr<GameObject>> cards, bool turnU
 
 Routine TablePresenter::showAutomaticChoice(int caller, int first, int second) {
     showDeck(true);
+    if (timings.dealStagger > 0) {
+        // Several cards in the air at once, as in the deal: the two cards are
+        // on show soon enough for the first move to follow quickly.
+        std::vector<Ptr<GameObject>> row;
+        for (int place = 0; place < rules::kRowLength; ++place) {
+            GameObject* s = slot(caller, rules::cardNumber(rules::TableRow::Open, place));
+            Card* c = s ? s->getComponent<Card>() : nullptr;
+            if (!c) continue;
+            c->isFaceUp = place == first || place == second;
+            row.push_back(s);
+        }
+        co_await flyInTurn(std::move(row), false);
+        showDeck(false);
+        co_return;
+    }
     for (int place = 0; place < rules::kRowLength; ++place) {
         GameObject* s = slot(caller, rules::cardNumber(rules::TableRow::Open, place));
         Card* c = s ? s->getComponent<Card>() : nullptr;
@@ -113,6 +128,12 @@ Routine TablePresenter::showAutomaticChoice(int caller, int first, int second) {
         co_await CardFlight::fromDeck(s, objects.deck.get(), GamePreferences::paced(timings.dealFlight));
         co_await Wait(GamePreferences::paced(shown ? timings.automaticShown : timings.automaticPassed));
     }
+    showDeck(false);
+}
+
+Routine TablePresenter::flyOpenRow(int player) {
+    showDeck(true);
+    co_await flyInTurn(faceDownOpenCards(player), true);
     showDeck(false);
 }
 

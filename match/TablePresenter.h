@@ -25,8 +25,10 @@ class Text;
 struct TableTimings {
     float dealFlight = 0;         // a card from the deck to its slot
     float playFlight = 0;         // a played card from its slot to the trick
-    float automaticShown = 0;     // pause after each card the automatic choice shows
-    float automaticPassed = 0;    // pause after each card of that row it does not show
+    // Pauses after each card the automatic choice shows and after each it does
+    // not; with a dealStagger the row flies in as the deal does instead.
+    float automaticShown = 0;
+    float automaticPassed = 0;
     float automaticSettled = 0;   // the automatic trump on show before the rows turn
     float trickShown = 0;         // a finished trick on show (the controller's pause)
     float endShown = 0;           // the result on show before the score card
@@ -131,6 +133,9 @@ public:
     // The automatic trump choice: the caller's open row flies in with the
     // two shown cards (places 0-3) face up, then its picture.
     Routine showAutomaticChoice(int caller, int first, int second);
+    // The open row of player flies in face up, timings.dealStagger apart,
+    // while the automatic choice's two cards are on show in the other row.
+    Routine flyOpenRow(int player);
     void showAutomaticPicture();
     // The trump it made is shown elsewhere (the two-device table's indicator).
     void hideAutomaticPicture();

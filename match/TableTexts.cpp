@@ -134,12 +134,12 @@ std::string TableTexts::roundCoins(int winner, int localPlayer, int bet, int bal
     const int net = rules::payout(winner, localPlayer, bet) - bet;
     std::string what;
     if (net > 0)
-        what = "You won " + std::to_string(net) + " coins";
+        what = "You won " + CoinAmount::withUnit(net);
     else if (net < 0)
-        what = "You lost " + std::to_string(-net) + " coins";
+        what = "You lost " + CoinAmount::withUnit(-net);
     else
-        what = "Your " + std::to_string(bet) + " coins come back";
-    return what + "  \u00b7  balance " + std::to_string(balance);
+        what = "Your " + CoinAmount::withUnit(bet) + " come back";
+    return what + "  \u00b7  balance " + CoinAmount::format(balance);
 }
 
 Routine TableTexts::blinkIllegalMove(Ptr<Text> text, std::function<bool()> keepGoing) {

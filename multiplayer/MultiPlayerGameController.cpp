@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "match/CardFlight.h"
 #include "match/GameRecord.h"
+#include "match/ResultShow.h"
 #include "match/Settlement.h"
 #include "match/TableTexts.h"
 #include "multiplayer/MPScoreCardManager.h"
@@ -669,6 +670,10 @@ void Self::RpcGameOver(std::int32_t i) {
     setVisible(gameOverText, true);
     Settlement::settle(Settlement::outcomeFor(i, myPosition), gameOverText);
     if (gameOverText) setText(scoreBoardHeading, gameOverText->text);
+    // As on the computer's table: a win swells, a draw says how it came about.
+    ResultShow::celebrate(*this, i, myPosition, scoreBoardHeading);
+    setText(scoreBoardWords,
+            ResultShow::drawWords(i, myPosition, TrumpCaller, PlayerTwoName ? PlayerTwoName->text : ""));
     // The game is settled: from here a lost connection returns nothing.
     ledger_.settled();
     whoseTurn = -1;

@@ -111,6 +111,8 @@ public:
     // The end-of-game panel's heading: the result, which the panel would
     // otherwise hide under it.
     Ptr<Text> scoreBoardHeading;
+    // Under it, what a draw came from.
+    Ptr<Text> scoreBoardWords;
     Ptr<GameObject> Selector;
     Ptr<GameObject> HUD;
     // Builds a fresh card list (the object "Card List(Clone)" with its

@@ -190,7 +190,11 @@ void DailyRewardCalendar::refresh() {
         const DayView& view = dayViews[i];
         const Reward* r = reward(day);
         if (view.picture) view.picture->sprite = r ? SpriteRegistry::get(r->picture) : nullptr;
-        if (view.amount) view.amount->text = !r ? "" : r->amount > 0 ? std::to_string(r->amount) : r->unit;
+        if (view.amount)
+            view.amount->text = !r               ? ""
+                                : r->amount <= 0 ? r->unit
+                                : amountText     ? amountText(r->amount)
+                                                 : std::to_string(r->amount);
         if (view.frame)
             view.frame->color = day == ready ? kReadyTint : day <= claimedShown ? kClaimedTint : kComingTint;
         if (GameObject* mark = view.claimedMark.get()) mark->setActive(day <= claimedShown);

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ public:
 
     // Day 1 first.
     std::vector<Reward> rewards;
+    // How a tile writes its amount ("1,500" from the profile's grouping);
+    // plain digits when unset.
+    std::function<std::string(std::int32_t)> amountText;
     // Shown by the game even when nothing can be claimed.
     bool keepOpen = false;
 

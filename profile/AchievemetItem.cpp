@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "profile/AchievementInterface.h"
 #include "profile/AchievementRecord.h"
+#include "profile/CoinAmount.h"
 #include "profile/UserProfileManager.h"
 
 #include <exception>
@@ -60,7 +61,7 @@ void AchievemetItem::setUpAchivement() {
     reward = entry.reward;
     setLabel(achivementName, entry.name);
     setLabel(description, entry.description);
-    setLabel(rewardText, std::to_string(reward));
+    setLabel(rewardText, CoinAmount::format(reward));
     if (icon) icon->sprite = entry.sprite;
     Log::info("Achivement " + std::to_string(id) + " " + entry.name);
 

@@ -1,5 +1,7 @@
 #include "profile/CoinAmount.h"
 
+#include "cards/Constants.h"
+
 namespace vantor {
 
 std::string CoinAmount::format(std::int64_t coins) {
@@ -19,5 +21,7 @@ std::string CoinAmount::format(std::int64_t coins) {
 std::string CoinAmount::withUnit(std::int64_t coins) {
     return format(coins) + (coins == 1 || coins == -1 ? " coin" : " coins");
 }
+
+std::string CoinAmount::videoReward() { return withUnit(Constants::AD_REWARD); }
 
 }  // namespace vantor

@@ -12,6 +12,8 @@ public:
     static std::string format(std::int64_t coins);
     // "1 coin", "9,500 coins".
     static std::string withUnit(std::int64_t coins);
+    // What one rewarded video pays, as the offers say it: "1,000 coins".
+    static std::string videoReward();
 
     CoinAmount() = delete;
 };

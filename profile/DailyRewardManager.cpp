@@ -26,6 +26,7 @@ void DailyRewardManager::awake() {
         Log::error("DailyRewardManager: no calendar; the daily reward stays closed");
         return;
     }
+    c->amountText = [](std::int32_t amount) { return CoinAmount::format(amount); };
     Ptr<DailyRewardManager> self = this;
     initListener_ = c->onInitialized.addListener([self](bool error) {
         if (DailyRewardManager* m = self.get()) m->onInitialized(error);

@@ -178,7 +178,7 @@ void FortuneWheelManager::refreshControls() {
 }
 
 void FortuneWheelManager::showCoins(std::int64_t amount) {
-    if (Text* label = RewardedCoinText.get()) label->text = std::to_string(amount);
+    if (Text* label = RewardedCoinText.get()) label->text = CoinAmount::format(amount);
 }
 
 }  // namespace vantor

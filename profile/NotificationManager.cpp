@@ -1,5 +1,6 @@
 #include "profile/NotificationManager.h"
 
+#include "cards/Constants.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
@@ -90,6 +91,9 @@ void NotificationManager::showNextFreeCoins(int balance) {
     text->setVisible(balance < kSmallestBet);
 }
 
-void NotificationManager::GetCoin() { Toast::ShowToast("Watch a video for 1000 free coins", Toast::BOTTOM, Toast::LONG); }
+void NotificationManager::GetCoin() {
+    Toast::ShowToast("Watch a video for " + CoinAmount::format(Constants::AD_REWARD) + " free coins", Toast::BOTTOM,
+                     Toast::LONG);
+}
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "profile/CoinAmount.h"
 #include "profile/IdList.h"
 #include "profile/ThemeCatalog.h"
 #include "profile/ThemeManager.h"
@@ -24,7 +25,7 @@ void ThemeItem::SetUp(const Themes& item) {
         const bool forSale = isBuyable && !IsBought(id, themeItem);
         PriceTag->setActive(forSale);
         if (forSale)
-            if (auto* text = PriceTag->getComponentInChildren<Text>(true)) text->text = std::to_string(price);
+            if (auto* text = PriceTag->getComponentInChildren<Text>(true)) text->text = CoinAmount::format(price);
     }
     if (ItemImage) ItemImage->sprite = sprite;
 }

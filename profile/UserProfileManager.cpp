@@ -190,8 +190,10 @@ void UserProfileManager::UpdateProfile() {
         setPicture(dp, picture);
         setPicture(MainCanvas_DP, picture);
     }
+    // The panel's line invites a name; the menu calls an unnamed player as
+    // the score card does.
     setLabel(nameText, name);
-    setLabel(MainCanvas_UserName, name);
+    setLabel(MainCanvas_UserName, PlayerName::shown(name));
     // Coins of a session that could not read the saved ones are not the player's.
     setLabel(totalCoins, (store().storedValuesUnread() ? "Practice coins: " : "Coins: ") + CoinAmount::format(coins));
     setLabel(MainCanvas_CoinsProfile, CoinAmount::format(coins));

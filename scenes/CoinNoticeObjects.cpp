@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Panel.h"
 #include "engine/Text.h"
+#include "profile/CoinAmount.h"
 #include "profile/NotificationManager.h"
 #include "scenes/UiParts.h"
 
@@ -31,8 +32,8 @@ std::unique_ptr<GameObject> CoinNoticeObjects::make(NotificationManager& notific
     GameObject& box = UiParts::box(*root, "NoticeBox", {}, {640, 440})->gameObject();
     UiParts::label(box, "NoticeText", {0, -168, 0}, {580, 56}, "Not enough coins for this bet", 34)->bold = true;
     Text* reason = UiParts::label(box, "NoticeReasonText", {0, -115, 0}, {580, 40}, "", 26);
-    UiParts::button(box, "NoticeVideoButton", {0, -35, 0}, {570, 76}, "Watch a video for 1000 coins", 30,
-                    on(notification, &NotificationManager::WatchVideoForCoins), Color::rgb(40, 120, 70));
+    UiParts::button(box, "NoticeVideoButton", {0, -35, 0}, {570, 76}, "Watch a video for " + CoinAmount::videoReward(),
+                    30, on(notification, &NotificationManager::WatchVideoForCoins), Color::rgb(40, 120, 70));
     Text* next = UiParts::label(box, "NextFreeCoinsText", {0, 45, 0}, {580, 36}, "", 22, TextAlignment::MiddleCenter,
                                 kQuietText);
     next->setVisible(false);

@@ -8,6 +8,7 @@
 #include "engine/SpriteRegistry.h"
 #include "engine/Text.h"
 #include "shell/CustomeTableManager.h"
+#include "profile/CoinAmount.h"
 #include "scenes/LoaderObjects.h"
 #include "scenes/ServiceObjects.h"
 #include "scenes/UiParts.h"
@@ -29,15 +30,14 @@ constexpr Color kVideoColor = Color::rgb(40, 120, 70);
 
 struct Step {
     const char* name;
-    const char* caption;
     int value;
     bool withMessage;  // IncrDecrChip; the fine steps use IncrORDecr
 };
 
 // Outer buttons move the bet a lot, inner ones a little.
 constexpr Step kSteps[] = {
-    {"Minus1000", "-1000", -1000, true}, {"Minus100", "-100", -100, true}, {"Minus10", "-10", -10, false},
-    {"Plus10", "+10", 10, false},        {"Plus100", "+100", 100, true},   {"Plus1000", "+1000", 1000, true},
+    {"Minus1000", -1000, true}, {"Minus100", -100, true}, {"Minus10", -10, false},
+    {"Plus10", 10, false},      {"Plus100", 100, true},   {"Plus1000", 1000, true},
 };
 
 Slider* makeSlider(GameObject& parent) {
@@ -93,9 +93,9 @@ void CustomeTableScene::build(Scene& scene) {
     Text* coinText = UiParts::label(panel, "CoinText", {0, -105, 0}, {500, 80}, "500", 68);
     coinText->bold = true;
 
-    // Wide enough for "+1000" in bold with room on both sides.
-    const float stepWidth = 126;
-    const float stepGap = 12;
+    // Wide enough for "+1,000" in bold with room on both sides.
+    const float stepWidth = 132;
+    const float stepGap = 10;
     const float rowWidth = 6 * stepWidth + 5 * stepGap;
     float x = -rowWidth / 2 + stepWidth / 2;
     for (const Step& step : kSteps) {
@@ -105,7 +105,8 @@ void CustomeTableScene::build(Scene& scene) {
             onClick = [table, value] { if (table) table->IncrDecrChip(value); };
         else
             onClick = [table, value] { if (table) table->IncrORDecr(value); };
-        UiParts::button(panel, step.name, {x, -25, 0}, {stepWidth, 64}, step.caption, step.withMessage ? 26 : 24,
+        UiParts::button(panel, step.name, {x, -25, 0}, {stepWidth, 64},
+                        (step.value > 0 ? "+" : "") + CoinAmount::format(step.value), step.withMessage ? 26 : 24,
                         std::move(onClick), step.withMessage ? kStepColor : kFineStepColor);
         x += stepWidth + stepGap;
     }
@@ -125,7 +126,8 @@ void CustomeTableScene::build(Scene& scene) {
     GameObject& shortfall = UiParts::box(*canvas, "ShortfallRow", {0, 190, 0}, {1000, 72}, kShortfallColor)->gameObject();
     Text* shortfallText = UiParts::label(shortfall, "ShortfallText", {-203, 0, 0}, {570, 66}, "", 22,
                                          TextAlignment::MiddleLeft);
-    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56}, "Watch a video for 1000 coins", 22,
+    UiParts::button(shortfall, "ShortfallVideoButton", {293, 0, 0}, {390, 56},
+                    "Watch a video for " + CoinAmount::videoReward(), 20,
                     [table] { if (table) table->WatchVideoForCoins(); }, kVideoColor);
     shortfall.setActive(false);
 

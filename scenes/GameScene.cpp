@@ -82,7 +82,7 @@ void GameScene::build(Scene& scene) {
     gc->gameOverCoinsText = texts.gameOverCoins;
     // Over the person's trick count and clear of the trump panel: before the
     // first card, what the carried score means for this game.
-    gc->sessionText = TableLayout::addText(*board, "SessionText", {1120, 540, 0}, {300, 130}, 19);
+    gc->sessionText = TableLayout::addText(*board, "SessionText", {1120, 537, 0}, {300, 130}, 19);
     gc->sessionText->color = Color::rgb(255, 236, 150);
     gc->sessionText->setVisible(false);
     // Who sits at the top, with the level it plays at.

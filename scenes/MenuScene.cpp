@@ -18,6 +18,7 @@
 #include "profile/AvatarItem.h"
 #include "profile/ChipsManager.h"
 #include "profile/AchievementCatalog.h"
+#include "profile/CoinAmount.h"
 #include "profile/DailyRewardManager.h"
 #include "profile/FortuneWheelManager.h"
 #include "profile/NotificationManager.h"
@@ -375,7 +376,7 @@ std::unique_ptr<GameObject> makeChipsPanel(ChipsManager& chips) {
                         on(&chips, [which](ChipsManager& c) { c.onClickBtn(which); }), kSecondaryColor);
     }
     // The panel stays open behind the video: the player comes back to it.
-    UiParts::button(box, "ChipsVideoButton", {0, 85, 0}, {570, 80}, "Watch a video for 1000 coins", 30, [] {
+    UiParts::button(box, "ChipsVideoButton", {0, 85, 0}, {570, 80}, "Watch a video for " + CoinAmount::videoReward(), 30, [] {
         if (AdManager::instance) AdManager::instance->ShowAd(2);
     }, Color::rgb(40, 120, 70));
     Panel::closedBy(*root, UiParts::button(box, "AddChipsCloseButton", {0, 195, 0}, {220, 62}, "Close", 30,

@@ -32,9 +32,14 @@ namespace vantor {
 
 namespace {
 
-constexpr Vector2 kScoreBoxSize = {640, 560};
-constexpr Vector3 kScoreHeadingAt = {0, -225, 0};
-constexpr Vector3 kScoreListAt = {0, 20, 0};
+// The heading swells for a win: the rows under it keep clear of its largest size.
+// The box stays clear of the trick counts in the table's corners.
+constexpr Vector2 kScoreBoxSize = {640, 580};
+constexpr Vector3 kScoreHeadingAt = {0, -236, 0};
+constexpr Vector2 kScoreHeadingSize = {440, 80};
+constexpr Vector3 kScoreWordsAt = {0, -166, 0};
+constexpr Vector3 kScoreTitleAt = {0, -132, 0};
+constexpr Vector3 kScoreListAt = {0, 32, 0};
 constexpr Vector2 kScoreListSize = {560, 300};
 
 void identify(GameObject& object, std::uint32_t sceneId) {
@@ -172,8 +177,10 @@ void MultiplayerTable::build(Scene& scene) {
     auto scoreBoard = UiParts::overlay("ScoreBoard", 30);
     scoreBoard->addComponent<ScoreManager>();
     UiParts::box(*scoreBoard, "ScoreBox", {0, 0, 0}, kScoreBoxSize);
-    gc->scoreBoardHeading = UiParts::label(*scoreBoard, "ScoreBoardHeading", kScoreHeadingAt, {600, 80}, "", 32);
-    UiParts::label(*scoreBoard, "ScoreTitle", {0, -160, 0}, {600, 40}, "Score Card", 30);
+    gc->scoreBoardHeading =
+        UiParts::label(*scoreBoard, "ScoreBoardHeading", kScoreHeadingAt, kScoreHeadingSize, "", 32);
+    gc->scoreBoardWords = UiParts::label(*scoreBoard, "ScoreBoardWords", kScoreWordsAt, {600, 30}, "", 20);
+    UiParts::label(*scoreBoard, "ScoreTitle", kScoreTitleAt, {600, 40}, "Score Card", 30);
     // A long match has more rows than the panel: the list scrolls.
     // One row a game, top to bottom, instead of all on one spot.
     const UiParts::ScrollColumn rows =

@@ -21,7 +21,7 @@ namespace vantor {
 class ScoreHistoryView {
 public:
     static constexpr int kSortingOrder = 300;  // over the score card, under the loader
-    static constexpr int kItemWidth = 200;
+    static constexpr int kItemWidth = 220;     // "Round Result" with room on both sides
     static constexpr int kItemHeight = 50;
 
     static std::unique_ptr<GameObject> build();

@@ -97,10 +97,11 @@ void ScorecardScene::build(Scene& scene) {
     GameObject* title = addChild(*canvas, "Title", {0, -300, 0}, {700, 70});
     addText(*title, "Score Card", 52, TextAlignment::MiddleCenter, Color::white())->bold = true;
 
-    GameObject* summary = addChild(*canvas, "Summary", {-430, 20, 0}, {360, 240});
+    // Between New Session above and Play Again below, the note clear of both.
+    GameObject* summary = addChild(*canvas, "Summary", {-430, 0, 0}, {360, 220});
     Text* summaryText = addText(*summary, "", 30, TextAlignment::MiddleLeft, Color::white());
     // The same words as the table's "Carried in" line and the help slide.
-    GameObject* carry = addChild(*canvas, "CarryNote", {-430, 155, 0}, {360, 60});
+    GameObject* carry = addChild(*canvas, "CarryNote", {-430, 140, 0}, {360, 60});
     addText(*carry, "Scores carry over: the next game\nshows them as \"Carried in\".", 20, TextAlignment::MiddleLeft,
             Color(1, 1, 1, 0.75f));
 

@@ -107,9 +107,10 @@ TableLayout::Texts TableLayout::addTexts(GameObject& board) {
     t.illegalReason->bold = true;
     t.illegalReason->setVisible(false);
     t.playerOneScore = addText(board, "PlayerOneScoreText", {1100, 50, 0}, {300, 40}, 28);
-    t.playerOneCarried = addText(board, "PlayerOneCarriedText", {1100, 80, 0}, {300, 24}, 19);
+    t.playerOneCarried = addText(board, "PlayerOneCarriedText", {1100, 82, 0}, {300, 24}, 19);
     t.playerTwoScore = addText(board, "PlayerTwoScoreText", {1100, 670, 0}, {300, 40}, 28);
-    t.playerTwoCarried = addText(board, "PlayerTwoCarriedText", {1100, 640, 0}, {300, 24}, 19);
+    // Under the count, as at the top: above it lies the hint button.
+    t.playerTwoCarried = addText(board, "PlayerTwoCarriedText", {1100, 702, 0}, {300, 24}, 19);
     for (Text* carried : {t.playerOneCarried, t.playerTwoCarried}) {
         carried->color = caption;
         carried->setVisible(false);

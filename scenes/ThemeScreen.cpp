@@ -1,11 +1,13 @@
 #include "scenes/ThemeScreen.h"
 
+#include "cards/Constants.h"
 #include "engine/Panel.h"
 #include "engine/Button.h"
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "profile/BuyItemManager.h"
+#include "profile/CoinAmount.h"
 #include "profile/ThemeCatalog.h"
 #include "profile/ThemeItem.h"
 #include "profile/ThemeManager.h"
@@ -58,7 +60,7 @@ void buildPopup(GameObject& screen, ThemeManager& manager) {
 
     GameObject* video = UiParts::child(box, "WatchVideo", {}, {600, 300});
     UiParts::label(*video, "VideoOffer", {0, -60, 0}, {540, 120},
-                   "Not enough coins.\nWatch a video for 1000 free coins?", 30)
+                   "Not enough coins.\nWatch a video for " + CoinAmount::format(Constants::AD_REWARD) + " free coins?", 30)
         ->bold = true;
     UiParts::button(*video, "WatchVideoButton", {-130, 80, 0}, {240, 70}, "Watch video", 30, [self] {
         if (self) self->WatchVideoAd();

@@ -365,7 +365,7 @@ void score(P& p) {
         const char* pays;
         Color color;
     };
-    const std::array<Outcome, 3> outcomes = {Outcome{"Win", "twice the bet: +1000", P::kGood},
+    const std::array<Outcome, 3> outcomes = {Outcome{"Win", "twice the bet: +1,000", P::kGood},
                                              Outcome{"Draw", "the bet back: +500", P::kGold},
                                              Outcome{"Loss", "the bet is lost", P::kBad}};
     for (std::size_t i = 0; i < outcomes.size(); ++i) {

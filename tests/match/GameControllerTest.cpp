@@ -231,8 +231,10 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         ASSERT_EQ(c.computerTricks + c.personTricks, 15);
         gc()->resumeFrom(finishedTable(c.caller, c.computerTricks));
         const int soundsBefore = soundCount(c.sound);
+        EXPECT_NE(d().find("HintButton"), nullptr);
         gc()->startRoutine(gc()->endGame());
 
+        EXPECT_EQ(d().find("HintButton"), nullptr) << "no hint left to give over the result";
         EXPECT_EQ(d().text("GameOverText"), c.message);
         EXPECT_TRUE(gc()->gameOverText->visible());
         EXPECT_EQ(soundCount(c.sound), soundsBefore + 1);
@@ -245,7 +247,7 @@ TEST_F(GameControllerTest, EndGameSettlesTheRound) {
         EXPECT_NE(coinsLine.find(c.result == 2 ? "You won 500" : c.result == 1 ? "You lost 500" : "come back"),
                   std::string::npos)
             << coinsLine;
-        EXPECT_NE(coinsLine.find("balance " + std::to_string(c.coinsAfter)), std::string::npos) << coinsLine;
+        EXPECT_NE(coinsLine.find("balance " + CoinAmount::format(c.coinsAfter)), std::string::npos) << coinsLine;
         EXPECT_EQ(settings.getInt("3roundOff"), c.three);
         EXPECT_EQ(settings.getInt("6roundOff"), c.six);
         EXPECT_EQ(settings.getInt("9roundOff"), c.nine);

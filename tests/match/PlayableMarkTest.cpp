@@ -121,9 +121,9 @@ TEST(TableTextsTest, CarriedInAndRoundCoinsSayWhatTheNumbersAre) {
     EXPECT_EQ(TableTexts::carriedIn(-4), "Carried in \u22124");
     EXPECT_EQ(TableTexts::carriedIn(3), "Carried in +3");
     // Against a 500 stake: a win doubles it, a draw gives it back, a loss keeps it.
-    EXPECT_EQ(TableTexts::roundCoins(2, 2, 500, 10500), "You won 500 coins  \u00b7  balance 10500");
-    EXPECT_EQ(TableTexts::roundCoins(0, 2, 500, 10000), "Your 500 coins come back  \u00b7  balance 10000");
-    EXPECT_EQ(TableTexts::roundCoins(1, 2, 500, 9500), "You lost 500 coins  \u00b7  balance 9500");
+    EXPECT_EQ(TableTexts::roundCoins(2, 2, 500, 10500), "You won 500 coins  \u00b7  balance 10,500");
+    EXPECT_EQ(TableTexts::roundCoins(0, 2, 500, 10000), "Your 500 coins come back  \u00b7  balance 10,000");
+    EXPECT_EQ(TableTexts::roundCoins(1, 2, 500, 9500), "You lost 500 coins  \u00b7  balance 9,500");
 }
 
 }  // namespace

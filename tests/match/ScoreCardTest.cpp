@@ -3,10 +3,13 @@
 #include "engine/Engine.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/EventSystem.h"
+#include "engine/GameObject.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/VirtualList.h"
 #include "engine/MemorySettingsStore.h"
+#include "engine/Rect.h"
+#include "engine/Transform.h"
 #include "match/GameRecord.h"
 #include "profile/AchievementCatalog.h"
 #include "profile/UserProfileManager.h"
@@ -85,6 +88,28 @@ protected:
 
     HeadlessDriver driver;
 };
+
+// The left column: two buttons, the summary, the carry note and two more
+// buttons, each clear of the others.
+TEST_F(ScoreCardTest, TheLeftColumnsButtonsAndTextsKeepClearOfEachOther) {
+    ASSERT_TRUE(driver.loadScene("Scorecard"));
+    const char* const names[] = {"HistoryButton", "NewSessionButton", "Summary", "CarryNote", "PlayAgainButton",
+                                 "MenuButton"};
+    std::vector<Rect> rects;
+    for (const char* name : names) {
+        GameObject* o = driver.find(name);
+        ASSERT_NE(o, nullptr) << name;
+        rects.push_back(o->transform().worldRect());
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const Rect& a = rects[i];
+            const Rect& b = rects[j];
+            const bool overlap =
+                a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+            EXPECT_FALSE(overlap) << names[i] << " and " << names[j];
+        }
+}
 
 TEST_F(ScoreCardTest, EmptyCardShowsZeroesAndNoRows) {
     ASSERT_TRUE(driver.loadScene("Scorecard"));

@@ -85,9 +85,9 @@ TEST_F(TrumpSelectionTest, TrumpIsChosenByHandPanelOrTwoOpenCards) {
             for (const auto& bounds : random->rangeCalls)
                 EXPECT_TRUE(bounds == std::make_pair(0, 4) || bounds == std::make_pair(0, 2));
         }
-        // 20 cards dealt; then the open cards fly in one by one, except after
-        // an automatic choice, where only the caller's five flew.
-        EXPECT_EQ(soundCount(6), c.automatic ? 25 : 30);
+        // 20 cards dealt; then the ten open cards fly in, after an automatic
+        // choice too (the caller's five first, with its two cards up).
+        EXPECT_EQ(soundCount(6), 30);
 
         // Only the trump's picture is left, and it is shown during play.
         d().step();

@@ -8,6 +8,7 @@
 #include "engine/Rect.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "match/TablePresenter.h"
 #include "multiplayer/MPScoreCardManager.h"
 #include "multiplayer/MultiPlayerGameController.h"
 #include "profile/UserProfileManager.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace vantor {
@@ -42,7 +44,7 @@ protected:
         ASSERT_NE(card_, nullptr);
         MultiPlayerGameController::instance = gc_;
         gc_->PlayerOneName->text = "Me";
-        gc_->PlayerTwoName->text = "You";
+        gc_->PlayerTwoName->text = "Kim";
     }
 
     // One game's end as the host's calls arrive: the results, then the result.
@@ -71,16 +73,29 @@ TEST_F(EndPanelTest, ThePanelsHeadingIsThisMachinesResultClearOfTheRestOfThePane
     struct Case {
         int position;
         int winner;
+        int caller;
         const char* heading;
+        const char* words;  // under the heading: what a draw came from
     };
+    const char* const win = "Game Over!\nYou Win...";
+    const char* const loss = "Game Over!\nYou Lose...";
+    const char* const draw = "Game Over!\nIt's a Draw";
     const Case cases[] = {
-        {1, 1, "Game Over!\nYou Win..."},      {1, 2, "Game Over!\nYou Lose..."},
-        {1, 0, "Game Over!\nIt's a Draw"}, {2, 2, "Game Over!\nYou Win..."},
-        {2, 1, "Game Over!\nYou Lose..."},     {2, 0, "Game Over!\nIt's a Draw"},
+        {1, 1, 1, win, ""},
+        {1, 2, 1, loss, ""},
+        {1, 0, 1, draw, "Draw: you took 8 tricks, Kim 7, both on target"},
+        {2, 2, 1, win, ""},
+        {2, 1, 2, loss, ""},
+        {2, 0, 1, draw, "Draw: you took 7 tricks, Kim 8, both on target"},
+        {2, 0, 2, draw, "Draw: you took 8 tricks, Kim 7, both on target"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("machine of player " + std::to_string(c.position) + ", winner " + std::to_string(c.winner));
+        SCOPED_TRACE("machine of player " + std::to_string(c.position) + ", winner " + std::to_string(c.winner) +
+                     ", caller " + std::to_string(c.caller));
         gc_->whoseTurnText->setVisible(true);
+        MultiPlayerGameController::TrumpCaller = c.caller;
+        ASSERT_NE(gc_->scoreBoardHeading.get(), nullptr);
+        const Rect rest = gc_->scoreBoardHeading->transform().worldRect();
         endGame(c.position, c.winner);
         EXPECT_FALSE(gc_->whoseTurnText->visible()) << "nobody is to play";
         ASSERT_TRUE(panel().activeInHierarchy());
@@ -89,12 +104,31 @@ TEST_F(EndPanelTest, ThePanelsHeadingIsThisMachinesResultClearOfTheRestOfThePane
         EXPECT_EQ(heading->text, c.heading);
         EXPECT_EQ(gc_->gameOverText->text, c.heading);  // the table keeps its own
         EXPECT_TRUE(heading->visible());
-        const Rect h = heading->transform().worldRect();
-        EXPECT_TRUE(inside(h, rectOf("ScoreBox")));
-        for (const char* other : {"ScoreTitle", "ScoreList", "PlayAgainButton"})
-            EXPECT_FALSE(overlap(h, rectOf(other))) << other;
+        ASSERT_NE(gc_->scoreBoardWords.get(), nullptr);
+        EXPECT_EQ(gc_->scoreBoardWords->text, c.words);
+
+        // Through the win's swell (on this machine's win only) the heading
+        // stays in the box and off the rest of the panel.
+        float tallest = rest.height;
+        bool gold = false;
+        for (int frame = 0; frame < 240; ++frame) {
+            const Rect h = heading->transform().worldRect();
+            tallest = std::max(tallest, h.height);
+            gold = gold || heading->color == TablePresenter::kCelebrationGold;
+            EXPECT_TRUE(inside(h, rectOf("ScoreBox"))) << "frame " << frame;
+            for (const char* other : {"ScoreBoardWords", "ScoreTitle", "ScoreList", "PlayAgainButton"})
+                EXPECT_FALSE(overlap(h, rectOf(other))) << other << ", frame " << frame;
+            for (const Ptr<Text>& score : {gc_->playerOneScoreText, gc_->playerTwoScoreText})
+                EXPECT_FALSE(overlap(h, score->transform().worldRect())) << score->text;
+            d_.step();
+        }
         for (const Ptr<Text>& score : {gc_->playerOneScoreText, gc_->playerTwoScoreText})
-            EXPECT_FALSE(overlap(h, score->transform().worldRect())) << score->text;
+            EXPECT_FALSE(overlap(rectOf("ScoreBox"), score->transform().worldRect())) << score->text;
+        const bool won = c.winner == c.position;
+        EXPECT_EQ(tallest > rest.height * 1.2f, won) << "tallest " << tallest;
+        EXPECT_EQ(gold, won);
+        EXPECT_FLOAT_EQ(heading->transform().worldRect().height, rest.height) << "back to its size";
+        EXPECT_FALSE(heading->color == TablePresenter::kCelebrationGold);
         panel().setActive(false);
     }
 }

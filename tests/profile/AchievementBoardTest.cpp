@@ -12,6 +12,7 @@
 #include "profile/AchievementCatalog.h"
 #include "profile/AchievementRecord.h"
 #include "profile/AchievemetItem.h"
+#include "profile/CoinAmount.h"
 #include "profile/UserProfileManager.h"
 #include "scenes/SceneCatalog.h"
 
@@ -133,7 +134,7 @@ TEST_F(AchievementBoardTest, CountersCountFromTheFirstMatchBeforeTheBoardIsShown
         EXPECT_EQ(item->id, e->id);
         EXPECT_EQ(item->achivementName->text, e->name);
         EXPECT_EQ(item->description->text, e->description);
-        EXPECT_EQ(item->rewardText->text, std::to_string(e->reward));
+        EXPECT_EQ(item->rewardText->text, CoinAmount::format(e->reward));
         EXPECT_EQ(item->icon->sprite->name, e->sprite->name);
         EXPECT_EQ(item->condition->text, std::to_string(progress) + "/" + std::to_string(e->condition));
         EXPECT_FALSE(claimable(e->id));

@@ -43,7 +43,7 @@ TEST_F(CoinCheckTest, MenuShowsTheNoticeWhenTheBalanceIsShort) {
     check->GetCoin();
     const auto toasts = shownToasts(d_.engine());
     ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0].text, "Watch a video for 1000 free coins");
+    EXPECT_EQ(toasts[0].text, "Watch a video for 1,000 free coins");
     EXPECT_EQ(toasts[0].position, Toast::BOTTOM);
     EXPECT_EQ(toasts[0].seconds, 3.0f);
 

@@ -102,12 +102,14 @@ TEST_F(DailyRewardManagerTest, ClaimShowsAndPaysTheDaysReward) {
     struct Case {
         std::int32_t amount;
         const char* unit;
+        const char* tile;  // the day's tile
         const char* said;
         std::int32_t coins;
     };
     const Case cases[] = {
-        {500, "coins", "You got 500 coins!", 1500},
-        {0, "Lucky Clover", "You got Lucky Clover!", 1000},
+        {500, "coins", "500", "You got 500 coins!", 1500},
+        {1500, "coins", "1,500", "You got 1,500 coins!", 2500},
+        {0, "Lucky Clover", "Lucky Clover", "You got Lucky Clover!", 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
@@ -116,8 +118,7 @@ TEST_F(DailyRewardManagerTest, ClaimShowsAndPaysTheDaysReward) {
         openMenu({2024, 4, 10, 12, 0, 0});
         d_.runSeconds(3.1);
         ASSERT_TRUE(windowShown());
-        EXPECT_EQ(d_.text(std::string(kBox) + "CalendarDays/Day1/Amount"),
-                  c.amount ? std::to_string(c.amount) : std::string(c.unit));
+        EXPECT_EQ(d_.text(std::string(kBox) + "CalendarDays/Day1/Amount"), c.tile);
 
         ASSERT_TRUE(d_.click(std::string(kBox) + "ClaimButton"));
         EXPECT_EQ(d_.text(std::string(kPrize) + "PrizeText"), c.said);

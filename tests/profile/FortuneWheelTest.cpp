@@ -220,7 +220,7 @@ TEST_F(FortuneWheelTest, EachSectorStopsOnItsLandingAngleAndPaysItsPrize) {
         EXPECT_EQ(UserProfileManager::Coins(), kStartBalance + c.coins);
         EXPECT_EQ(rig.settings().getInt("coins"), kStartBalance + c.coins);
         EXPECT_EQ(rig.profile_.menuCoins->text, CoinAmount::format(kStartBalance + c.coins)) << "the menu is refreshed";
-        EXPECT_EQ(rig.coinText(), std::to_string(c.coins));
+        EXPECT_EQ(rig.coinText(), CoinAmount::format(c.coins));
     }
 }
 
@@ -313,7 +313,7 @@ TEST_F(FortuneWheelTest, RewardedSpinReenablesTheButtonWithoutChangingTheStoredD
 
     rig.spin(11);  // 1000, counted on from the 100 of the first spin
     EXPECT_EQ(rig.settings().getInt("LastDaySpinn"), 6);
-    EXPECT_EQ(rig.coinText(), "1100");
+    EXPECT_EQ(rig.coinText(), "1,100");
     EXPECT_EQ(UserProfileManager::Coins(), kStartBalance + 1100);
     EXPECT_EQ(rig.settings().getString("101"), counterWithProgress(2));
     EXPECT_FALSE(rig.canSpin());

@@ -12,6 +12,7 @@
 #include "platform/AdProvider.h"
 #include "platform/HouseAdProvider.h"
 #include "profile/BuyItemManager.h"
+#include "profile/CoinAmount.h"
 #include "profile/ThemeCatalog.h"
 #include "profile/ThemeItem.h"
 #include "profile/UserProfileManager.h"
@@ -130,7 +131,7 @@ TEST_F(ThemeScreenTest, ANewPlayerSeesTheFirstTilesChosenAndThePricesOfEverythin
             EXPECT_EQ(priceShown(row.tilePrefix, item.id), item.isBuyable);
             if (item.isBuyable) {
                 EXPECT_EQ(tile(row.tilePrefix, item.id)->findChild("PriceTag/Price")->getComponent<Text>()->text,
-                          std::to_string(item.price));
+                          CoinAmount::format(item.price));
             }
         }
     }

@@ -60,21 +60,21 @@ protected:
 };
 
 void expectShown(const ProfileScene& s, std::int32_t coins, std::int32_t matches, std::int32_t wins,
-                 std::int32_t collected, const std::string& name) {
+                 std::int32_t collected, const std::string& name, const std::string& menuName) {
     EXPECT_EQ(s.totalCoins->text, "Coins: " + CoinAmount::format(coins));
     EXPECT_EQ(s.menuCoins->text, CoinAmount::format(coins));
     EXPECT_EQ(s.totalMatches->text, "Games played: " + std::to_string(matches));
     EXPECT_EQ(s.totalWins->text, "Games won: " + std::to_string(wins));
     EXPECT_EQ(s.totalCollected->text, "Coins won: " + CoinAmount::format(collected));
     EXPECT_EQ(s.nameText->text, name);
-    EXPECT_EQ(s.menuName->text, name);
+    EXPECT_EQ(s.menuName->text, menuName);
 }
 
 TEST_F(UserProfileManagerTest, FirstStartSetsUpANewPlayerAndTheNextStartReadsItBack) {
     {
         GameRun first(database());
         first.openMenu();
-        expectShown(first.scene, 10000, 0, 0, 0, "Enter Your Name");
+        expectShown(first.scene, 10000, 0, 0, 0, "Enter Your Name", "Player");
         EXPECT_EQ(UserProfileManager::Coins(), 10000);
         SettingsStore& s = first.settings();
         EXPECT_EQ(s.getInt("isFirstGameLaunch"), 1);
@@ -99,7 +99,7 @@ TEST_F(UserProfileManagerTest, FirstStartSetsUpANewPlayerAndTheNextStartReadsItB
     // Until the panel's first frame the values read 0.
     EXPECT_EQ(UserProfileManager::Coins(), 0);
     second.openMenu();
-    expectShown(second.scene, 7300, 4, 3, 2500, "Ravi");
+    expectShown(second.scene, 7300, 4, 3, 2500, "Ravi", "Ravi");
     EXPECT_EQ(UserProfileManager::TotalMatches(), 4);
     EXPECT_EQ(UserProfileManager::MatchWin(), 3);
     EXPECT_EQ(UserProfileManager::WinCoin(), 2500);
@@ -114,6 +114,7 @@ TEST_F(UserProfileManagerTest, PanelShowsTheHeldValuesWhenCreated) {
     run.driver().engine().frame(0);  // loads the scene; the panel has not had a frame yet
     EXPECT_EQ(run.scene.totalCoins->text, "Coins: 420");
     EXPECT_EQ(run.scene.nameText->text, "Enter Your Name");
+    EXPECT_EQ(run.scene.menuName->text, "Player") << "the placeholder is not a name";
 }
 
 TEST_F(UserProfileManagerTest, NegativeBalanceIsStoredAsZero) {
@@ -139,7 +140,7 @@ TEST_F(UserProfileManagerTest, ReturningPlayerWithMissingEntriesReadsZeroAndEmpt
     GameRun run(database());
     run.settings().setInt("isFirstGameLaunch", 1);
     run.openMenu();
-    expectShown(run.scene, 0, 0, 0, 0, "");
+    expectShown(run.scene, 0, 0, 0, 0, "", "Player");
     EXPECT_FALSE(run.settings().hasKey("coins"));
 }
 
@@ -272,7 +273,9 @@ TEST_F(UserProfileManagerTest, DamagedStoredValuesFallBackWithALogLineAndNothing
         {
             GameRun run(database());
             run.openMenu();
-            expectShown(run.scene, c.shown.coins, c.shown.matches, c.shown.wins, c.shown.collected, c.shown.name);
+            // A name that could not be read leaves the player unnamed: "Player" on the menu.
+            expectShown(run.scene, c.shown.coins, c.shown.matches, c.shown.wins, c.shown.collected, c.shown.name,
+                        c.shown.name.empty() ? "Player" : c.shown.name);
             EXPECT_EQ(UserProfileManager::Coins(), c.shown.coins);
             EXPECT_TRUE(log_->contains(LogLevel::Warning, c.logged));
         }
@@ -311,7 +314,8 @@ TEST_F(UserProfileManagerTest, NamesAreStoredAndShownVerbatimWithinTheBound) {
             run.scene.profile->EditName();
             EXPECT_EQ(run.scene.profile->name, name);
             EXPECT_EQ(run.scene.nameText->text, name);
-            EXPECT_EQ(run.scene.menuName->text, name);
+            // A blank name keeps the player unnamed: the menu calls him "Player".
+            EXPECT_EQ(run.scene.menuName->text, c.typed.empty() ? std::string("Player") : name);
             EXPECT_EQ(run.settings().getString("UeserName"), name);
         }
         GameRun next(database());

@@ -121,7 +121,7 @@ TEST_F(MenuPanelsTest, TheWheelSpinsFromTheMenuPaysAndAWatchedVideoGivesOneMoreS
     d().runSeconds(FortuneWheelManager::kSpinSeconds + 1);
 
     EXPECT_EQ(coins(), before + 1000);
-    EXPECT_EQ(d().text("RewardedCoinText"), "1000");
+    EXPECT_EQ(d().text("RewardedCoinText"), "1,000");
     EXPECT_EQ(d().text("MenuCoins"), CoinAmount::format(before + 1000));
     EXPECT_EQ(settings().getInt(FortuneWheelManager::LastDaySpin), 5);
     EXPECT_FALSE(d().clickable("SpinButton"));
@@ -142,7 +142,7 @@ TEST_F(MenuPanelsTest, TheWheelSpinsFromTheMenuPaysAndAWatchedVideoGivesOneMoreS
     ASSERT_TRUE(d().click("SpinButton"));
     d().runSeconds(FortuneWheelManager::kSpinSeconds + 1);
     EXPECT_EQ(coins(), before + 1100);
-    EXPECT_EQ(d().text("RewardedCoinText"), "1100");  // this wheel's winnings so far
+    EXPECT_EQ(d().text("RewardedCoinText"), "1,100");  // this wheel's winnings so far
     EXPECT_FALSE(d().clickable("SpinButton"));
 }
 

@@ -276,11 +276,15 @@ TEST_F(MenuTest, TheBackKeyAsksBeforeLeavingTheGame) {
 TEST_F(MenuTest, TheProfilePanelOpensFromTheMenuAndTheBackKeyClosesIt) {
     openMenu();
     EXPECT_EQ(d().text("MenuCoins"), "10,000");
-    EXPECT_EQ(d().text("MenuUserName"), "Enter Your Name");
+    // An unnamed player is "Player" on the menu, as on the score card; the
+    // profile still invites a name.
+    EXPECT_EQ(d().text("MenuUserName"), "Player");
+    EXPECT_EQ(d().text("ProfileHint"), "View profile");
     EXPECT_FALSE(active("UserProfile"));
 
     ASSERT_TRUE(d().click("ProfileButton"));
     EXPECT_TRUE(active("UserProfile"));
+    EXPECT_EQ(d().text("ProfileName"), "Enter Your Name");
     EXPECT_EQ(d().text("TotalCoins"), "Coins: 10,000");
     EXPECT_EQ(d().text("TotalMatches"), "Games played: 0");
     EXPECT_FALSE(d().clickable("PlayButton"));

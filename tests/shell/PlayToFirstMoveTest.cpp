@@ -2,6 +2,7 @@
 // on game time: the caller's draw, the deal with every card's flight and the
 // open rows turning.
 
+#include "cards/Card.h"
 #include "engine/Image.h"
 #include "engine/MersenneRandomSource.h"
 #include "engine/Random.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace vantor {
@@ -62,12 +64,35 @@ protected:
                             s.card = n;
                             s.path.push_back(slot->transform().position());
                         }
+                countTwoShown();
                 return ready();
             },
             20);
         EXPECT_TRUE(reached);
         return engine().time().time() - began;
     }
+
+    // Game time during which exactly two of the person's open cards were up:
+    // the automatic trump choice's show.
+    void countTwoShown() {
+        GameController* gc = table();
+        if (!gc) return;
+        int up = 0;
+        for (int place = 0; place < rules::kRowLength; ++place) {
+            GameObject* slot = gc->getPlayerSelectedCardObject(rules::cardNumber(rules::TableRow::Open, place));
+            auto* image = slot ? slot->getComponent<Image>() : nullptr;
+            auto* card = slot ? slot->getComponent<Card>() : nullptr;
+            up += image && card && image->visible() && card->isFaceUp;
+        }
+        if (up == 2) twoShown_ += engine().time().deltaTime();
+    }
+
+    void expectTwoCardsShown() {
+        std::printf("the two automatic cards alone on show for %.3f s\n", twoShown_);
+        EXPECT_GE(twoShown_, kTwoShownAtLeast) << "the two cards that chose the trump were not on show";
+    }
+    static constexpr double kTwoShownAtLeast = 0.6;
+    double twoShown_ = 0;
 
     // Every card of both players was seen on its way: at the deck, then
     // between there and its slot, then in its slot.
@@ -105,11 +130,18 @@ TEST_F(PlayToFirstMoveTest, TheFirstMoveComesWithinThreeSecondsOfPlayWithEveryCa
         const char* what;
         float draw;  // the caller's draw: at most 0.5 the computer
         int caller;
+        const char* answer;  // the person's button on the trump panel
     };
-    for (const Case& c : {Case{"the computer calls", 0.2f, 1}, Case{"the person calls", 0.8f, 2}}) {
+    const Case cases[] = {
+        {"the computer calls", 0.2f, 1, nullptr},
+        {"the person calls a suit", 0.8f, 2, "Suit1"},
+        {"the person leaves it to two open cards", 0.8f, 2, "SuitAuto"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
+        twoShown_ = 0;
         openMenu();
         engine().settings().setString(ComputerLevel::kKey, "Normal");
         Random::setSource(std::make_shared<OneSidedDraws>(c.draw));
@@ -120,7 +152,8 @@ TEST_F(PlayToFirstMoveTest, TheFirstMoveComesWithinThreeSecondsOfPlayWithEveryCa
         if (c.caller == 1) {
             firstMove = runUntil([&] { return table() && table()->whoseTurn == 1; }, seen);
         } else {
-            // The person's first move is the trump; answered at once, the cards follow.
+            // The person's first move is the trump; answered at once, the cards
+            // follow (after "Auto", once its two cards have been on show).
             firstMove = runUntil(
                 [&] {
                     auto* tsm = engine().findObjectOfType<TrumpSelectionManager>();
@@ -130,8 +163,9 @@ TEST_F(PlayToFirstMoveTest, TheFirstMoveComesWithinThreeSecondsOfPlayWithEveryCa
             RecordProperty("trump_panel_after_play_s", std::to_string(firstMove));
             std::printf("%s: the trump panel opens %.3f s after Play\n", c.what, firstMove);
             EXPECT_LE(firstMove, 3.0);
-            ASSERT_TRUE(d().click("Suit1"));
+            ASSERT_TRUE(d().click(c.answer));
             firstMove += runUntil([&] { return table()->whoseTurn == 2; }, seen);
+            if (std::string(c.answer) == "SuitAuto") expectTwoCardsShown();
         }
         RecordProperty(std::string("first_card_after_play_s_caller_") + std::to_string(c.caller),
                        std::to_string(firstMove));

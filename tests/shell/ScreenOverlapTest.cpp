@@ -1,16 +1,20 @@
 // Texts and messages that used to lie over each other, measured on the real
 // screens by their rectangles: the video's "Reward earned!" and the caption
 // under it, a more-games entry's texts and its icon, the table choice's
-// messages and its Play buttons.
+// messages and its Play buttons, the table's hint button and its texts.
 
 #include "engine/GameObject.h"
 #include "engine/Rect.h"
+#include "engine/Text.h"
+#include "match/GameController.h"
+#include "match/TrumpSelectionManager.h"
 #include "platform/AdProvider.h"
 #include "platform/HouseAdPanel.h"
 #include "platform/HouseAdProvider.h"
 #include "scenes/MoreGamesPanel.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +72,32 @@ TEST_F(ScreenOverlapTest, TheTableChoicesMessagesLieOverNoButton) {
         if (overlap(box, rectOf(d().find(name)))) buttons.push_back(name);
     }
     EXPECT_TRUE(buttons.empty()) << ::testing::PrintToString(buttons);
+}
+
+TEST_F(ScreenOverlapTest, TheTablesHintCountsAndSentencesKeepApart) {
+    openMenu();
+    GameController::TrumpCaller = 2;
+    ASSERT_TRUE(d().loadScene("Game"));
+    // As the person sees it before the first card: the trump panel and the
+    // sentence on the carried score up.
+    ASSERT_TRUE(d().runUntil(
+        [&] {
+            auto* tsm = engine().findObjectOfType<TrumpSelectionManager>();
+            return tsm && tsm->isPlayerTrumpSelector;
+        },
+        10));
+    EXPECT_TRUE(d().find("SessionText")->getComponent<Text>()->visible());
+    const char* const names[] = {"HintButton",          "SessionText",          "PlayerTwoCarriedText",
+                                 "PlayerTwoScoreText",  "PlayerOneScoreText",   "PlayerOneCarriedText",
+                                 "TrumpSelectionPanel", "IllegalMoveBox",       "TrumpSelectorNameText"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        for (std::size_t j = i + 1; j < std::size(names); ++j) {
+            GameObject* a = d().find(names[i]);
+            GameObject* b = d().find(names[j]);
+            ASSERT_NE(a, nullptr) << names[i];
+            ASSERT_NE(b, nullptr) << names[j];
+            EXPECT_FALSE(overlap(rectOf(a), rectOf(b))) << names[i] << " and " << names[j];
+        }
 }
 
 }  // namespace
