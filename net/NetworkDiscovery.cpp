@@ -71,6 +71,9 @@ bool NetworkDiscovery::openListener() {
     // listens on the same port, and each gets every broadcast.
     const int on = 1;
     ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Room for a frame's worth of a flood (the system may give less).
+    const int room = 1 << 20;
+    ::setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -234,7 +237,10 @@ bool NetworkDiscovery::isOwn(std::uint32_t address, std::uint16_t port) const {
 
 void NetworkDiscovery::receive() {
     char buf[kMaxPayload + 1];
-    for (int n = 0; n < 32 && listen_ >= 0; ++n) {
+    // A flood of thousands a second is drained every frame: left in the
+    // socket, it would fill the buffer and the real hosts' announcements
+    // behind it would be lost.
+    for (int n = 0; n < kMaxDatagramsAFrame && listen_ >= 0; ++n) {
         sockaddr_in from{};
         socklen_t len = sizeof from;
         // MSG_TRUNC: the datagram's whole length, so one too long for an

@@ -31,6 +31,8 @@ public:
     static constexpr std::size_t kMaxPayload = 1472;
     // What a log line shows of a payload.
     static constexpr std::size_t kMaxLogged = 64;
+    // Datagrams read in one frame at most; the rest wait for the next.
+    static constexpr int kMaxDatagramsAFrame = 1024;
 
     struct Announcement {
         std::uint16_t port = 0;  // the host's session port
