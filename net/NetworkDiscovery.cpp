@@ -229,10 +229,14 @@ void NetworkDiscovery::send() {
     lastError_ = error;
 }
 
-bool NetworkDiscovery::isOwn(std::uint32_t address, std::uint16_t port) const {
-    if (mode_ != Mode::Server || port != ownPort_ || ownPort_ == 0) return false;
+bool NetworkDiscovery::isOwnAddress(std::uint32_t address) const {
     if ((ntohl(address) >> 24) == 127) return true;
     return std::find(ownAddresses_.begin(), ownAddresses_.end(), address) != ownAddresses_.end();
+}
+
+bool NetworkDiscovery::isOwn(std::uint32_t address, std::uint16_t port) const {
+    if (mode_ != Mode::Server || port != ownPort_ || ownPort_ == 0) return false;
+    return isOwnAddress(address);
 }
 
 void NetworkDiscovery::receive() {
@@ -254,7 +258,12 @@ void NetworkDiscovery::receive() {
         const std::string payload(buf, std::min(static_cast<std::size_t>(got), sizeof buf));
         const auto announcement =
             static_cast<std::size_t>(got) > kMaxPayload ? std::nullopt : parseAnnouncement(payload);
-        if (!announcement) {
+        // This host's own game, announced from another socket: a spoof (a
+        // host cannot share this machine's session port), which must not
+        // lure the host into leaving its game to join itself.
+        const bool ownGame = announcement && mode_ == Mode::Server && announcement->port == sessionPort &&
+                             isOwnAddress(from.sin_addr.s_addr);
+        if (!announcement || ownGame) {
             ignored_.note(std::string(text) + ": " + printable(payload), Engine::current().time().unscaledTime());
             continue;
         }

@@ -96,6 +96,8 @@ private:
     void receive();
     // Whether a datagram came from this discovery's own sending socket.
     bool isOwn(std::uint32_t address, std::uint16_t port) const;
+    // An address of this machine (network byte order).
+    bool isOwnAddress(std::uint32_t address) const;
 
     int socket_ = -1;  // sends
     int listen_ = -1;  // bound to broadcastPort

@@ -375,5 +375,34 @@ TEST_F(GameListTest, AHostThatHearsAnotherHostSaysSoAndJoinsItOnAPress) {
     EXPECT_EQ(driver_->find("OtherHostText"), nullptr);
 }
 
+// Announcements of this host's own game sent from another socket of this
+// machine are no other host: nothing offers to leave the game to join it.
+// Another port on this machine is one.
+TEST_F(GameListTest, AHostIgnoresItsOwnGameAnnouncedByAnother) {
+    lobby_->sessionPort = freeUdpPort();
+    lobby_->HostGame();
+    ASSERT_EQ(lobby_->state(), NetManager::State::Hosting);
+    const std::string own = std::to_string(lobby_->session().port());
+    ASSERT_EQ(own, std::to_string(lobby_->sessionPort));
+    struct Case {
+        const char* from;
+        std::string payload;
+        bool otherHost;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "VANTOR 1 " + own + " Mallory", false},
+        {"127.0.0.9", "VANTOR 1 " + own, false},
+        {"127.0.0.1", "VANTOR 1 " + std::to_string(lobby_->sessionPort == 65535 ? 65534 : 65535) + " Bob", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        Announcer spoof(c.from, lobby_->discoveryPort);
+        ASSERT_TRUE(spoof.send(c.payload));
+        driver_->step();
+        EXPECT_EQ(driver_->find("OtherHostText") != nullptr, c.otherHost);
+        EXPECT_EQ(lobby_->state(), NetManager::State::Hosting);
+    }
+}
+
 }  // namespace
 }  // namespace vantor
