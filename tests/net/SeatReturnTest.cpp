@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,45 @@ TEST_F(SeatReturnTest, AStrangerCannotTakeAKeptSeat) {
     pair.client.loseLink(pair.client.connectionToServer());
     ASSERT_TRUE(pumpUntil([&] { return clientResumes == 1; }));
     EXPECT_FALSE(seat->held());
+}
+
+// While the device is away, strangers keep connecting, each with a random
+// token (more of them than the host has slots): every one is turned away,
+// the seat stays kept, and the real device still takes it back.
+TEST_F(SeatReturnTest, AFloodOfGuessedTokensLeavesTheKeptSeatToItsDevice) {
+    pair.host.loseLink(seat);
+    ASSERT_TRUE(seat->held());
+    std::mt19937_64 random(11);
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < 12; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        RawPeer& stranger = *strangers.back();
+        ASSERT_TRUE(stranger.connect(pair.host, pair.host.port()));
+        const std::uint64_t token = random() | 1;
+        NetWriter w;
+        w.writeUInt(NetLimits::kProtocolVersion);
+        w.writeUInt(NetRegistry::hash());
+        w.writeUInt(static_cast<std::uint32_t>(token >> 32));
+        w.writeUInt(static_cast<std::uint32_t>(token));
+        w.writeUInt(static_cast<std::uint32_t>(random() % 100));
+        stranger.sendFrame(NetMessageType::Hello, w);
+        ASSERT_TRUE(test::pumpUntil({&pair.host}, [&] {
+            stranger.poll();
+            return !stranger.frames().empty() || stranger.disconnected();
+        }));
+        for (const auto& f : stranger.frames()) {
+            EXPECT_EQ(f.type, static_cast<std::uint16_t>(NetMessageType::Refuse)) << "stranger " << i;
+        }
+        pair.hostClock += 0.5;
+        EXPECT_TRUE(seat->held());
+        EXPECT_EQ(pair.host.find(1001)->connectionToClient(), seat);
+    }
+    EXPECT_EQ(disconnects, 0);
+    pair.client.loseLink(pair.client.connectionToServer());
+    ASSERT_TRUE(pumpUntil([&] { return clientResumes == 1; }));
+    EXPECT_FALSE(seat->held());
+    ASSERT_EQ(pair.host.connections().size(), 1u);
+    EXPECT_EQ(pair.host.find(1001)->connectionToClient(), pair.host.connections()[0]);
 }
 
 // The wait ran out: the seat ends as a device that left, its player goes.
