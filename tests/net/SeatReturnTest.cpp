@@ -251,6 +251,48 @@ TEST_F(SeatReturnTest, AFloodOfGuessedTokensLeavesTheKeptSeatToItsDevice) {
     EXPECT_EQ(pair.host.find(1001)->connectionToClient(), pair.host.connections()[0]);
 }
 
+// A long drop in which the host sent far more than the joining side takes
+// in a second: on the return it is all sent again, in order, at a pace the
+// limit on messages a second allows, so nothing is refused and the device
+// stays.
+TEST_F(SeatReturnTest, ALongDropsResendIsPacedUnderTheLimitAndArrivesInOrder) {
+    TestThing* hostSide = pair.hostThing(1001);
+    TestThing* clientSide = pair.clientThing(1001);
+    ASSERT_TRUE(hostSide && clientSide);
+    pair.clientClock = 500.0;
+    pair.host.loseLink(seat);
+    ASSERT_TRUE(seat->held());
+    const int missed = 3 * NetLimits::kMaxMessagesPerSecond;
+    // Every message tells its place (the cards run through the deck, the
+    // flag flips every 32).
+    auto shout = [](int i) { return CardValue{1 + i % 4, 7 + (i / 4) % 8}; };
+    auto said = [&](int i) {
+        const CardValue c = shout(i);
+        return "RpcShout " + std::to_string(c.suite) + "," + std::to_string(c.rank) + " " +
+               std::to_string((i / 32) % 2) + " level 0";
+    };
+    for (int i = 0; i < missed; ++i) hostSide->CallRpcShout(shout(i), (i / 32) % 2 == 1);
+    pair.client.loseLink(pair.client.connectionToServer());
+    ASSERT_TRUE(pumpUntil([&] { return clientResumes == 1; }));
+    // Both clocks run together, a twentieth of a second a round.
+    ASSERT_TRUE(pumpUntil([&] {
+        pair.hostClock += 0.05;
+        *pair.clientClock += 0.05;
+        return clientSide->ran.size() >= static_cast<std::size_t>(missed);
+    }));
+    pair.pump(30);
+    EXPECT_FALSE(log->contains("messages a second"));
+    EXPECT_EQ(pair.client.connectionToServer()->refusals(), 0);
+    EXPECT_TRUE(pair.client.isClientReady());
+    std::vector<std::string> expected;
+    for (int i = 0; i < missed; ++i) expected.push_back(said(i));
+    EXPECT_EQ(clientSide->ran, expected);
+    // What comes after the resend comes after it.
+    hostSide->CallRpcShout({7, 7}, true);
+    ASSERT_TRUE(pumpUntil([&] { return clientSide->ran.size() == static_cast<std::size_t>(missed) + 1; }));
+    EXPECT_EQ(clientSide->ran.back(), "RpcShout 7,7 1 level 0");
+}
+
 // The wait ran out: the seat ends as a device that left, its player goes.
 TEST_F(SeatReturnTest, AGivenUpSeatEndsAsADeviceThatLeft) {
     pair.host.loseLink(seat);
