@@ -11,6 +11,7 @@
 #include "net/NetStream.h"
 #include "profile/UserProfileManager.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace vantor {
@@ -174,6 +175,12 @@ void MatchExit::endLeave() {
                  (stream ? std::to_string(stream->acknowledgedCount()) : std::string("none")) + " of the " +
                  std::to_string(leaveSent_) + " messages up to the leave");
     untold();
+}
+
+void MatchExit::linkBack() {
+    if (!leaving_) return;
+    const double now = gc_.clock ? gc_.clock() : 0.0;
+    leaveDeadline_ = std::max(leaveDeadline_, now + kAnswerSeconds);
 }
 
 void MatchExit::update() {

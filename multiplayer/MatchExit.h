@@ -44,6 +44,12 @@ public:
     // Once a frame: the other player's leave ends the match outside the
     // network's own handler.
     void update();
+    // The other machine is back: a leave still waiting for its answer
+    // gives that answer the time to come, however little of the wait was
+    // left (the other machine settles it as soon as it hears it).
+    void linkBack();
+    // What a leave's answer is given after a return, at least (seconds).
+    static constexpr double kAnswerSeconds = 5.0;
 
     // Player pid has too few coins for the next game's bet (the host said so).
     void shortOfCoins(int pid);

@@ -860,6 +860,7 @@ void Self::showPeerWait() {
 }
 
 void Self::peerBack() {
+    exit_.linkBack();
     if (!waitingForPeer_) return;
     waitingForPeer_ = false;
     Log::info("MultiPlayerGameController: the other machine is back; the game goes on");

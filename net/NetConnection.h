@@ -3,6 +3,7 @@
 #include "net/NetStream.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ private:
     int rateCount_ = 0;
     std::uint32_t peer_ = 0;
     std::vector<std::uint8_t> outgoing_;  // this frame's messages, framed
+    // What is sent again after a return, and every message after it, go on
+    // the wire at a pace the other end's limit on messages a second allows.
+    std::deque<std::vector<std::uint8_t>> backlog_;
+    double paceWindowStart_ = -1;
+    int pacedInWindow_ = 0;
     // The seat's secret, given in the host's ready message: a returning
     // device is known by it, not by its address (which may have changed).
     std::uint64_t token_ = 0;

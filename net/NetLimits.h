@@ -24,6 +24,10 @@ struct NetLimits {
     static constexpr int kMaxRefusals = 16;
     // Messages a peer may send in one second before the rest are refused.
     static constexpr int kMaxMessagesPerSecond = 400;
+    // Messages sent again after a return, a second at most: with a game's
+    // own messages (about 220 a second at the headless runs' speed) still
+    // under the limit above.
+    static constexpr int kMaxResentPerSecond = kMaxMessagesPerSecond / 4;
     // Bumped whenever the layer's own message formats change.
     static constexpr std::uint32_t kProtocolVersion = 1;
 };

@@ -71,6 +71,9 @@ bool NetworkDiscovery::openListener() {
     // listens on the same port, and each gets every broadcast.
     const int on = 1;
     ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // Room for a frame's worth of a flood (the system may give less).
+    const int room = 1 << 20;
+    ::setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -226,15 +229,22 @@ void NetworkDiscovery::send() {
     lastError_ = error;
 }
 
-bool NetworkDiscovery::isOwn(std::uint32_t address, std::uint16_t port) const {
-    if (mode_ != Mode::Server || port != ownPort_ || ownPort_ == 0) return false;
+bool NetworkDiscovery::isOwnAddress(std::uint32_t address) const {
     if ((ntohl(address) >> 24) == 127) return true;
     return std::find(ownAddresses_.begin(), ownAddresses_.end(), address) != ownAddresses_.end();
 }
 
+bool NetworkDiscovery::isOwn(std::uint32_t address, std::uint16_t port) const {
+    if (mode_ != Mode::Server || port != ownPort_ || ownPort_ == 0) return false;
+    return isOwnAddress(address);
+}
+
 void NetworkDiscovery::receive() {
     char buf[kMaxPayload + 1];
-    for (int n = 0; n < 32 && listen_ >= 0; ++n) {
+    // A flood of thousands a second is drained every frame: left in the
+    // socket, it would fill the buffer and the real hosts' announcements
+    // behind it would be lost.
+    for (int n = 0; n < kMaxDatagramsAFrame && listen_ >= 0; ++n) {
         sockaddr_in from{};
         socklen_t len = sizeof from;
         // MSG_TRUNC: the datagram's whole length, so one too long for an
@@ -248,7 +258,12 @@ void NetworkDiscovery::receive() {
         const std::string payload(buf, std::min(static_cast<std::size_t>(got), sizeof buf));
         const auto announcement =
             static_cast<std::size_t>(got) > kMaxPayload ? std::nullopt : parseAnnouncement(payload);
-        if (!announcement) {
+        // This host's own game, announced from another socket: a spoof (a
+        // host cannot share this machine's session port), which must not
+        // lure the host into leaving its game to join itself.
+        const bool ownGame = announcement && mode_ == Mode::Server && announcement->port == sessionPort &&
+                             isOwnAddress(from.sin_addr.s_addr);
+        if (!announcement || ownGame) {
             ignored_.note(std::string(text) + ": " + printable(payload), Engine::current().time().unscaledTime());
             continue;
         }

@@ -31,6 +31,8 @@ public:
     static constexpr std::size_t kMaxPayload = 1472;
     // What a log line shows of a payload.
     static constexpr std::size_t kMaxLogged = 64;
+    // Datagrams read in one frame at most; the rest wait for the next.
+    static constexpr int kMaxDatagramsAFrame = 1024;
 
     struct Announcement {
         std::uint16_t port = 0;  // the host's session port
@@ -94,6 +96,8 @@ private:
     void receive();
     // Whether a datagram came from this discovery's own sending socket.
     bool isOwn(std::uint32_t address, std::uint16_t port) const;
+    // An address of this machine (network byte order).
+    bool isOwnAddress(std::uint32_t address) const;
 
     int socket_ = -1;  // sends
     int listen_ = -1;  // bound to broadcastPort

@@ -352,7 +352,10 @@ void Session::queue(const NetConnectionRef& connection, std::uint16_t type, std:
     }
     if (kept && (connection->held_ || (connection->isToServer() && resuming_))) return;
     if (!connection->connected_) return;
-    connection->outgoing_.insert(connection->outgoing_.end(), frame.begin(), frame.end());
+    if (!connection->backlog_.empty())
+        connection->backlog_.push_back(std::move(frame));
+    else
+        connection->outgoing_.insert(connection->outgoing_.end(), frame.begin(), frame.end());
     if (netLog_) netLog_->message(now(), "send", connection->address(), type, payload);
 }
 
@@ -366,6 +369,27 @@ std::vector<NetConnectionRef> Session::receivers() const {
 
 const NetStream* Session::streamOf(const NetConnectionRef& connection) const {
     return connection ? connection->stream_.get() : nullptr;
+}
+
+void Session::sendAgain(const NetConnectionRef& connection, std::vector<std::vector<std::uint8_t>>& frames) {
+    for (auto& frame : frames) connection->backlog_.push_back(std::move(frame));
+    frames.clear();
+    paceBacklog(connection);
+}
+
+void Session::paceBacklog(const NetConnectionRef& connection) {
+    if (connection->backlog_.empty()) return;
+    const double t = now();
+    if (connection->paceWindowStart_ < 0 || t - connection->paceWindowStart_ >= 1.0) {
+        connection->paceWindowStart_ = t;
+        connection->pacedInWindow_ = 0;
+    }
+    while (!connection->backlog_.empty() && connection->pacedInWindow_ < NetLimits::kMaxResentPerSecond) {
+        const std::vector<std::uint8_t>& frame = connection->backlog_.front();
+        connection->outgoing_.insert(connection->outgoing_.end(), frame.begin(), frame.end());
+        connection->backlog_.pop_front();
+        ++connection->pacedInWindow_;
+    }
 }
 
 void Session::queueAcks(const NetConnectionRef& connection) {
@@ -394,7 +418,9 @@ void Session::loseLink(const NetConnectionRef& connection) {
 }
 
 bool Session::delivered(const NetConnectionRef& connection) const {
-    if (!connection || !connection->connected_ || !connection->outgoing_.empty() || connection->isLocal()) return false;
+    if (!connection || !connection->connected_ || !connection->outgoing_.empty() || !connection->backlog_.empty() ||
+        connection->isLocal())
+        return false;
     const NetTransport* transport = connection->isToServer() ? client_.get() : server_.get();
     return transport && transport->allDelivered(connection->peer_);
 }
@@ -405,6 +431,7 @@ void Session::acknowledgeNow(const NetConnectionRef& connection) {
     queueAcks(connection);
     NetTransport* transport = connection->isToServer() ? client_.get() : server_.get();
     if (!transport) return;
+    paceBacklog(connection);
     sendQueued(connection, *transport);
     transport->flush();
 }
@@ -511,7 +538,10 @@ void Session::flush() {
     if (server_) {
         queueDirtyUpdates();
         for (auto& [peer, c] : peers_) queueAcks(c);
-        for (auto& [peer, c] : peers_) sendQueued(c, *server_);
+        for (auto& [peer, c] : peers_) {
+            paceBacklog(c);
+            sendQueued(c, *server_);
+        }
         server_->flush();
     } else {
         // Only the host's masks lead to messages.
@@ -521,6 +551,7 @@ void Session::flush() {
     }
     if (client_ && toServer_) {
         if (clientReady_) queueAcks(toServer_);
+        paceBacklog(toServer_);
         sendQueued(toServer_, *client_);
         client_->flush();
     }
@@ -641,6 +672,7 @@ void Session::reconnect() {
     toServer_->peer_ = peer;
     toServer_->connected_ = true;
     toServer_->outgoing_.clear();
+    toServer_->backlog_.clear();
     toServer_->rateWindowStart_ = -1;
     clientConnected_ = false;
     Log::info("network: connecting to " + toServer_->address() + " again");
@@ -729,6 +761,7 @@ void Session::serverPeerGone(NetConnectionRef connection, bool mayHold) {
         hooks_.serverHold(connection)) {
         connection->held_ = true;
         connection->outgoing_.clear();
+        connection->backlog_.clear();
         held_.push_back(connection);
         Log::info("network: the seat of " + connection->address() + " is kept for its return");
         return;
@@ -876,9 +909,10 @@ void Session::resumeSeat(const NetConnectionRef& from, std::uint64_t token, std:
     NetWriter w;
     w.writeUInt(from->stream_->receivedCount());
     queue(from, static_cast<std::uint16_t>(NetMessageType::Resume), bytesOf(w));
-    for (const auto& frame : missed) from->outgoing_.insert(from->outgoing_.end(), frame.begin(), frame.end());
+    const std::size_t resent = missed.size();
+    sendAgain(from, missed);
     Log::info("network: " + from->address() + " took back the seat of " + seat->address() + "; " +
-              std::to_string(missed.size()) + " messages sent again");
+              std::to_string(resent) + " messages sent again");
     if (hooks_.serverResume) hooks_.serverResume(seat, from);
 }
 
@@ -1039,12 +1073,12 @@ void Session::handleClientMessage(std::uint16_t type, std::span<const std::uint8
             return;
         }
         toServer_->stream_->acknowledged(count);
-        for (const auto& frame : missed)
-            toServer_->outgoing_.insert(toServer_->outgoing_.end(), frame.begin(), frame.end());
+        const std::size_t resent = missed.size();
+        sendAgain(toServer_, missed);
         resuming_ = false;
         clientConnected_ = true;
         clientReady_ = true;
-        Log::info("network: back at " + toServer_->address() + "; " + std::to_string(missed.size()) +
+        Log::info("network: back at " + toServer_->address() + "; " + std::to_string(resent) +
                   " commands sent again");
         if (hooks_.clientResume) hooks_.clientResume(toServer_);
         return;

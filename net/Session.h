@@ -192,6 +192,10 @@ private:
     // Host: a device says hello with the token of a seat.
     void resumeSeat(const NetConnectionRef& from, std::uint64_t token, std::uint32_t received);
     void queueAcks(const NetConnectionRef& connection);
+    // Messages missed by the other end go out again, paced, before anything
+    // queued after them.
+    void sendAgain(const NetConnectionRef& connection, std::vector<std::vector<std::uint8_t>>& frames);
+    void paceBacklog(const NetConnectionRef& connection);
     bool takeAck(const NetConnectionRef& connection, std::span<const std::uint8_t> payload);
     void reconnect();
     // Host: drops the devices that never said hello or never asked for a

@@ -22,7 +22,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ private:
 class GameListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        driver_ = std::make_unique<HeadlessDriver>(EngineOptions{}, 0.1f);
+        driver_ = std::make_unique<HeadlessDriver>(EngineOptions{}, frameSeconds_);
         SceneCatalog::registerAll(driver_->engine());
         Log::addSink(log_);
         ASSERT_TRUE(driver_->loadScene("MultiplayerGame"));
@@ -113,6 +115,7 @@ protected:
         return done();
     }
 
+    float frameSeconds_ = 0.1f;
     std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
     std::unique_ptr<HeadlessDriver> driver_;
     NetManager* lobby_ = nullptr;
@@ -238,6 +241,57 @@ TEST_F(GameListTest, AFloodFromManyAddressesKeepsTheListBoundedAndTheLogShort) {
     EXPECT_LE(lines, 5) << "more than one line a second";
 }
 
+// A hundred frames a second, as a window runs.
+class GameListFloodTest : public GameListTest {
+protected:
+    GameListFloodTest() { frameSeconds_ = 0.01f; }
+};
+
+// A host that starts announcing while 10,000 made-up games a second arrive
+// (each heard once, from 50 addresses and ever new ports): it is listed from
+// its second announcement on, on a row that no longer moves, the list stays
+// bounded and the log says about one line a second.
+TEST_F(GameListFloodTest, AHostStartingDuringAFloodIsListedOnARowThatStays) {
+    join();
+    std::vector<std::unique_ptr<Announcer>> flood;
+    for (int i = 0; i < 50; ++i)
+        flood.push_back(std::make_unique<Announcer>("127.0.1." + std::to_string(i + 1), lobby_->discoveryPort));
+    Announcer real("127.0.0.2", lobby_->discoveryPort);
+    const int perFrame = 100, frames = 300, realFrom = 50;  // three seconds; the host from half a second on
+    log_->clear();
+    int sent = 0;
+    std::optional<std::string> realRow;
+    for (int f = 0; f < frames; ++f) {
+        if (f >= realFrom && (f - realFrom) % 100 == 0) {
+            ASSERT_TRUE(real.send("VANTOR 1 7777 Real"));
+        }
+        for (int i = 0; i < perFrame; ++i, ++sent) {
+            ASSERT_TRUE(flood[static_cast<std::size_t>(sent % 50)]->send(
+                "VANTOR 1 " + std::to_string(1024 + sent / 50) + " Flood"));
+        }
+        driver_->step();
+        ASSERT_LE(discovery_->games().size(), NetDiscovery::kMaxGames);
+        if (f <= realFrom + 100) continue;
+        // From the second announcement on: listed, on the same row.
+        const auto& games = discovery_->games();
+        const auto at = std::find_if(games.begin(), games.end(),
+                                     [](const NetDiscovery::Game& g) { return g.address == "127.0.0.2"; });
+        ASSERT_NE(at, games.end()) << "the flood pushed out the host at frame " << f;
+        const auto index = static_cast<std::size_t>(at - games.begin());
+        if (!realRow) realRow = row(index);
+        EXPECT_EQ(row(index), *realRow) << "the host's row moved at frame " << f;
+        ASSERT_GT(rows().size(), index);
+        EXPECT_EQ(rows()[index], "Real   127.0.0.2");
+        EXPECT_TRUE(driver_->clickable(*realRow));
+    }
+    driver_->runSeconds(1.5);
+    int lines = 0;
+    for (const auto& e : log_->entries())
+        if (e.message.rfind("Received broadcast from: ", 0) == 0 || e.message.find(" new games heard") != std::string::npos)
+            ++lines;
+    EXPECT_LE(lines, 6) << "more than one line a second";
+}
+
 TEST_F(GameListTest, ARowThatDoesNotAnswerSaysSoAndEveryRowStaysPickable) {
     join();
     // Nothing listens on this port at 127.0.0.2.
@@ -319,6 +373,35 @@ TEST_F(GameListTest, AHostThatHearsAnotherHostSaysSoAndJoinsItOnAPress) {
     EXPECT_EQ(lobby_->networkPort, 41002);
     EXPECT_EQ(lobby_->statusText(), "Connecting to Bob...");
     EXPECT_EQ(driver_->find("OtherHostText"), nullptr);
+}
+
+// Announcements of this host's own game sent from another socket of this
+// machine are no other host: nothing offers to leave the game to join it.
+// Another port on this machine is one.
+TEST_F(GameListTest, AHostIgnoresItsOwnGameAnnouncedByAnother) {
+    lobby_->sessionPort = freeUdpPort();
+    lobby_->HostGame();
+    ASSERT_EQ(lobby_->state(), NetManager::State::Hosting);
+    const std::string own = std::to_string(lobby_->session().port());
+    ASSERT_EQ(own, std::to_string(lobby_->sessionPort));
+    struct Case {
+        const char* from;
+        std::string payload;
+        bool otherHost;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "VANTOR 1 " + own + " Mallory", false},
+        {"127.0.0.9", "VANTOR 1 " + own, false},
+        {"127.0.0.1", "VANTOR 1 " + std::to_string(lobby_->sessionPort == 65535 ? 65534 : 65535) + " Bob", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        Announcer spoof(c.from, lobby_->discoveryPort);
+        ASSERT_TRUE(spoof.send(c.payload));
+        driver_->step();
+        EXPECT_EQ(driver_->find("OtherHostText") != nullptr, c.otherHost);
+        EXPECT_EQ(lobby_->state(), NetManager::State::Hosting);
+    }
 }
 
 }  // namespace

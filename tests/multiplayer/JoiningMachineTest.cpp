@@ -761,6 +761,48 @@ TEST_F(JoiningMachineTest, AForfeitTheHostMayNotAnnounceIsRefusedAndTheGameGoesO
 // The back key and the Menu button ask first during a game, naming the bet
 // and the opponent, and the table's clock runs on meanwhile (the host's
 // machine keeps playing); between games the question has no bet in it.
+// The link goes just after this player's leave, before the host has it, and
+// comes back with almost nothing left of the wait: the host hears the leave
+// then and settles it as a forfeit at once, so this machine must wait for the
+// answer on its way rather than give the leave up as untold (and take back a
+// bet the host has already paid out).
+TEST_F(JoiningMachineTest, ALeaveWhoseLinkIsBackAtTheLastMomentWaitsForTheAnswer) {
+    double clock = 1000;
+    gc_->clock = [&] { return clock; };
+    gc_->graceSeconds = [] { return 10.0; };
+    client_.hooks().clientHold = [&](const NetConnectionRef&) {
+        gc_->peerSilent(10);
+        return true;
+    };
+    client_.hooks().clientResume = [&](const NetConnectionRef&) { gc_->peerBack(); };
+    std::string leftWith;
+    gc_->onMatchOver = [&](const std::string& m) { leftWith = m; };
+    startGame(500, 1);
+    deal();
+    chooseTrump(2);
+    playTricks(2);
+    // A numbered message in the leave's place (the test's seat sends none),
+    // lost on the wire.
+    client_.loseNextMessageTo(client_.connectionToServer());
+    client_.sendCommand(*gc_, 0x1EAF1EAF, NetWriter{});
+    ASSERT_TRUE(gc_->leaveOnPurpose());
+    client_.loseLink(client_.connectionToServer());
+    ASSERT_TRUE(client_.isResuming());
+    clock += 9.9;
+    ASSERT_TRUE(test::pumpUntil({&host_, &client_}, [&] { return !client_.isResuming(); }));
+    // The old wait is over before the answer is here.
+    clock += 0.2;
+    driver_->step(1);
+    EXPECT_EQ(leftWith, "") << "given up with the answer on its way";
+    ASSERT_TRUE(test::pumpUntil({&host_, &client_}, [&] {
+        driver_->step(1);
+        return !leftWith.empty();
+    }));
+    EXPECT_EQ(leftWith, "You left the game and lost your bet of 500");
+    EXPECT_EQ(UserProfileManager::Coins(), 9500);
+    EXPECT_EQ(gc_->payoutsReceived() - gc_->betsPaid(), -500);
+}
+
 TEST_F(JoiningMachineTest, LeavingAsksWithTheBetAndTheOpponentAndTheClockRunsOn) {
     auto* quit = driver_->findComponent<WindowManager>("WindowManager");
     ASSERT_NE(quit, nullptr);

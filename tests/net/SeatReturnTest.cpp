@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,87 @@ TEST_F(SeatReturnTest, AStrangerCannotTakeAKeptSeat) {
     pair.client.loseLink(pair.client.connectionToServer());
     ASSERT_TRUE(pumpUntil([&] { return clientResumes == 1; }));
     EXPECT_FALSE(seat->held());
+}
+
+// While the device is away, strangers keep connecting, each with a random
+// token (more of them than the host has slots): every one is turned away,
+// the seat stays kept, and the real device still takes it back.
+TEST_F(SeatReturnTest, AFloodOfGuessedTokensLeavesTheKeptSeatToItsDevice) {
+    pair.host.loseLink(seat);
+    ASSERT_TRUE(seat->held());
+    std::mt19937_64 random(11);
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < 12; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        RawPeer& stranger = *strangers.back();
+        ASSERT_TRUE(stranger.connect(pair.host, pair.host.port()));
+        const std::uint64_t token = random() | 1;
+        NetWriter w;
+        w.writeUInt(NetLimits::kProtocolVersion);
+        w.writeUInt(NetRegistry::hash());
+        w.writeUInt(static_cast<std::uint32_t>(token >> 32));
+        w.writeUInt(static_cast<std::uint32_t>(token));
+        w.writeUInt(static_cast<std::uint32_t>(random() % 100));
+        stranger.sendFrame(NetMessageType::Hello, w);
+        ASSERT_TRUE(test::pumpUntil({&pair.host}, [&] {
+            stranger.poll();
+            return !stranger.frames().empty() || stranger.disconnected();
+        }));
+        for (const auto& f : stranger.frames()) {
+            EXPECT_EQ(f.type, static_cast<std::uint16_t>(NetMessageType::Refuse)) << "stranger " << i;
+        }
+        pair.hostClock += 0.5;
+        EXPECT_TRUE(seat->held());
+        EXPECT_EQ(pair.host.find(1001)->connectionToClient(), seat);
+    }
+    EXPECT_EQ(disconnects, 0);
+    pair.client.loseLink(pair.client.connectionToServer());
+    ASSERT_TRUE(pumpUntil([&] { return clientResumes == 1; }));
+    EXPECT_FALSE(seat->held());
+    ASSERT_EQ(pair.host.connections().size(), 1u);
+    EXPECT_EQ(pair.host.find(1001)->connectionToClient(), pair.host.connections()[0]);
+}
+
+// A long drop in which the host sent far more than the joining side takes
+// in a second: on the return it is all sent again, in order, at a pace the
+// limit on messages a second allows, so nothing is refused and the device
+// stays.
+TEST_F(SeatReturnTest, ALongDropsResendIsPacedUnderTheLimitAndArrivesInOrder) {
+    TestThing* hostSide = pair.hostThing(1001);
+    TestThing* clientSide = pair.clientThing(1001);
+    ASSERT_TRUE(hostSide && clientSide);
+    pair.clientClock = 500.0;
+    pair.host.loseLink(seat);
+    ASSERT_TRUE(seat->held());
+    const int missed = 3 * NetLimits::kMaxMessagesPerSecond;
+    // Every message tells its place (the cards run through the deck, the
+    // flag flips every 32).
+    auto shout = [](int i) { return CardValue{1 + i % 4, 7 + (i / 4) % 8}; };
+    auto said = [&](int i) {
+        const CardValue c = shout(i);
+        return "RpcShout " + std::to_string(c.suite) + "," + std::to_string(c.rank) + " " +
+               std::to_string((i / 32) % 2) + " level 0";
+    };
+    for (int i = 0; i < missed; ++i) hostSide->CallRpcShout(shout(i), (i / 32) % 2 == 1);
+    pair.client.loseLink(pair.client.connectionToServer());
+    ASSERT_TRUE(pumpUntil([&] { return clientResumes == 1; }));
+    // Both clocks run together, a twentieth of a second a round.
+    ASSERT_TRUE(pumpUntil([&] {
+        pair.hostClock += 0.05;
+        *pair.clientClock += 0.05;
+        return clientSide->ran.size() >= static_cast<std::size_t>(missed);
+    }));
+    pair.pump(30);
+    EXPECT_FALSE(log->contains("messages a second"));
+    EXPECT_EQ(pair.client.connectionToServer()->refusals(), 0);
+    EXPECT_TRUE(pair.client.isClientReady());
+    std::vector<std::string> expected;
+    for (int i = 0; i < missed; ++i) expected.push_back(said(i));
+    EXPECT_EQ(clientSide->ran, expected);
+    // What comes after the resend comes after it.
+    hostSide->CallRpcShout({7, 7}, true);
+    ASSERT_TRUE(pumpUntil([&] { return clientSide->ran.size() == static_cast<std::size_t>(missed) + 1; }));
+    EXPECT_EQ(clientSide->ran.back(), "RpcShout 7,7 1 level 0");
 }
 
 // The wait ran out: the seat ends as a device that left, its player goes.

@@ -8,7 +8,9 @@
 #include "net/Session.h"
 #include "tests/net/support/TestThing.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +94,12 @@ struct SessionPair {
     // The host's clock: tests move it; nothing here waits on real time.
     double hostClock = 100.0;
     Session host{Session::Options{[this] { return hostClock; }, 4}};
-    Session client;
+    // The joining side's clock, when a test moves it; real time otherwise.
+    std::optional<double> clientClock;
+    Session client{Session::Options{[this] {
+        if (clientClock) return *clientClock;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }}};
     std::vector<GameObject*> hostPlayers;  // in creation order: host's own first
 
     // Starts both and pumps until the client holds both players.
