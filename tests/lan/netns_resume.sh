@@ -56,12 +56,23 @@ wait "$host"; hostCode=$?
 pids=()
 
 if [ "$mode" = leave ]; then
+    # On a loaded machine the leave may cross before the link goes down (the
+    # joining device has it before it ever falls silent): then nothing needs
+    # sending again, but both must still settle it alike.
+    potAt=$(grep -n "win the pot" "$dir/b.err" | head -1 | cut -d: -f1)
+    silentAt=$(grep -n "the other machine is silent" "$dir/b.err" | head -1 | cut -d: -f1)
+    early=0
+    [ -n "$potAt" ] && { [ -z "$silentAt" ] || [ "$potAt" -lt "$silentAt" ]; } && early=1
     [ "$hostCode" = 0 ] || { echo "FAIL: host exited $hostCode"; fail=1; }
     [ "$joinCode" = 1 ] || { echo "FAIL: joining device exited $joinCode"; fail=1; }
     grep -q "leaving; waiting for the other machine to hear it" "$dir/a.err" || { echo "FAIL: no leave"; fail=1; }
-    grep -q "network: back at 10.79.0.1:" "$dir/b.err" || { echo "FAIL: the joining device did not come back"; fail=1; }
-    grep -Eq "took back the seat of .*; [1-9][0-9]* messages sent again" "$dir/a.err" ||
-        { echo "FAIL: nothing was sent again"; fail=1; }
+    if [ "$early" = 1 ]; then
+        echo "note: the leave crossed before the link went down; nothing to send again this time"
+    else
+        grep -q "network: back at 10.79.0.1:" "$dir/b.err" || { echo "FAIL: the joining device did not come back"; fail=1; }
+        grep -Eq "took back the seat of .*; [1-9][0-9]* messages sent again" "$dir/a.err" ||
+            { echo "FAIL: nothing was sent again"; fail=1; }
+    fi
     grep -q "^lan: left the game on purpose: You left the game and lost your bet of 500; 9500 coins" "$dir/a.out" ||
         { echo "FAIL: the host did not settle the forfeit"; fail=1; }
     grep -q "left the game; you win the pot of 1000\"; back at the menu" "$dir/b.err" ||
