@@ -149,7 +149,9 @@ bool WebApp::start(bool probe) {
         return argv.size() >= 2 && vantor_page_open(argv.back().c_str()) != 0;
     });
     Clipboard::setHook([](const std::string& text) {
-        if (vantor_page_copy(text.c_str()) == 0) Log::warning("This browser gives the page no clipboard");
+        if (vantor_page_copy(text.c_str()) != 0) return true;
+        Log::warning("This browser gives the page no clipboard");
+        return false;
     });
     Vibrator::install(std::make_shared<PageVibrator>());
     LocalNetwork::setUnavailable("Play on Two Devices needs the local network, which browsers do not allow");
