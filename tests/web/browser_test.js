@@ -44,6 +44,8 @@ function startServer() {
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
+// A bet as shown ("1,500") as a number.
+const amount = text => Number(String(text).replace(/,/g, ''));
 
 async function firstFrame(page) {
   await page.waitForFunction('window.vantorFirstFrameAt !== undefined', {timeout: 30000});
@@ -149,9 +151,10 @@ async function main() {
     await page.touchscreen.tap(tableButton.x, tableButton.y);
     await page.waitForFunction(() => UTF8ToString(Module._vantor_web_scene()) === 'CustomeTable', {timeout: 10000});
     await sleep(500);
-    const betBefore = Number(await textOf(page, 'CoinText'));
-    const from = await onPage(page, 300, 410);
-    const to = await onPage(page, 370, 410);
+    const betBefore = amount(await textOf(page, 'CoinText'));
+    // The slider's track: the bet panel's centre (y 310) plus 55.
+    const from = await onPage(page, 300, 365);
+    const to = await onPage(page, 370, 365);
     await page.touchscreen.touchStart(from.x, from.y);
     for (let i = 1; i <= 10; ++i) {
       await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 10, from.y);
@@ -159,7 +162,7 @@ async function main() {
     }
     await page.touchscreen.touchEnd();
     await sleep(300);
-    const betAfter = Number(await textOf(page, 'CoinText'));
+    const betAfter = amount(await textOf(page, 'CoinText'));
     console.log('browser test: the bet slider dragged by a finger: ' + betBefore + ' -> ' + betAfter);
     if (!(betAfter > betBefore)) return fail('dragging the bet slider left the bet at ' + betAfter);
     if (errors.length) return fail('errors in the page: ' + errors.join('; '));
