@@ -11,7 +11,9 @@ namespace vantor::ai {
 // The trump caller's choice from its five hand cards alone, the only cards
 // it sees then: a linear value per option (each suit, and the automatic
 // choice from the open row) over a few counts of the hand, with weights
-// fitted offline (bench/trumpfit) and stored in TrumpEvaluation.cpp.
+// fitted offline (bench/trumpfit) and stored in TrumpEvaluation.cpp. The
+// arena plays it as hard+learnedtrump; Hard itself keeps the search, which
+// this rule has not yet been shown to beat.
 class TrumpEvaluation {
 public:
     // Per suit: bias; one to five trumps held (one each); trump ace, king,
