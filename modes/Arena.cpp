@@ -1,6 +1,7 @@
 #include "modes/Arena.h"
 
 #include "ai/TableCut.h"
+#include "ai/TrumpEvaluation.h"
 #include "engine/MersenneRandomSource.h"
 #include "match/AutomaticTrump.h"
 #include "match/LevelPlayer.h"
@@ -45,6 +46,8 @@ RoundOutcome playRound(const std::array<CardValue, 30>& deck, int caller, const 
         trump = pick(random, 5);
     } else if (callerSide.allSeeing) {
         trump = ai::SearchPlayer::chooseTrumpSeeing(ai::informationSetOf(t, caller), ai::solverInputOf(t).deal).suite;
+    } else if (callerSide.learnedTrump) {
+        trump = ai::TrumpEvaluation::choose(ai::informationSetOf(t, caller));
     } else {
         // The game's own trump budget, not a card's.
         trump = LevelPlayer::chooseTrump(callerSide.trumpByHand ? ComputerLevel::Normal : callerSide.level,
@@ -116,12 +119,16 @@ std::optional<Arena::Contestant> Arena::contestant(std::string_view name) {
             const std::string_view part = std::string_view(lower).substr(at + 1, end - at - 1);
             if (part == "normaltrump")
                 hard.trumpByHand = true;
+            else if (part == "learnedtrump")
+                hard.learnedTrump = true;
             else if (part == "noreading")
                 hard.readsOpponent = false;
             else
                 return std::nullopt;
             at = end;
         }
+        // One trump rule at a time.
+        if (hard.trumpByHand && hard.learnedTrump) return std::nullopt;
         return hard;
     }
     if (auto level = ComputerLevel::parse(lower)) return Contestant{lower, false, *level};

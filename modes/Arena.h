@@ -27,6 +27,9 @@ public:
         // Hard's cards with Normal's trump rule ("hard+normaltrump"): the
         // trump choice measured alone.
         bool trumpByHand = false;
+        // Hard's cards with the learned hand evaluation for the trump
+        // ("hard+learnedtrump").
+        bool learnedTrump = false;
         // Hard weighs its samples by the other's plays when the other is a
         // rule it knows (Easy, Normal); "hard+noreading" does not.
         bool readsOpponent = true;
@@ -64,7 +67,7 @@ public:
     };
 
     // "easy", "normal", "hard", "random" or "allseeing", in any case; Hard
-    // also with "+normaltrump" and "+noreading".
+    // also with "+normaltrump", "+learnedtrump" and "+noreading".
     static std::optional<Contestant> contestant(std::string_view name);
     // "A,B" with two known names.
     static std::optional<std::pair<Contestant, Contestant>> parsePair(std::string_view text);

@@ -4,6 +4,7 @@
 #include "ai/OpponentReading.h"
 #include "ai/SearchPlayer.h"
 #include "ai/TableCut.h"
+#include "ai/TrumpEvaluation.h"
 #include "rules/CardNumbers.h"
 #include "rules/Deck.h"
 #include "rules/TableState.h"
@@ -649,6 +650,13 @@ TEST(SearchPlayer, TrumpChoiceIsTheSameWhateverTheCallerCannotSee) {
         const TrumpChoice b = SearchPlayer::chooseTrump(view(*twin, caller), fixedSamples(2, 5));
         EXPECT_EQ(a.suite, b.suite) << "game " << game;
         EXPECT_EQ(a.scores, b.scores) << "game " << game;
+        // The learned rule reads the same five hand cards and nothing else.
+        CardMask hand = 0;
+        for (int n = 1; n <= 5; ++n) hand |= CardMask{1} << cardBit(t.slot(caller, n).card);
+        EXPECT_EQ(TrumpEvaluation::handOf(view(t, caller)), hand) << "game " << game;
+        EXPECT_EQ(TrumpEvaluation::handOf(view(t, caller)), TrumpEvaluation::handOf(view(*twin, caller)));
+        EXPECT_EQ(TrumpEvaluation::choose(view(t, caller)), TrumpEvaluation::choose(view(*twin, caller)))
+            << "game " << game;
     }
 }
 

@@ -270,6 +270,13 @@ TEST(Arena, ReadsLevelPairsAndRefusesMalformedOnes) {
     ASSERT_TRUE(both);
     EXPECT_FALSE(both->readsOpponent);
     EXPECT_TRUE(both->trumpByHand);
+    // The learned hand evaluation for the trump, against either other rule.
+    const auto learned = Arena::contestant("hard+LearnedTrump");
+    ASSERT_TRUE(learned);
+    EXPECT_TRUE(learned->learnedTrump);
+    EXPECT_FALSE(learned->trumpByHand);
+    EXPECT_FALSE(Arena::contestant("hard")->learnedTrump);
+    EXPECT_FALSE(Arena::contestant("hard+normaltrump+learnedtrump"));
     EXPECT_FALSE(Arena::contestant("hard+peeking"));
     EXPECT_FALSE(Arena::contestant("normal+noreading"));
     const auto [lo, hi] = Arena::interval(60, 100);
