@@ -116,6 +116,17 @@ void setDeadline(DoubleDummySolver& solver, const SearchOptions& options, double
                                                               std::chrono::duration<double>(options.limitSeconds - spent)));
 }
 
+// A solve paused this often gives up pausing and runs to its end: so a
+// search goes on even where the table cannot hold what one pause learnt.
+constexpr int kMostPauses = 24;
+
+void setPause(DoubleDummySolver& solver, const StepLimit& limit, int pauses) {
+    if (pauses >= kMostPauses)
+        solver.setPause(std::nullopt);
+    else
+        solver.setPause(limit.until, limit.nodes);
+}
+
 }  // namespace
 
 SearchOptions SearchOptions::byTime(double budgetSeconds) {
@@ -284,10 +295,11 @@ void SearchPlayer::CardSearch::begin() {
     solver_->setStopFlag(options_.stop);
 }
 
-void SearchPlayer::CardSearch::step() {
+void SearchPlayer::CardSearch::step(const StepLimit& limit) {
     if (done_) return;
     const StepClock clock(spent_);
     setDeadline(*solver_, options_, spent_);
+    setPause(*solver_, limit, pauses_);
     if (!inSample_) {
         startSample();
         if (done_ || !inSample_) return;
@@ -329,9 +341,20 @@ void SearchPlayer::CardSearch::solveNext() {
         for (int r : reps_) values.push_back(valueOf_[static_cast<std::size_t>(r)]);
         return values;
     };
+    // A paused solve is asked again at the next step; stopped, the search ends.
+    auto interrupted = [&] {
+        if (solver.paused()) {
+            ++pauses_;
+            return true;
+        }
+        pauses_ = 0;
+        if (!solver.aborted()) return false;
+        endSample({});
+        return true;
+    };
     if (q.exact) {
         const std::vector<int> tricks = solver.solveEach(q.remaining, q.seatIndex, q.lead, toSolve_);
-        if (solver.aborted()) return endSample({});
+        if (interrupted()) return;
         std::size_t i = 0;
         for (CardMask m = toSolve_; m; m &= m - 1, ++i) {
             const int v = tricks[i];
@@ -342,9 +365,9 @@ void SearchPlayer::CardSearch::solveNext() {
     }
     if (toSolve_) {
         const int c = lowestBit(toSolve_);
-        toSolve_ &= toSolve_ - 1;
         const double v = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.winNeed, q.drawNeed);
-        if (solver.aborted()) return endSample({});
+        if (interrupted()) return;
+        toSolve_ &= toSolve_ - 1;
         valueOf_[static_cast<std::size_t>(c)] = v;
         best_ = std::max(best_, v);
         if (toSolve_) return;
@@ -358,7 +381,6 @@ void SearchPlayer::CardSearch::solveNext() {
     // others are passed over within this step.
     while (toWiden_) {
         const int c = lowestBit(toWiden_);
-        toWiden_ &= toWiden_ - 1;
         const double v = valueOf_[static_cast<std::size_t>(c)];
         double margin = 0;
         bool asked = true;
@@ -368,7 +390,8 @@ void SearchPlayer::CardSearch::solveNext() {
             margin = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.drawNeed - 1, q.tricksLeft + 1);
         else
             asked = false;
-        if (solver.aborted()) return endSample({});
+        if (asked && interrupted()) return;
+        toWiden_ &= toWiden_ - 1;
         valueOf_[static_cast<std::size_t>(c)] = v + 0.01 * margin;
         if (asked) break;
     }
@@ -422,18 +445,32 @@ SearchPlayer::TrumpSearch::TrumpSearch(const InformationSet& view, const SearchO
     solver_->setStopFlag(options_.stop);
 }
 
-void SearchPlayer::TrumpSearch::step() {
+void SearchPlayer::TrumpSearch::step(const StepLimit& limit) {
     if (done_) return;
     const StepClock clock(spent_);
     if (suite_ == 0) {
         if (!wantsMore(options_, choice_.samples, spent_)) return finish();
         deal_ = sampler_.sample(random_);
         suite_ = 1;
+        suiteSet_ = false;
     }
     setDeadline(*solver_, options_, spent_);
-    const auto s = static_cast<std::size_t>(suite_);
-    values_[s] = trumpValue(*solver_, deal_, suite_, sampler_.remaining(), seatIndex_, winAt_, drawAt_);
+    setPause(*solver_, limit, pauses_);
+    if (!suiteSet_) {
+        Deal withTrump = deal_;
+        withTrump.trump = suite_;
+        solver_->setDeal(withTrump);
+        suiteSet_ = true;
+    }
+    const double value = outcomeAtStart(*solver_, sampler_.remaining(), seatIndex_, winAt_, drawAt_);
+    if (solver_->paused()) {
+        ++pauses_;
+        return;
+    }
+    pauses_ = 0;
     if (solver_->aborted()) return finish();
+    values_[static_cast<std::size_t>(suite_)] = value;
+    suiteSet_ = false;
     if (++suite_ <= 4) return;
     suite_ = 0;
     values_[0] = automaticValue(deal_.rows[static_cast<std::size_t>(seatIndex_)].open, values_);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +45,14 @@ struct SearchOptions {
     // The trump choice from a card decision's options: once a round, so worth
     // ten cards' budget, and held to a deadline like a card.
     SearchOptions forTrump() const;
+};
+
+// How long one step of a search may hold its caller: a solve still going
+// at `until`, or after `nodes` nodes (0: no count), pauses, and the next
+// step goes on with it. By default a step runs its solve to the end.
+struct StepLimit {
+    std::optional<std::chrono::steady_clock::time_point> until;
+    std::uint64_t nodes = 0;
 };
 
 struct CardChoice {
@@ -107,7 +116,7 @@ public:
     CardSearch& operator=(const CardSearch&) = delete;
 
     // One step of the search; nothing once done().
-    void step();
+    void step(const StepLimit& limit = {});
     bool done() const { return done_; }
     // The answer once done().
     const CardChoice& choice() const { return choice_; }
@@ -163,6 +172,7 @@ private:
     CardMask toWiden_ = 0;    // and, with margins, to be asked their margin
     double best_ = 0;
     std::array<double, rules::kDeckSize> valueOf_{};
+    int pauses_ = 0;  // of the solve at hand
 };
 
 // The trump choice, resumable the same way: each step() solves one suit of
@@ -173,7 +183,7 @@ public:
     TrumpSearch(const TrumpSearch&) = delete;
     TrumpSearch& operator=(const TrumpSearch&) = delete;
 
-    void step();
+    void step(const StepLimit& limit = {});
     bool done() const { return done_; }
     const TrumpChoice& choice() const { return choice_; }
     double seconds() const { return spent_; }
@@ -195,7 +205,9 @@ private:
 
     Deal deal_;
     int suite_ = 0;  // the next suit of deal_ to solve; 0: a new deal is due
+    bool suiteSet_ = false;  // the solver is on deal_ with that suit trump
     std::array<double, 5> values_{};
+    int pauses_ = 0;
 };
 
 }  // namespace vantor::ai

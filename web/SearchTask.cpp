@@ -34,19 +34,21 @@ bool SearchTask::ready() const {
     return done_;
 }
 
-// Steps until the frame's share is used or the search is over; a step that
-// starts just before the share ends may run past it by its own length.
+// Steps until the frame's share is used or the search is over; a solve
+// still going at the end of the share pauses and goes on in the next frame.
 void SearchTask::slice() {
     const auto began = std::chrono::steady_clock::now();
-    auto used = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
+    const auto until = began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(kSliceSeconds));
+    const StepLimit limit{until, 0};
     if (cardSearch_) {
-        while (!cardSearch_->done() && used() < kSliceSeconds) cardSearch_->step();
+        while (!cardSearch_->done() && std::chrono::steady_clock::now() < until) cardSearch_->step(limit);
         seconds_ = cardSearch_->seconds();
         if (!cardSearch_->done()) return;
         card_ = cardSearch_->choice();
         cardSearch_.reset();
     } else {
-        while (!trumpSearch_->done() && used() < kSliceSeconds) trumpSearch_->step();
+        while (!trumpSearch_->done() && std::chrono::steady_clock::now() < until) trumpSearch_->step(limit);
         seconds_ = trumpSearch_->seconds();
         if (!trumpSearch_->done()) return;
         trump_ = trumpSearch_->choice();

@@ -747,6 +747,47 @@ TEST(SearchPlayer, TrumpChoiceTakesAStepASuitAndAnswersAsAtOnce) {
     }
 }
 
+template <typename Search>
+int stepsToTheEnd(Search& search, const StepLimit& limit = {}) {
+    int steps = 0;
+    for (; steps < 100000 && !search.done(); ++steps) search.step(limit);
+    return steps;
+}
+
+// A solve paused every couple of thousand nodes and asked again at the next
+// step gives the answer of one never paused, for the early cards and the
+// trump, where a solve is long; and the pauses do happen.
+TEST(SearchPlayer, ASearchPausedInsideItsSolvesAnswersAsOneNeverPaused) {
+    std::mt19937_64 random(717);
+    const StepLimit everyFewNodes{std::nullopt, 2048};
+    int pausedMore = 0;
+    for (int position = 0; position < 6; ++position) {
+        const int seat = 1 + position % 2;
+        const std::optional<TableState> t = positionAt(random, position % 3, seat);
+        ASSERT_TRUE(t);
+        const SearchOptions o = fixedSamples(2, 90 + static_cast<std::uint64_t>(position));
+        SearchPlayer::CardSearch plain(view(*t, seat), o);
+        SearchPlayer::CardSearch paused(view(*t, seat), o);
+        const int plainSteps = stepsToTheEnd(plain);
+        const int pausedSteps = stepsToTheEnd(paused, everyFewNodes);
+        ASSERT_TRUE(paused.done());
+        expectSameChoice(paused.choice(), plain.choice(), position);
+        pausedMore += pausedSteps > plainSteps ? 1 : 0;
+    }
+    EXPECT_GE(pausedMore, 4);
+    for (int game = 0; game < 2; ++game) {
+        const int caller = 1 + game;
+        const TableState t = atTrumpChoice(shuffled(random), caller);
+        const SearchOptions o = fixedSamples(1, 60 + static_cast<std::uint64_t>(game));
+        SearchPlayer::TrumpSearch paused(view(t, caller), o);
+        EXPECT_GT(stepsToTheEnd(paused, everyFewNodes), 4 * o.samples + 1) << "game " << game;
+        const TrumpChoice atOnce = SearchPlayer::chooseTrump(view(t, caller), o);
+        EXPECT_EQ(paused.choice().samples, o.samples);
+        EXPECT_EQ(paused.choice().suite, atOnce.suite) << "game " << game;
+        EXPECT_EQ(paused.choice().scores, atOnce.scores) << "game " << game;
+    }
+}
+
 // ---- the table's two cuts ------------------------------------------------------
 
 TEST(TableCut, TheSolverSeesEveryCardInPlaceAndWhoseTurnItIs) {

@@ -10,14 +10,15 @@ namespace vantor::ai {
 
 // One decision of the search in a page without threads: each ready() (the
 // caller polls it once a frame) runs the search's steps for a few
-// milliseconds, so the page never stops for much longer than a step. It is
-// the desktop's search, paused between steps: the same answer for the same
-// view and options.
+// milliseconds, pausing a solve still going at the end of them, so the page
+// never stops for much longer than that. It is the desktop's search, paused
+// between frames: the same answer for the same view and a fixed count of
+// sampled deals.
 class SearchTask {
 public:
     enum class Kind { Card, Trump };
 
-    // The time a frame gives the search, in seconds: steps start until it is used.
+    // The time a frame gives the search, in seconds.
     static constexpr double kSliceSeconds = 0.008;
 
     SearchTask(Kind kind, InformationSet view, SearchOptions options);
