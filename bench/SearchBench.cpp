@@ -88,6 +88,8 @@ void BM_HardLongestStep(benchmark::State& state) {
     const double pauseMs = static_cast<double>(state.range(0));
     std::vector<double> cardSteps;
     std::vector<double> trumpSteps;
+    double cardSamples = 0;
+    double trumpSamples = 0;
     auto timed = [&](auto& search, std::vector<double>& into) {
         while (!search.done()) {
             const auto began = std::chrono::steady_clock::now();
@@ -111,11 +113,13 @@ void BM_HardLongestStep(benchmark::State& state) {
         options.seed = random();
         SearchPlayer::TrumpSearch trump(informationSetOf(atTrump, caller), options.forTrump());
         timed(trump, trumpSteps);
+        trumpSamples += trump.choice().samples;
         rules::TableState t = rules::TableState::inPlay(deck, caller, 1 + static_cast<int>(random() % 4));
         for (int card = 0; card < 2; ++card) {
             const int seat = t.whoseTurn();
             SearchPlayer::CardSearch search(informationSetOf(t, seat), options);
             timed(search, cardSteps);
+            cardSamples += search.choice().samples;
             t.play(seat, search.choice().cardNumber);
         }
     }
@@ -124,6 +128,10 @@ void BM_HardLongestStep(benchmark::State& state) {
     state.counters["trump_step_p99_ms"] = percentile(trumpSteps, 0.99);
     state.counters["trump_step_max_ms"] = percentile(trumpSteps, 1.0);
     state.counters["steps"] = static_cast<double>(cardSteps.size() + trumpSteps.size());
+    // What the pauses cost: the sampled deals weighed in the same budget.
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["card_samples_mean"] = cardSamples / (2 * runs);
+    state.counters["trump_samples_mean"] = trumpSamples / runs;
 }
 BENCHMARK(BM_HardLongestStep)->Arg(0)->Arg(8)->Iterations(20)->Unit(benchmark::kMillisecond);
 
