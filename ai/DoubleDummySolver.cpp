@@ -139,10 +139,16 @@ DoubleDummySolver::Entry& DoubleDummySolver::entry(CardMask remaining, int tag) 
 }
 
 bool DoubleDummySolver::stopNow() {
+    // A pause holds for every solve until the next setPause: what a caller
+    // asks after a paused solve in the same step is void too.
+    if (paused_) aborted_ = true;
     if (aborted_) return true;
     if ((++nodes_ & 1023) == 0) {
         if (stop_ && stop_->load(std::memory_order_relaxed)) aborted_ = true;
         if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) aborted_ = true;
+        if ((pauseNodes_ && nodes_ >= pauseNodes_) || (pauseAt_ && std::chrono::steady_clock::now() >= *pauseAt_))
+            paused_ = !aborted_;
+        aborted_ = aborted_ || paused_;
     }
     return aborted_;
 }

@@ -58,6 +58,18 @@ public:
     // The same once the clock passes deadline; none by default.
     void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
     bool aborted() const { return aborted_; }
+    // A solve that must not hold its caller long: it gives up (aborted() and
+    // paused() say so) once the clock passes `at` or after `nodes` more
+    // nodes (0: no count), whichever comes first, checked as often as the
+    // deadline; every solve after it gives up too, until the next setPause.
+    // What the table learnt stays, so the same question asked again, with no
+    // new deal between, goes on from about where it stopped.
+    void setPause(std::optional<std::chrono::steady_clock::time_point> at, std::uint64_t nodes = 0) {
+        pauseAt_ = at;
+        pauseNodes_ = nodes ? nodes_ + nodes : 0;
+        paused_ = false;
+    }
+    bool paused() const { return paused_; }
     // The shortcuts that settle a position without searching it (sure
     // tricks, the last trick); on by default. Off, the plain search: the
     // same answers, more nodes.
@@ -101,6 +113,9 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     bool aborted_ = false;
+    std::optional<std::chrono::steady_clock::time_point> pauseAt_;
+    std::uint64_t pauseNodes_ = 0;
+    bool paused_ = false;
     bool shortcuts_ = true;
     std::uint64_t nodes_ = 0;
     std::array<CardMask, 2> owned_{};  // every card of each player, wherever it lies

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <utility>
 
 namespace vantor::ai {
 
@@ -47,22 +48,26 @@ double outcomeAtStart(DoubleDummySolver& solver, CardMask remaining, int seatInd
     return reaches(drawNeed) ? 0.5 : 0.0;
 }
 
-// Stops after a fixed count, or once the budget is spent.
-class SampleCounter {
-public:
-    explicit SampleCounter(const SearchOptions& o) : options_(o), began_(std::chrono::steady_clock::now()) {}
+// Whether a search samples another deal: up to a fixed count, or until the
+// budget is spent (in the search's own time).
+bool wantsMore(const SearchOptions& o, int done, double spent) {
+    if (o.stop && o.stop->load(std::memory_order_relaxed) && done > 0) return false;
+    if (o.samples > 0) return done < o.samples;
+    if (done >= o.maxSamples) return false;
+    if (done < o.minSamples) return true;
+    return spent < o.budgetSeconds;
+}
 
-    bool more(int done) const {
-        if (options_.stop && options_.stop->load(std::memory_order_relaxed) && done > 0) return false;
-        if (options_.samples > 0) return done < options_.samples;
-        if (done >= options_.maxSamples) return false;
-        if (done < options_.minSamples) return true;
-        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
-        return spent < options_.budgetSeconds;
-    }
+// Adds a step's time to spent on leaving the step, however it leaves.
+class StepClock {
+public:
+    explicit StepClock(double& spent) : spent_(spent), began_(std::chrono::steady_clock::now()) {}
+    ~StepClock() { spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count(); }
+    StepClock(const StepClock&) = delete;
+    StepClock& operator=(const StepClock&) = delete;
 
 private:
-    const SearchOptions& options_;
+    double& spent_;
     std::chrono::steady_clock::time_point began_;
 };
 
@@ -102,12 +107,24 @@ double automaticValue(const std::array<int, 5>& openRow, const std::array<double
     return sum / pairs;
 }
 
-// The clock's deadline for a search by time; none with a fixed sample count,
-// which must give the same answer on any machine.
-void setDeadline(DoubleDummySolver& solver, const SearchOptions& options) {
+// The clock's deadline for a search by time, what is left of its limit
+// after the time already spent; none with a fixed sample count, which must
+// give the same answer on any machine.
+void setDeadline(DoubleDummySolver& solver, const SearchOptions& options, double spent) {
     if (options.samples != 0) return;
     solver.setDeadline(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(options.limitSeconds)));
+                                                              std::chrono::duration<double>(options.limitSeconds - spent)));
+}
+
+// A solve paused this often gives up pausing and runs to its end: so a
+// search goes on even where the table cannot hold what one pause learnt.
+constexpr int kMostPauses = 24;
+
+void setPause(DoubleDummySolver& solver, const StepLimit& limit, int pauses) {
+    if (pauses >= kMostPauses)
+        solver.setPause(std::nullopt);
+    else
+        solver.setPause(limit.until, limit.nodes);
 }
 
 }  // namespace
@@ -136,71 +153,6 @@ double SearchPlayer::outcomeValue(const InformationSet& view, int seatTricks) {
 }
 
 namespace {
-
-// One card decision's question, the same for every deal it is asked of.
-struct CardQuestion {
-    const InformationSet* view = nullptr;
-    int seatIndex = 0;
-    int lead = -1;
-    CardMask candidates = 0;
-    CardMask remaining = 0;
-    int tricksLeft = 0;
-    int seatSoFar = 0;
-    bool exact = false;
-    int winNeed = 0;   // tricks still to take for a win
-    int drawNeed = 0;  // and for a draw
-};
-
-// The value of each candidate (in bit order) on one deal with every card
-// known; empty once the solver was stopped. Near the end the exact count;
-// far from it the outcome, and, with margins, a tie-break among the cards
-// of the deal's best outcome: a win by one trick more, or a loss one trick
-// short of a draw, counts a little more (dear to ask, so not of every deal).
-std::vector<double> cardValues(DoubleDummySolver& solver, const CardQuestion& q, bool margins) {
-    // Touching cards are worth the same: one of each run is solved.
-    const std::vector<int> reps = solver.representatives(q.seatIndex, q.candidates, q.remaining, q.lead);
-    CardMask solved = 0;
-    for (int r : reps) solved |= CardMask{1} << r;
-    std::array<double, rules::kDeckSize> valueOf{};
-    auto spread = [&] {
-        std::vector<double> values;
-        for (int r : reps) values.push_back(valueOf[static_cast<std::size_t>(r)]);
-        return values;
-    };
-    if (q.exact) {
-        const std::vector<int> tricks = solver.solveEach(q.remaining, q.seatIndex, q.lead, solved);
-        if (solver.aborted()) return {};
-        std::size_t i = 0;
-        for (CardMask m = solved; m; m &= m - 1, ++i) {
-            const int v = tricks[i];
-            valueOf[static_cast<std::size_t>(lowestBit(m))] =
-                SearchPlayer::outcomeValue(*q.view, q.seatSoFar + (q.seatIndex == 0 ? v : q.tricksLeft - v));
-        }
-        return spread();
-    }
-    double best = 0;
-    for (CardMask m = solved; m; m &= m - 1) {
-        const int c = lowestBit(m);
-        const double v = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.winNeed, q.drawNeed);
-        if (solver.aborted()) return {};
-        valueOf[static_cast<std::size_t>(c)] = v;
-        best = std::max(best, v);
-    }
-    if (!margins) return spread();
-    for (CardMask m = solved; m; m &= m - 1) {
-        const int c = lowestBit(m);
-        const double v = valueOf[static_cast<std::size_t>(c)];
-        if (v < best) continue;
-        double margin = 0;
-        if (v == 1.0 && q.winNeed + 1 <= q.tricksLeft)
-            margin = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.winNeed + 1, q.tricksLeft + 1);
-        else if (v == 0.0 && q.drawNeed - 1 > 0)
-            margin = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.drawNeed - 1, q.tricksLeft + 1);
-        if (solver.aborted()) return {};
-        valueOf[static_cast<std::size_t>(c)] = v + 0.01 * margin;
-    }
-    return spread();
-}
 
 // Among cards of equal value: the lowest rank (the high cards kept), then an
 // open card before a hand card before a closed one (an open card uncovers
@@ -232,23 +184,29 @@ DealKey keyOf(const Deal& deal) {
 // the first tricks decide most and are the dearest to solve.
 double budgetFactor(int trick) { return trick <= 3 ? 6.0 : trick <= 5 ? 2.0 : 1.0; }
 
+// Each suit's value on one deal with that suit trump, the seat leading.
+double trumpValue(DoubleDummySolver& solver, Deal deal, int suite, CardMask remaining, int seatIndex, int winAt,
+                  int drawAt) {
+    deal.trump = suite;
+    solver.setDeal(deal);
+    return outcomeAtStart(solver, remaining, seatIndex, winAt, drawAt);
+}
+
+// The best suit; the automatic choice only for a real gain over it, not a
+// rounding difference.
+int bestTrump(const std::array<double, 5>& scores) {
+    int suite = 1;
+    for (int s = 2; s <= 4; ++s)
+        if (scores[static_cast<std::size_t>(s)] > scores[static_cast<std::size_t>(suite)] + 1e-12) suite = s;
+    return scores[0] > scores[static_cast<std::size_t>(suite)] + 1e-9 ? 0 : suite;
+}
+
 }  // namespace
 
 CardChoice SearchPlayer::chooseCard(const InformationSet& view, const SearchOptions& options) {
-    const DealSampler sampler(view);
-    std::mt19937_64 random = streamFor(view, options.seed);
-    std::map<DealKey, double> weighed;
-    return chooseCardOver(view, options, [&](Deal& deal, double& weight) {
-        if (!sampler.ok()) return false;
-        deal = sampler.sample(random);
-        weight = 1.0;
-        if (options.opponent) {
-            const auto [at, fresh] = weighed.try_emplace(keyOf(deal), 0.0);
-            if (fresh) at->second = OpponentReading::likelihood(view, deal, options.opponent);
-            weight = at->second;
-        }
-        return true;
-    });
+    CardSearch search(view, options);
+    while (!search.done()) search.step();
+    return search.choice();
 }
 
 CardChoice SearchPlayer::chooseCardSeeing(const InformationSet& view, const Deal& actual) {
@@ -263,26 +221,55 @@ CardChoice SearchPlayer::chooseCardSeeing(const InformationSet& view, const Deal
 
 CardChoice SearchPlayer::chooseCardOver(const InformationSet& view, const SearchOptions& options,
                                         const std::function<bool(Deal&, double&)>& nextDeal) {
-    CardChoice choice;
+    CardSearch search(view, options, nextDeal);
+    while (!search.done()) search.step();
+    return search.choice();
+}
+
+SearchPlayer::CardSearch::CardSearch(const InformationSet& view, const SearchOptions& options)
+    : view_(view), options_(options), random_(streamFor(view, options.seed)) {
+    sampler_.emplace(view_);
+    nextDeal_ = [this](Deal& deal, double& weight) {
+        if (!sampler_->ok()) return false;
+        deal = sampler_->sample(random_);
+        weight = 1.0;
+        if (options_.opponent) {
+            const auto [at, fresh] = weighed_.try_emplace(keyOf(deal), 0.0);
+            if (fresh) at->second = OpponentReading::likelihood(view_, deal, options_.opponent);
+            weight = at->second;
+        }
+        return true;
+    };
+    begin();
+}
+
+SearchPlayer::CardSearch::CardSearch(const InformationSet& view, const SearchOptions& options, DealSource nextDeal)
+    : view_(view), options_(options), nextDeal_(std::move(nextDeal)) {
+    begin();
+}
+
+void SearchPlayer::CardSearch::begin() {
+    const InformationSet& view = view_;
+    CardChoice& choice = choice_;
     choice.candidates = view.legalCards();
     choice.scores.assign(choice.candidates.size(), 0.0);
-    if (choice.candidates.empty()) return choice;
+    done_ = true;
+    if (choice.candidates.empty()) return;
     std::sort(choice.candidates.begin(), choice.candidates.end(),
               [&](int a, int b) { return preferredOnTie(view, a, b); });
     choice.cardNumber = choice.candidates.front();
-    if (choice.candidates.size() == 1) return choice;
-    if (!view.inconsistency().empty()) return choice;
+    if (choice.candidates.size() == 1) return;
+    if (!view.inconsistency().empty()) return;
+    done_ = false;
 
-    CardQuestion q;
+    Question& q = q_;
     q.view = &view;
     q.seatIndex = view.seat() - 1;
     q.lead = cardBit(view.cardToFollow());
     for (int n : choice.candidates) q.candidates |= CardMask{1} << cardBit(view.ownSlot(n).card());
-    // Values come in bit order; map that back to the candidates.
-    std::vector<std::size_t> slotOfValue;
     for (CardMask m = q.candidates; m; m &= m - 1)
         for (std::size_t i = 0; i < choice.candidates.size(); ++i)
-            if (cardBit(view.ownSlot(choice.candidates[i]).card()) == lowestBit(m)) slotOfValue.push_back(i);
+            if (cardBit(view.ownSlot(choice.candidates[i]).card()) == lowestBit(m)) slotOfValue_.push_back(i);
 
     q.remaining = view.unseenCards();
     for (int n = 1; n <= 15; ++n) {
@@ -301,100 +288,201 @@ CardChoice SearchPlayer::chooseCardOver(const InformationSet& view, const Search
     q.winNeed = winAt - q.seatSoFar;
     q.drawNeed = drawAt - q.seatSoFar;
 
-    SearchOptions timed = options;
     const int trick = kTricks - q.tricksLeft + 1;
-    timed.budgetSeconds = options.budgetSeconds * budgetFactor(trick);
-    timed.limitSeconds = std::max(options.limitSeconds, 1.25 * timed.budgetSeconds);
-    DoubleDummySolver solver;
-    solver.setStopFlag(options.stop);
-    setDeadline(solver, timed);
-    const SampleCounter counter(timed);
-    double weights = 0;
-    Deal deal;
-    double weight = 1.0;
-    // Values of deals already solved, with whether margins were asked.
-    std::map<DealKey, std::pair<bool, std::vector<double>>> solved;
-    while (counter.more(choice.samples) && nextDeal(deal, weight)) {
-        const bool margins = choice.samples < kMarginDeals;
-        auto [at, fresh] = solved.try_emplace(keyOf(deal));
-        if (fresh || at->second.first != margins) {
-            solver.setDeal(deal);
-            at->second = {margins, cardValues(solver, q, margins)};
-        }
-        const std::vector<double>& values = at->second.second;
-        if (solver.aborted() || values.size() != slotOfValue.size()) break;  // stopped
-        for (std::size_t i = 0; i < values.size(); ++i) choice.scores[slotOfValue[i]] += weight * values[i];
-        weights += weight;
-        ++choice.samples;
+    options_.budgetSeconds *= budgetFactor(trick);
+    options_.limitSeconds = std::max(options_.limitSeconds, 1.25 * options_.budgetSeconds);
+    solver_ = std::make_unique<DoubleDummySolver>();
+    solver_->setStopFlag(options_.stop);
+}
+
+void SearchPlayer::CardSearch::step(const StepLimit& limit) {
+    if (done_) return;
+    const StepClock clock(spent_);
+    setDeadline(*solver_, options_, spent_);
+    setPause(*solver_, limit, pauses_);
+    if (!inSample_) {
+        startSample();
+        if (done_ || !inSample_) return;
     }
-    if (choice.samples == 0 || weights <= 0) {
+    solveNext();
+}
+
+// The next deal: its values straight from the deals already solved, or its
+// candidates lined up to be solved a step at a time.
+void SearchPlayer::CardSearch::startSample() {
+    Deal deal;
+    if (!wantsMore(options_, choice_.samples, spent_) || !nextDeal_(deal, weight_)) return finish();
+    margins_ = choice_.samples < kMarginDeals;
+    key_ = keyOf(deal);
+    if (const auto at = solved_.find(key_); at != solved_.end() && at->second.first == margins_) {
+        return endSample(at->second.second);
+    }
+    solver_->setDeal(deal);
+    // Touching cards are worth the same: one of each run is solved.
+    reps_ = solver_->representatives(q_.seatIndex, q_.candidates, q_.remaining, q_.lead);
+    toSolve_ = 0;
+    for (int r : reps_) toSolve_ |= CardMask{1} << r;
+    toWiden_ = 0;
+    best_ = 0;
+    valueOf_ = {};
+    inSample_ = true;
+}
+
+// One candidate's value on the deal at hand. Near the end the exact count
+// (all candidates at once, cheap there); far from it the outcome, and, with
+// margins, a tie-break among the cards of the deal's best outcome: a win by
+// one trick more, or a loss one trick short of a draw, counts a little more
+// (dear to ask, so not of every deal).
+void SearchPlayer::CardSearch::solveNext() {
+    DoubleDummySolver& solver = *solver_;
+    const Question& q = q_;
+    auto spread = [&] {
+        std::vector<double> values;
+        for (int r : reps_) values.push_back(valueOf_[static_cast<std::size_t>(r)]);
+        return values;
+    };
+    // A paused solve is asked again at the next step; stopped, the search ends.
+    auto interrupted = [&] {
+        if (solver.paused()) {
+            ++pauses_;
+            return true;
+        }
+        pauses_ = 0;
+        if (!solver.aborted()) return false;
+        endSample({});
+        return true;
+    };
+    if (q.exact) {
+        const std::vector<int> tricks = solver.solveEach(q.remaining, q.seatIndex, q.lead, toSolve_);
+        if (interrupted()) return;
+        std::size_t i = 0;
+        for (CardMask m = toSolve_; m; m &= m - 1, ++i) {
+            const int v = tricks[i];
+            valueOf_[static_cast<std::size_t>(lowestBit(m))] =
+                SearchPlayer::outcomeValue(*q.view, q.seatSoFar + (q.seatIndex == 0 ? v : q.tricksLeft - v));
+        }
+        return endSample(spread());
+    }
+    if (toSolve_) {
+        const int c = lowestBit(toSolve_);
+        const double v = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.winNeed, q.drawNeed);
+        if (interrupted()) return;
+        toSolve_ &= toSolve_ - 1;
+        valueOf_[static_cast<std::size_t>(c)] = v;
+        best_ = std::max(best_, v);
+        if (toSolve_) return;
+        if (!margins_) return endSample(spread());
+        // The margins, once every candidate's outcome is known: only the best ask.
+        for (int r : reps_)
+            if (valueOf_[static_cast<std::size_t>(r)] >= best_) toWiden_ |= CardMask{1} << r;
+        return;
+    }
+    // Only the best cards whose margin can tell them apart take a solve; the
+    // others are passed over within this step.
+    while (toWiden_) {
+        const int c = lowestBit(toWiden_);
+        const double v = valueOf_[static_cast<std::size_t>(c)];
+        double margin = 0;
+        bool asked = true;
+        if (v == 1.0 && q.winNeed + 1 <= q.tricksLeft)
+            margin = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.winNeed + 1, q.tricksLeft + 1);
+        else if (v == 0.0 && q.drawNeed - 1 > 0)
+            margin = outcomeAfter(solver, q.remaining, q.seatIndex, q.lead, c, q.tricksLeft, q.drawNeed - 1, q.tricksLeft + 1);
+        else
+            asked = false;
+        if (asked && interrupted()) return;
+        toWiden_ &= toWiden_ - 1;
+        valueOf_[static_cast<std::size_t>(c)] = v + 0.01 * margin;
+        if (asked) break;
+    }
+    if (!toWiden_) endSample(spread());
+}
+
+// The deal's values counted (none: the solver was stopped, and so is the search).
+void SearchPlayer::CardSearch::endSample(std::vector<double> values) {
+    inSample_ = false;
+    if (solver_->aborted() || values.size() != slotOfValue_.size()) return finish();
+    for (std::size_t i = 0; i < values.size(); ++i) choice_.scores[slotOfValue_[i]] += weight_ * values[i];
+    weights_ += weight_;
+    ++choice_.samples;
+    solved_[key_] = {margins_, std::move(values)};
+}
+
+void SearchPlayer::CardSearch::finish() {
+    done_ = true;
+    CardChoice& choice = choice_;
+    if (choice.samples == 0 || weights_ <= 0) {
         // Out of time before one deal was solved.
-        if (std::find(choice.candidates.begin(), choice.candidates.end(), options.fallbackCard) !=
+        if (std::find(choice.candidates.begin(), choice.candidates.end(), options_.fallbackCard) !=
             choice.candidates.end())
-            choice.cardNumber = options.fallbackCard;
-        return choice;
+            choice.cardNumber = options_.fallbackCard;
+        return;
     }
     // The candidates are in the order of preference on a tie: the first of
     // the best wins.
     std::size_t best = 0;
     for (std::size_t i = 0; i < choice.scores.size(); ++i) {
-        choice.scores[i] /= weights;
+        choice.scores[i] /= weights_;
         if (choice.scores[i] > choice.scores[best] + 1e-9) best = i;
     }
     choice.cardNumber = choice.candidates[best];
-    return choice;
 }
-
-namespace {
-
-// Each suit and the automatic choice on one deal; false once stopped.
-bool trumpValues(DoubleDummySolver& solver, Deal deal, CardMask remaining, int seatIndex, int winAt, int drawAt,
-                 std::array<double, 5>& values) {
-    for (int s = 1; s <= 4; ++s) {
-        deal.trump = s;
-        solver.setDeal(deal);
-        values[static_cast<std::size_t>(s)] = outcomeAtStart(solver, remaining, seatIndex, winAt, drawAt);
-        if (solver.aborted()) return false;
-    }
-    values[0] = automaticValue(deal.rows[static_cast<std::size_t>(seatIndex)].open, values);
-    return true;
-}
-
-// The best suit; the automatic choice only for a real gain over it, not a
-// rounding difference.
-int bestTrump(const std::array<double, 5>& scores) {
-    int suite = 1;
-    for (int s = 2; s <= 4; ++s)
-        if (scores[static_cast<std::size_t>(s)] > scores[static_cast<std::size_t>(suite)] + 1e-12) suite = s;
-    return scores[0] > scores[static_cast<std::size_t>(suite)] + 1e-9 ? 0 : suite;
-}
-
-}  // namespace
 
 TrumpChoice SearchPlayer::chooseTrump(const InformationSet& view, const SearchOptions& options) {
-    TrumpChoice choice;
-    const DealSampler sampler(view);
-    if (!sampler.ok()) return choice;
-    const int seatIndex = view.seat() - 1;
-    int winAt = 0;
-    int drawAt = 0;
-    thresholds(view, winAt, drawAt);
-    DoubleDummySolver solver;
-    solver.setStopFlag(options.stop);
-    setDeadline(solver, options);
-    std::mt19937_64 random = streamFor(view, options.seed);
-    const SampleCounter counter(options);
-    std::array<double, 5> sums{};
-    while (counter.more(choice.samples)) {
-        std::array<double, 5> values{};
-        if (!trumpValues(solver, sampler.sample(random), sampler.remaining(), seatIndex, winAt, drawAt, values)) break;
-        for (std::size_t s = 0; s <= 4; ++s) sums[s] += values[s];
-        ++choice.samples;
+    TrumpSearch search(view, options);
+    while (!search.done()) search.step();
+    return search.choice();
+}
+
+SearchPlayer::TrumpSearch::TrumpSearch(const InformationSet& view, const SearchOptions& options)
+    : options_(options), sampler_(view), random_(streamFor(view, options.seed)), seatIndex_(view.seat() - 1) {
+    if (!sampler_.ok()) {
+        done_ = true;
+        return;
     }
-    if (choice.samples == 0) return choice;
-    for (std::size_t s = 0; s <= 4; ++s) choice.scores[s] = sums[s] / choice.samples;
-    choice.suite = bestTrump(choice.scores);
-    return choice;
+    thresholds(view, winAt_, drawAt_);
+    solver_ = std::make_unique<DoubleDummySolver>();
+    solver_->setStopFlag(options_.stop);
+}
+
+void SearchPlayer::TrumpSearch::step(const StepLimit& limit) {
+    if (done_) return;
+    const StepClock clock(spent_);
+    if (suite_ == 0) {
+        if (!wantsMore(options_, choice_.samples, spent_)) return finish();
+        deal_ = sampler_.sample(random_);
+        suite_ = 1;
+        suiteSet_ = false;
+    }
+    setDeadline(*solver_, options_, spent_);
+    setPause(*solver_, limit, pauses_);
+    if (!suiteSet_) {
+        Deal withTrump = deal_;
+        withTrump.trump = suite_;
+        solver_->setDeal(withTrump);
+        suiteSet_ = true;
+    }
+    const double value = outcomeAtStart(*solver_, sampler_.remaining(), seatIndex_, winAt_, drawAt_);
+    if (solver_->paused()) {
+        ++pauses_;
+        return;
+    }
+    pauses_ = 0;
+    if (solver_->aborted()) return finish();
+    values_[static_cast<std::size_t>(suite_)] = value;
+    suiteSet_ = false;
+    if (++suite_ <= 4) return;
+    suite_ = 0;
+    values_[0] = automaticValue(deal_.rows[static_cast<std::size_t>(seatIndex_)].open, values_);
+    for (std::size_t v = 0; v <= 4; ++v) sums_[v] += values_[v];
+    ++choice_.samples;
+}
+
+void SearchPlayer::TrumpSearch::finish() {
+    done_ = true;
+    if (choice_.samples == 0) return;
+    for (std::size_t s = 0; s <= 4; ++s) choice_.scores[s] = sums_[s] / choice_.samples;
+    choice_.suite = bestTrump(choice_.scores);
 }
 
 TrumpChoice SearchPlayer::chooseTrumpSeeing(const InformationSet& view, const Deal& actual) {
@@ -403,7 +491,12 @@ TrumpChoice SearchPlayer::chooseTrumpSeeing(const InformationSet& view, const De
     int drawAt = 0;
     thresholds(view, winAt, drawAt);
     DoubleDummySolver solver;
-    if (!trumpValues(solver, actual, actual.cards(), view.seat() - 1, winAt, drawAt, choice.scores)) return choice;
+    const int seatIndex = view.seat() - 1;
+    for (int s = 1; s <= 4; ++s) {
+        choice.scores[static_cast<std::size_t>(s)] = trumpValue(solver, actual, s, actual.cards(), seatIndex, winAt, drawAt);
+        if (solver.aborted()) return choice;
+    }
+    choice.scores[0] = automaticValue(actual.rows[static_cast<std::size_t>(seatIndex)].open, choice.scores);
     choice.samples = 1;
     choice.suite = bestTrump(choice.scores);
     return choice;

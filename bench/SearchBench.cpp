@@ -78,5 +78,62 @@ void BM_HardFirstLeadFixedSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_HardFirstLeadFixedSamples)->Arg(1)->Arg(8)->Arg(40)->Unit(benchmark::kMillisecond);
 
+// The longest single step of a search, the most a page without threads
+// holds a frame: the first-trick card decisions (lead and follow) and the
+// trump choice of random deals, with the game's default budgets, stepped
+// to the end; with an argument, each step pauses its solve after that many
+// milliseconds, as the page does. Counters in milliseconds.
+void BM_HardLongestStep(benchmark::State& state) {
+    std::mt19937_64 random(11);
+    const double pauseMs = static_cast<double>(state.range(0));
+    std::vector<double> cardSteps;
+    std::vector<double> trumpSteps;
+    double cardSamples = 0;
+    double trumpSamples = 0;
+    auto timed = [&](auto& search, std::vector<double>& into) {
+        while (!search.done()) {
+            const auto began = std::chrono::steady_clock::now();
+            StepLimit limit;
+            if (pauseMs > 0)
+                limit.until = began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double, std::milli>(pauseMs));
+            search.step(limit);
+            into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+        }
+    };
+    for (auto _ : state) {
+        const auto fresh = rules::freshDeckOrder();
+        std::array<CardValue, 30> deck;
+        std::copy(fresh.begin(), fresh.end(), deck.begin());
+        std::shuffle(deck.begin(), deck.end(), random);
+        const int caller = 1 + static_cast<int>(random() % 2);
+        rules::TableState atTrump = rules::TableState::dealt(deck, caller);
+        atTrump.openTrumpChoice();
+        SearchOptions options;
+        options.seed = random();
+        SearchPlayer::TrumpSearch trump(informationSetOf(atTrump, caller), options.forTrump());
+        timed(trump, trumpSteps);
+        trumpSamples += trump.choice().samples;
+        rules::TableState t = rules::TableState::inPlay(deck, caller, 1 + static_cast<int>(random() % 4));
+        for (int card = 0; card < 2; ++card) {
+            const int seat = t.whoseTurn();
+            SearchPlayer::CardSearch search(informationSetOf(t, seat), options);
+            timed(search, cardSteps);
+            cardSamples += search.choice().samples;
+            t.play(seat, search.choice().cardNumber);
+        }
+    }
+    state.counters["card_step_p99_ms"] = percentile(cardSteps, 0.99);
+    state.counters["card_step_max_ms"] = percentile(cardSteps, 1.0);
+    state.counters["trump_step_p99_ms"] = percentile(trumpSteps, 0.99);
+    state.counters["trump_step_max_ms"] = percentile(trumpSteps, 1.0);
+    state.counters["steps"] = static_cast<double>(cardSteps.size() + trumpSteps.size());
+    // What the pauses cost: the sampled deals weighed in the same budget.
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["card_samples_mean"] = cardSamples / (2 * runs);
+    state.counters["trump_samples_mean"] = trumpSamples / runs;
+}
+BENCHMARK(BM_HardLongestStep)->Arg(0)->Arg(8)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vantor::ai

@@ -2,8 +2,8 @@
 // (390 x 844, pixel ratio 3) and at 1280 x 720: the first frame after the
 // navigation, the main thread's CPU at a still menu and during a game against
 // the Hard computer (played by taps where a player would tap), the frames
-// run while the page is still, and the tasks that held the page longer than
-// 50 ms. Screenshots of the menu, the table in mid-game and the score card
+// run while the page is still, the tasks that held the page longer than
+// 50 ms and the gaps between the game's animation frames. Screenshots of the menu, the table in mid-game and the score card
 // go to the folder given. Prints figures; asserts nothing.
 //
 //   node bench/web_bench.js build/web /tmp/shots
@@ -81,6 +81,16 @@ async function run(browser, url, name, viewport, touch) {
     new PerformanceObserver(list => {
       for (const e of list.getEntries()) window.vantorLongTasks.push(e.duration);
     }).observe({type: 'longtask', buffered: true});
+    // The gaps between animation frames: a task under the long-task API's
+    // 50 ms still shows here as a frame the page missed.
+    window.vantorFrameGaps = [];
+    let last = 0;
+    const tick = t => {
+      if (last) window.vantorFrameGaps.push(t - last);
+      last = t;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
   });
   await page.setViewport(viewport);
   await page.goto(url, {waitUntil: 'load'});
@@ -110,6 +120,7 @@ async function run(browser, url, name, viewport, touch) {
     Module._free(name);
   });
   const longBefore = await evaluate(page, () => window.vantorLongTasks.length);
+  const gapsBefore = await evaluate(page, () => window.vantorFrameGaps.length);
   const gameTask = await taskSeconds(page);
   const gameFrom = Date.now();
   let taps = 0;
@@ -155,6 +166,12 @@ async function run(browser, url, name, viewport, touch) {
   console.log(name + ': a game against Hard by ' + taps + ' taps, ' + gameSeconds.toFixed(1) + ' s to the score card (' +
               where + '), main thread ' + (100 * gameCpu).toFixed(1) + '% of a core; tasks over 50 ms: ' +
               longTasks.length + (longTasks.length ? ' (longest ' + Math.max(...longTasks).toFixed(0) + ' ms)' : ''));
+  const gaps = await evaluate(page, n => window.vantorFrameGaps.slice(n), gapsBefore);
+  gaps.sort((a, b) => a - b);
+  const at = q => gaps.length ? gaps[Math.min(gaps.length - 1, Math.ceil(q * gaps.length) - 1)] : 0;
+  console.log(name + ': frame gaps in the game: ' + gaps.length + ' frames, median ' + at(0.5).toFixed(1) + ' ms, p99 ' +
+              at(0.99).toFixed(1) + ' ms, longest ' + at(1).toFixed(1) + ' ms, over 33 ms: ' +
+              gaps.filter(g => g > 33.4).length);
   const heap = await evaluate(page, () => HEAP8.length);
   console.log(name + ': wasm memory ' + (heap / 1048576).toFixed(0) + ' MB');
   await context.close();

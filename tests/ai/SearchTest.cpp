@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -657,6 +658,141 @@ TEST(SearchPlayer, TrumpChoiceIsTheSameWhateverTheCallerCannotSee) {
         EXPECT_EQ(TrumpEvaluation::handOf(view(t, caller)), TrumpEvaluation::handOf(view(*twin, caller)));
         EXPECT_EQ(TrumpEvaluation::choose(view(t, caller)), TrumpEvaluation::choose(view(*twin, caller)))
             << "game " << game;
+    }
+}
+
+// ---- the search in steps ------------------------------------------------------
+
+// A position of a random game at the seat's turn, `cards` cards into play.
+std::optional<TableState> positionAt(std::mt19937_64& random, int cards, int seat) {
+    TableState t = TableState::inPlay(shuffled(random), 1 + static_cast<int>(random() % 2), 1 + static_cast<int>(random() % 4));
+    playRandomly(t, cards, random);
+    while (!finished(t) && t.whoseTurn() != seat) t.play(t.whoseTurn(), randomLegal(t, random));
+    if (finished(t)) return std::nullopt;
+    return t;
+}
+
+int suitsAmong(const TableState& t, int player, const std::vector<int>& cards) {
+    unsigned suits = 0;
+    for (int n : cards) suits |= 1u << cardAt(t, player, n).suite;
+    return std::popcount(suits);
+}
+
+void expectSameChoice(const CardChoice& stepped, const CardChoice& atOnce, int position) {
+    EXPECT_EQ(stepped.cardNumber, atOnce.cardNumber) << "position " << position;
+    EXPECT_EQ(stepped.samples, atOnce.samples) << "position " << position;
+    EXPECT_EQ(stepped.candidates, atOnce.candidates) << "position " << position;
+    EXPECT_EQ(stepped.scores, atOnce.scores) << "position " << position;
+}
+
+// Two decisions stepped in turn on one thread, as frames would run them,
+// answer exactly as each one run at once: nothing of one search leaks into
+// the other or into the next. Far from the end a step solves one candidate
+// at most, so a deal takes at least a step per suit among the candidates.
+TEST(SearchPlayer, DecisionsSteppedInTurnAnswerAsEachRunAtOnce) {
+    std::mt19937_64 random(515);
+    int early = 0;
+    int single = 0;
+    for (int position = 0; position < 24; position += 2) {
+        const int seatA = 1 + position % 4 / 2;
+        const std::optional<TableState> a = positionAt(random, static_cast<int>(random() % 4), seatA);
+        const std::optional<TableState> b = positionAt(random, 4 + static_cast<int>(random() % 24), 3 - seatA);
+        if (!a || !b) continue;
+        SearchOptions oa = fixedSamples(3, 40 + static_cast<std::uint64_t>(position));
+        SearchOptions ob = fixedSamples(5, 80 + static_cast<std::uint64_t>(position));
+        if (position % 4 == 0) ob.opponent = lowestRankRule;
+        SearchPlayer::CardSearch searchA(view(*a, seatA), oa);
+        SearchPlayer::CardSearch searchB(view(*b, 3 - seatA), ob);
+        int stepsA = 0;
+        for (int guard = 0; guard < 10000 && !(searchA.done() && searchB.done()); ++guard) {
+            if (!searchA.done()) {
+                searchA.step();
+                ++stepsA;
+            }
+            searchB.step();
+        }
+        ASSERT_TRUE(searchA.done() && searchB.done()) << "position " << position;
+        const CardChoice atOnceA = SearchPlayer::chooseCard(view(*a, seatA), oa);
+        expectSameChoice(searchA.choice(), atOnceA, position);
+        expectSameChoice(searchB.choice(), SearchPlayer::chooseCard(view(*b, 3 - seatA), ob), position + 1);
+        if (atOnceA.candidates.size() <= 1) {
+            EXPECT_EQ(stepsA, 0) << "one card: nothing to search";
+            ++single;
+            continue;
+        }
+        EXPECT_GE(stepsA, oa.samples * suitsAmong(*a, seatA, atOnceA.candidates)) << "position " << position;
+        ++early;
+    }
+    EXPECT_GE(early, 8);
+    EXPECT_LE(single, 4);
+}
+
+// The trump choice takes a step a suit: four for each deal, and one that
+// finds the count reached; stepped between a card decision's steps it
+// answers as at once.
+TEST(SearchPlayer, TrumpChoiceTakesAStepASuitAndAnswersAsAtOnce) {
+    std::mt19937_64 random(616);
+    for (int game = 0; game < 4; ++game) {
+        const int caller = 1 + game % 2;
+        const TableState t = atTrumpChoice(shuffled(random), caller);
+        const std::optional<TableState> other = positionAt(random, 2 * game, caller);
+        ASSERT_TRUE(other);
+        const SearchOptions o = fixedSamples(1 + game, 30 + static_cast<std::uint64_t>(game));
+        SearchPlayer::TrumpSearch trump(view(t, caller), o);
+        SearchPlayer::CardSearch card(view(*other, caller), fixedSamples(2));
+        int steps = 0;
+        for (int guard = 0; guard < 1000 && !trump.done(); ++guard) {
+            trump.step();
+            ++steps;
+            card.step();
+        }
+        ASSERT_TRUE(trump.done());
+        EXPECT_EQ(steps, 4 * o.samples + 1) << "game " << game;
+        const TrumpChoice atOnce = SearchPlayer::chooseTrump(view(t, caller), o);
+        EXPECT_EQ(trump.choice().samples, o.samples);
+        EXPECT_EQ(trump.choice().suite, atOnce.suite) << "game " << game;
+        EXPECT_EQ(trump.choice().scores, atOnce.scores) << "game " << game;
+    }
+}
+
+template <typename Search>
+int stepsToTheEnd(Search& search, const StepLimit& limit = {}) {
+    int steps = 0;
+    for (; steps < 100000 && !search.done(); ++steps) search.step(limit);
+    return steps;
+}
+
+// A solve paused every couple of thousand nodes and asked again at the next
+// step gives the answer of one never paused, for the early cards and the
+// trump, where a solve is long; and the pauses do happen.
+TEST(SearchPlayer, ASearchPausedInsideItsSolvesAnswersAsOneNeverPaused) {
+    std::mt19937_64 random(717);
+    const StepLimit everyFewNodes{std::nullopt, 2048};
+    int pausedMore = 0;
+    for (int position = 0; position < 6; ++position) {
+        const int seat = 1 + position % 2;
+        const std::optional<TableState> t = positionAt(random, position % 3, seat);
+        ASSERT_TRUE(t);
+        const SearchOptions o = fixedSamples(2, 90 + static_cast<std::uint64_t>(position));
+        SearchPlayer::CardSearch plain(view(*t, seat), o);
+        SearchPlayer::CardSearch paused(view(*t, seat), o);
+        const int plainSteps = stepsToTheEnd(plain);
+        const int pausedSteps = stepsToTheEnd(paused, everyFewNodes);
+        ASSERT_TRUE(paused.done());
+        expectSameChoice(paused.choice(), plain.choice(), position);
+        pausedMore += pausedSteps > plainSteps ? 1 : 0;
+    }
+    EXPECT_GE(pausedMore, 4);
+    for (int game = 0; game < 2; ++game) {
+        const int caller = 1 + game;
+        const TableState t = atTrumpChoice(shuffled(random), caller);
+        const SearchOptions o = fixedSamples(1, 60 + static_cast<std::uint64_t>(game));
+        SearchPlayer::TrumpSearch paused(view(t, caller), o);
+        EXPECT_GT(stepsToTheEnd(paused, everyFewNodes), 4 * o.samples + 1) << "game " << game;
+        const TrumpChoice atOnce = SearchPlayer::chooseTrump(view(t, caller), o);
+        EXPECT_EQ(paused.choice().samples, o.samples);
+        EXPECT_EQ(paused.choice().suite, atOnce.suite) << "game " << game;
+        EXPECT_EQ(paused.choice().scores, atOnce.scores) << "game " << game;
     }
 }
 

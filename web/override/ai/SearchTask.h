@@ -4,20 +4,21 @@
 #include "ai/SearchPlayer.h"
 
 #include <chrono>
+#include <memory>
 
 namespace vantor::ai {
 
 // One decision of the search in a page without threads: each ready() (the
-// caller polls it once a frame) runs a slice of the search of a few
-// milliseconds, so the page never stops for longer than about a frame, and
-// the slices' samples are pooled into one answer. The answer follows the
-// same rules as the desktop's (the best mean over the samples, the fallback
-// card when none finished in time).
+// caller polls it once a frame) runs the search's steps for a few
+// milliseconds, pausing a solve still going at the end of them, so the page
+// never stops for much longer than that. It is the desktop's search, paused
+// between frames: the same answer for the same view and a fixed count of
+// sampled deals.
 class SearchTask {
 public:
     enum class Kind { Card, Trump };
 
-    // The longest slice a frame runs, in seconds.
+    // The time a frame gives the search, in seconds.
     static constexpr double kSliceSeconds = 0.008;
 
     SearchTask(Kind kind, InformationSet view, SearchOptions options);
@@ -29,25 +30,19 @@ public:
     // Valid once ready().
     const CardChoice& card() const { return card_; }
     const TrumpChoice& trump() const { return trump_; }
-    // Time spent searching (the slices' own, not the frames between).
+    // Time spent searching (the steps' own, not the frames between).
     double seconds() const { return seconds_; }
     static int running();
     static void waitWhileRunning(std::chrono::seconds limit);
 
 private:
     void slice();
-    void finish();
 
-    Kind kind_;
-    InformationSet view_;
-    SearchOptions options_;
+    std::unique_ptr<SearchPlayer::CardSearch> cardSearch_;
+    std::unique_ptr<SearchPlayer::TrumpSearch> trumpSearch_;
     bool done_ = false;
-    int slices_ = 0;
-    double sliceLimit_ = kSliceSeconds;
     CardChoice card_;
     TrumpChoice trump_;
-    std::vector<double> cardSums_;
-    std::array<double, 5> trumpSums_{};
     double seconds_ = 0;
 };
 
