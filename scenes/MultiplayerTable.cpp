@@ -217,11 +217,7 @@ void MultiplayerTable::build(Scene& scene) {
     peerWait->setSortingOrder(10);
     peerWait->transform().localPosition = {640, 360, 0};
     peerWait->transform().size = {720, 150};
-    auto* peerWaitBox = peerWait->addComponent<Image>();
-    peerWaitBox->sprite = SpriteRegistry::get("ui/rounded_panel");
-    peerWaitBox->type = ImageType::Sliced;
-    peerWaitBox->color = Color(0.1f, 0.1f, 0.12f, 0.92f);
-    peerWaitBox->raycastTarget = false;
+    UiParts::box(*peerWait, "PeerWaitBox", {}, {720, 150}, Color(0.1f, 0.1f, 0.12f, 0.92f))->raycastTarget = false;
     Text* peerWaitLabel = TableLayout::addText(*peerWait, "PeerWaitText", {0, 0, 0}, {680, 130}, 40);
     peerWaitLabel->bold = true;
     gc->peerWaitPanel = peerWait.get();

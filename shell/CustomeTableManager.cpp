@@ -205,13 +205,6 @@ void CustomeTableManager::OnClickPlay(int i) {
 
 void CustomeTableManager::onClickBack() { load(SceneController::MAINMENU); }
 
-void CustomeTableManager::load(const std::string& scene) {
-    if (SceneController* loader = SceneController::instance.get()) {
-        loader->LoadLevel(scene);
-        return;
-    }
-    Log::warning("CustomeTableManager: no scene loader; loading \"" + scene + "\" directly");
-    Engine::current().loadScene(scene);
-}
+void CustomeTableManager::load(const std::string& scene) { SceneController::open(scene, "CustomeTableManager"); }
 
 }  // namespace vantor

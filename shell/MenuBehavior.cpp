@@ -175,13 +175,6 @@ bool MenuBehavior::hasCoin(int bet) {
     return notification->HasCoin(bet);
 }
 
-void MenuBehavior::load(const std::string& scene) {
-    if (SceneController* loader = SceneController::instance.get()) {
-        loader->LoadLevel(scene);
-        return;
-    }
-    Log::warning("MenuBehavior: no scene loader; loading \"" + scene + "\" directly");
-    Engine::current().loadScene(scene);
-}
+void MenuBehavior::load(const std::string& scene) { SceneController::open(scene, "MenuBehavior"); }
 
 }  // namespace vantor

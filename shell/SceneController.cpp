@@ -73,6 +73,15 @@ void SceneController::LoadLevel(const std::string& name) {
     startRoutine(LoadLevelWithName(name));
 }
 
+void SceneController::open(const std::string& scene, const std::string& who) {
+    if (SceneController* loader = instance.get()) {
+        loader->LoadLevel(scene);
+        return;
+    }
+    Log::warning(who + ": no scene loader; loading \"" + scene + "\" directly");
+    Engine::current().loadScene(scene);
+}
+
 Routine SceneController::LoadLevelWithName(std::string levelName) {
     Engine& engine = Engine::current();
     if (!engine.hasScene(levelName)) {

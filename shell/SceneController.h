@@ -52,6 +52,9 @@ public:
 
     // Loads a scene behind the loading screen.
     void LoadLevel(const std::string& name);
+    // LoadLevel on the scene's loader; without one (a scene built alone, in a
+    // test) the scene is loaded directly and who says so in the log.
+    static void open(const std::string& scene, const std::string& who);
     // The routine doing it: shows the loading screen, asks for the scene and
     // hides the screen once the scene-loaded notice has cleared isLoding.
     // Callers that start it themselves set isLoding first. A scene that is

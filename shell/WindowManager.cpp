@@ -42,14 +42,7 @@ void WindowManager::DoConfirmQuitYes() {
     Engine& engine = Engine::current();
     engine.time().setTimeScale(1);
     stoppedClock_ = false;
-    SceneController* loader = SceneController::instance.get();
-    if (!loader) {
-        Log::warning("WindowManager: no scene loader; loading \"Menu\" directly");
-        engine.loadScene(SceneController::MAINMENU);
-        return;
-    }
-    loader->isLoding = true;
-    loader->startRoutine(loader->LoadLevelWithName(SceneController::MAINMENU));
+    SceneController::open(SceneController::MAINMENU, "WindowManager");
 }
 
 }  // namespace vantor
